@@ -1,0 +1,239 @@
+#include "game/_archive.h"
+
+#include "game/_settings.h"
+#include "game/convert.h"
+#include "game/ini_file.h"
+#include "game/message_sink.h"
+#include "game/paths.h"
+#include "gfx/errors.h"
+#include "gfx/file_io.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+std::string ConfigFolder(const std::string& programFolder)
+{
+    return programFolder + "config" + NativeSeparator;
+}
+
+} // namespace
+
+TArchive::~TArchive()
+{
+    CloseFile(true);
+}
+
+void TArchive::OpenArchive(const TSettings& settings, IMessageSink& messages)
+{
+    ArchivePath = settings.GameFolder + "ZARBO.DAT";
+    if (!FileExists(ArchivePath)) {
+        messages.ShowMessage("Could not find game data (ZARBO.DAT) file.\r"
+                             "Please copy the editor into your Zarbo Mirel game folder\r"
+                             "or specify the game folder in ZarboEditor.ini file.",
+                             "Fatal Error", TMessageIcon::Error);
+        return;
+    }
+    const std::int64_t archiveSize = FileSize(ArchivePath).value_or(0);
+
+    const TIniFile versions(ConfigFolder(settings.ProgramFolder) + "versions.ini");
+    const auto versionList = versions.ReadSectionValues("Versions");
+    VersionName.clear();
+    for (const auto& [name, size] : versionList) {
+        if (TryStrToInt(size).value_or(0) == archiveSize) {
+            VersionName = name;
+            break;
+        }
+    }
+    std::string profileName = VersionName;
+    if (VersionName.empty()) {
+        profileName = versionList.empty() ? std::string() : versionList.back().first;
+        messages.ShowMessage("Could not detect your game version - the ZARBO.DAT file size does "
+                             "not match any known size.\rUsing settings for this version: " +
+                                 profileName + "\rThe levels and graphics may be broken.",
+                             "Error", TMessageIcon::Warning);
+    }
+    LoadVersionProfile(ConfigFolder(settings.ProgramFolder) + profileName + ".ini");
+    ReadPalette();
+}
+
+void TArchive::LoadVersionProfile(const std::string& fileName)
+{
+    const TIniFile profile(fileName);
+    std::int32_t paletteOffset = profile.ReadInteger("Basic", "Palette_Offset", 152820);
+    std::int32_t levelBaseOffset = profile.ReadInteger("Basic", "Level_Base_Offset", 2594316);
+
+    std::vector<TTilesetInfo> tilesets;
+    for (const auto& [name, value] : profile.ReadSectionValues("Tilesets")) {
+        const auto stop = value.find('.');
+        if (stop == std::string::npos)
+            throw EConvertError(value);
+        tilesets.push_back(TTilesetInfo{name, StrToInt(std::string_view(value).substr(0, stop)),
+                                        StrToInt(std::string_view(value).substr(stop + 1))});
+    }
+
+    std::vector<TLevelInfo> levels;
+    for (const auto& [name, value] : profile.ReadSectionValues("Levels"))
+        levels.push_back(TLevelInfo{name, TryStrToInt(value).value_or(1) - 1});
+
+    std::array<std::string, 40> monsterTypeNames;
+    for (const auto& [key, value] : profile.ReadSectionValues("Monster_Types")) {
+        const std::int32_t number = StrToInt(key);
+        if (number >= 0 && number < static_cast<std::int32_t>(monsterTypeNames.size()))
+            monsterTypeNames[static_cast<std::size_t>(number)] = value;
+    }
+
+    PaletteOffset = paletteOffset;
+    LevelBaseOffset = levelBaseOffset;
+    Tilesets = std::move(tilesets);
+    Levels = std::move(levels);
+    MonsterTypeNames = std::move(monsterTypeNames);
+}
+
+void TArchive::OpenFile(TArchiveMode mode, bool keepOpen)
+{
+    if (IsOpen()) {
+        // A file open for writing serves reads as well.
+        if (OpenMode == mode || OpenMode == amReadWrite)
+            return;
+        CloseFile(true);
+    }
+    // Never created or truncated: the archive is the game's own file.
+    const int flags = (mode == amReadWrite ? O_RDWR : O_RDONLY) | O_CLOEXEC;
+    const int fd = ::open(ArchivePath.c_str(), flags);
+    if (fd < 0)
+        throw EInOutError(ArchivePath, "Cannot open", SystemErrorText(errno));
+    fd_ = fd;
+    ++openCount_;
+    OpenMode = mode;
+    KeepOpen = keepOpen;
+}
+
+void TArchive::CloseFile(bool force)
+{
+    if (KeepOpen && !force)
+        return;
+    KeepOpen = false;
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = -1;
+}
+
+void TArchive::CheckRange(const char* operation, std::int64_t offset, std::int64_t count) const
+{
+    const std::string what = std::string(operation) + " " + std::to_string(count) +
+                             " bytes at offset " + std::to_string(offset) + " of";
+    if (offset < 0 || count < 0)
+        throw EInOutError(ArchivePath, what, "invalid position");
+    struct stat info
+    {};
+    if (::fstat(fd_, &info) != 0)
+        throw EInOutError(ArchivePath, what, SystemErrorText(errno));
+    if (offset + count > static_cast<std::int64_t>(info.st_size))
+        throw EInOutError(ArchivePath, what, "past the end of the file");
+}
+
+void TArchive::ReadBlock(void* buffer, std::int64_t offset, std::int64_t count)
+{
+    OpenFile(amReadOnly, false);
+    try {
+        CheckRange("Cannot read", offset, count);
+        auto* bytes = static_cast<std::uint8_t*>(buffer);
+        std::int64_t done = 0;
+        while (done < count) {
+            const ssize_t got = ::pread(fd_, bytes + done, static_cast<std::size_t>(count - done),
+                                        static_cast<off_t>(offset + done));
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0)
+                throw EInOutError(ArchivePath, "Cannot read",
+                                  got < 0 ? SystemErrorText(errno) : "past the end of the file");
+            done += got;
+        }
+    } catch (...) {
+        CloseFile(false);
+        throw;
+    }
+    CloseFile(false);
+}
+
+void TArchive::WriteBlock(const void* buffer, std::int64_t offset, std::int64_t count)
+{
+    OpenFile(amReadWrite, false);
+    try {
+        CheckRange("Cannot write", offset, count);
+        const auto* bytes = static_cast<const std::uint8_t*>(buffer);
+        std::int64_t done = 0;
+        while (done < count) {
+            const ssize_t put = ::pwrite(fd_, bytes + done, static_cast<std::size_t>(count - done),
+                                         static_cast<off_t>(offset + done));
+            if (put < 0 && errno == EINTR)
+                continue;
+            if (put <= 0)
+                throw EInOutError(ArchivePath, "Cannot write", SystemErrorText(errno));
+            done += put;
+        }
+    } catch (...) {
+        CloseFile(false);
+        throw;
+    }
+    CloseFile(false);
+}
+
+std::vector<std::uint8_t> TArchive::ReadBytes(std::int64_t offset, std::int64_t count)
+{
+    // Check the range before allocating, so a wild size from a profile fails cleanly.
+    OpenFile(amReadOnly, false);
+    try {
+        CheckRange("Cannot read", offset, count);
+    } catch (...) {
+        CloseFile(false);
+        throw;
+    }
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(count));
+    ReadBlock(bytes.data(), offset, count);
+    return bytes;
+}
+
+std::int64_t TArchive::LevelSectionOffset(int level, int section) const
+{
+    if (section < 0 || section >= LevelSectionCount || level < 0 || level >= LevelCount())
+        throw std::out_of_range("no such level section");
+    std::int64_t sizesBefore = 0;
+    for (int s = 0; s < section; ++s)
+        sizesBefore += SectionSizes[static_cast<std::size_t>(s)];
+    return std::int64_t{LevelBaseOffset} + std::int64_t{LevelCount()} * sizesBefore +
+           std::int64_t{level} * SectionSizes[static_cast<std::size_t>(section)];
+}
+
+void TArchive::ReadLevelSection(void* buffer, int level, int section)
+{
+    ReadBlock(buffer, LevelSectionOffset(level, section),
+              SectionSizes[static_cast<std::size_t>(section)]);
+}
+
+void TArchive::WriteLevelSection(const void* buffer, int level, int section)
+{
+    WriteBlock(buffer, LevelSectionOffset(level, section),
+               SectionSizes[static_cast<std::size_t>(section)]);
+}
+
+int TArchive::FindLevelForTileset(int tileset) const
+{
+    for (int level = 0; level < LevelCount(); ++level)
+        if (Levels[static_cast<std::size_t>(level)].Tileset == tileset)
+            return level;
+    return -1;
+}
+
+std::string TArchive::GetSpriteSetName(int number) const
+{
+    const auto type = static_cast<std::uint16_t>(number);
+    if (type < MonsterTypeNames.size() && !MonsterTypeNames[type].empty())
+        return MonsterTypeNames[type];
+    return "Sprite set " + std::to_string(type);
+}

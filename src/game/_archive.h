@@ -1,0 +1,112 @@
+#pragma once
+
+#include "gfx/bitmap.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class IMessageSink;
+class TSettings;
+
+struct TTilesetInfo
+{
+    std::string Name; // key in the profile; also the base name of its tile information file
+    std::int32_t Offset = 0;
+    std::int32_t Size = 0;
+};
+
+struct TLevelInfo
+{
+    std::string Name;
+    std::int32_t Tileset = 0; // 0-based index into TArchive::Tilesets
+};
+
+using TPalette = std::array<TPixel, 256>;
+
+inline constexpr int LevelSectionCount = 13;
+inline constexpr std::array<std::int32_t, LevelSectionCount> SectionSizes{
+    8, 724, 5040, 40, 506, 300, 300, 240, 8000, 14400, 14400, 14400, 28800};
+inline constexpr std::int32_t LevelSizeBytes = 87158;
+
+inline constexpr int TilesetImageWidth = 320;
+inline constexpr int TilesetImageHeight = 200;
+inline constexpr std::size_t TilesetHeaderBytes = 128;
+
+enum TArchiveMode { amReadOnly = 0, amReadWrite = 2 };
+
+// The game archive "ZARBO.DAT": which version it is, where its palette, tileset images and level
+// sections lie (from the version profile), and exact byte access to it. The file is open only
+// for one access or for one batch of accesses.
+class TArchive
+{
+public:
+    TArchive() = default;
+    TArchive(const TArchive&) = delete;
+    TArchive& operator=(const TArchive&) = delete;
+    ~TArchive();
+
+    std::string ArchivePath;
+    std::string VersionName;
+    std::int32_t PaletteOffset = 0;
+    TPalette Palette = BlackPalette();
+    std::vector<TTilesetInfo> Tilesets;
+    std::int32_t LevelBaseOffset = 0;
+    std::vector<TLevelInfo> Levels;
+    std::array<std::string, 40> MonsterTypeNames;
+
+    int TilesetCount() const { return static_cast<int>(Tilesets.size()); }
+    int LevelCount() const { return static_cast<int>(Levels.size()); }
+
+    // Finds the archive in the game folder, recognises the version by its exact size, loads the
+    // profile and the palette. A missing archive or an unknown size is reported to messages.
+    void OpenArchive(const TSettings& settings, IMessageSink& messages);
+
+    // Fills the profile tables from one profile file, all or nothing. A missing file gives
+    // empty tables and the default offsets; a malformed value throws EConvertError and leaves
+    // the tables as they were.
+    void LoadVersionProfile(const std::string& fileName);
+
+    // With keepOpen a batch starts: the file stays open until CloseFile(true).
+    void OpenFile(TArchiveMode mode, bool keepOpen);
+    void CloseFile(bool force);
+    bool IsOpen() const { return fd_ >= 0; }
+    // How often the file has been opened, so a batch can be seen to open it once.
+    int OpenCount() const { return openCount_; }
+
+    // Exactly count bytes at offset, or EInOutError. A write never grows the archive: its size
+    // is how the game version is recognised.
+    void ReadBlock(void* buffer, std::int64_t offset, std::int64_t count);
+    void WriteBlock(const void* buffer, std::int64_t offset, std::int64_t count);
+    std::vector<std::uint8_t> ReadBytes(std::int64_t offset, std::int64_t count);
+
+    std::int64_t LevelSectionOffset(int level, int section) const;
+    void ReadLevelSection(void* buffer, int level, int section);
+    void WriteLevelSection(const void* buffer, int level, int section);
+
+    int FindLevelForTileset(int tileset) const;
+    std::string GetSpriteSetName(int number) const;
+
+    void ReadPalette();
+    // Makes bitmap 320 x 200 and decodes size stored bytes at offset into it.
+    void DecodeImage(TBitmap32& bitmap, std::int32_t offset, std::int32_t size);
+    void DecodeTileset(TBitmap32& bitmap, int tileset);
+
+    static TPalette BlackPalette();
+
+private:
+    void CheckRange(const char* operation, std::int64_t offset, std::int64_t count) const;
+
+    int fd_ = -1;
+    TArchiveMode OpenMode = amReadOnly;
+    bool KeepOpen = false;
+    int openCount_ = 0;
+};
+
+// The run-length decoding of a stored tileset image: data holds the whole stored entry, the
+// 128-byte header included. bitmap must be 320 x 200; pixels the data does not reach keep their
+// colour.
+void DecodeRunLengthImage(const std::uint8_t* data, std::size_t size, const TPalette& palette,
+                          TBitmap32& bitmap);

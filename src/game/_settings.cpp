@@ -1,0 +1,135 @@
+#include "game/_settings.h"
+
+#include "game/paths.h"
+#include "gfx/file_io.h"
+
+#include <array>
+#include <string_view>
+
+namespace {
+
+constexpr std::string_view Preferences = "Preferences";
+constexpr std::string_view Paths = "Paths";
+constexpr std::string_view Gui = "GUI";
+
+struct GuiKey
+{
+    TGuiValue value;
+    std::string_view key;
+};
+
+// In the order they are read and written.
+constexpr std::array MainWindowKeys{
+    GuiKey{TGuiValue::MainWindowLeft, "MainWindow.Left"},
+    GuiKey{TGuiValue::MainWindowTop, "MainWindow.Top"},
+    GuiKey{TGuiValue::MainWindowWidth, "MainWindow.Width"},
+    GuiKey{TGuiValue::MainWindowHeight, "MainWindow.Height"},
+    GuiKey{TGuiValue::AllLayersChecked, "MainWindow.cbAllLayers.Checked"},
+    GuiKey{TGuiValue::UsePredefinedTilesChecked, "MainWindow.Usepredefinedtiles1.Checked"},
+};
+constexpr std::array DialogKeys{
+    GuiKey{TGuiValue::BlockPresetDialogLeft, "BlockPresetDialog.Left"},
+    GuiKey{TGuiValue::BlockPresetDialogTop, "BlockPresetDialog.Top"},
+    GuiKey{TGuiValue::SetDialogLeft, "SetDialog.Left"},
+    GuiKey{TGuiValue::SetDialogTop, "SetDialog.Top"},
+    GuiKey{TGuiValue::LevelPropertiesDialogLeft, "LevelPropertiesDialog.Left"},
+    GuiKey{TGuiValue::LevelPropertiesDialogTop, "LevelPropertiesDialog.Top"},
+};
+
+bool IsCheckState(TGuiValue value)
+{
+    return value == TGuiValue::AllLayersChecked || value == TGuiValue::UsePredefinedTilesChecked;
+}
+
+// Each value is applied right after it is read: a window may adjust its other values when one
+// changes, and the next key's default is the window's value at that moment.
+template <std::size_t N>
+void ReadAndApply(const TIniFile& ini, const std::array<GuiKey, N>& keys, IGuiState& windows)
+{
+    for (const GuiKey& each : keys) {
+        const std::int32_t current = windows.GuiValue(each.value);
+        const std::int32_t value = IsCheckState(each.value)
+                                       ? (ini.ReadBool(Gui, each.key, current != 0) ? 1 : 0)
+                                       : ini.ReadInteger(Gui, each.key, current);
+        windows.SetGuiValue(each.value, value);
+    }
+}
+
+template <std::size_t N>
+void WriteAll(TIniFile& ini, const std::array<GuiKey, N>& keys, const IGuiState& windows)
+{
+    for (const GuiKey& each : keys) {
+        const std::int32_t value = windows.GuiValue(each.value);
+        if (IsCheckState(each.value))
+            ini.WriteBool(Gui, each.key, value != 0);
+        else
+            ini.WriteInteger(Gui, each.key, value);
+    }
+}
+
+// The Windows layout keeps DOSBox in a folder beside the editor's; elsewhere it is a program
+// installed on the search path.
+std::string DefaultDosboxPath(const std::string& programFolder)
+{
+    const std::string besideEditor =
+        programFolder + ".." + NativeSeparator + "dosbox" + NativeSeparator + "dosbox.exe";
+    return FileExists(besideEditor) ? besideEditor : std::string("dosbox");
+}
+
+} // namespace
+
+void TSettings::LoadSettings(const std::string& programFolder, IGuiState& mainWindow)
+{
+    ProgramFolder = WithTrailingSeparator(programFolder);
+    IniFile.emplace(SettingsFileName());
+    const TIniFile& ini = *IniFile;
+
+    PreserveGUISettings = ini.ReadBool(Preferences, "PreserveGUISettings", true);
+    HidePresetWindow = ini.ReadBool(Preferences, "HidePresetWindow", true);
+    CheckMapErrorsOnSave = ini.ReadBool(Preferences, "CheckMapErrorsOnSave", true);
+    CheckMapErrorsOnTest = ini.ReadBool(Preferences, "CheckMapErrorsOnTest", true);
+    AlwaysAskOnQuit = ini.ReadBool(Preferences, "AlwaysAskOnQuit", true);
+    DrawObjectBrush = ini.ReadBool(Preferences, "DrawObjectBrush", true);
+    DrawPaintBrush = ini.ReadBool(Preferences, "DrawPaintBrush", true);
+    TestMapDifficulty = ini.ReadInteger(Preferences, "TestMapDifficulty", 1);
+    DosboxParameters = ini.ReadString(Preferences, "DosboxParameters", "");
+
+    // A present but empty value means the same as a missing one: the program folder.
+    GameFolder = ini.ReadString(Paths, "GameFolder", ProgramFolder);
+    GameFolder = GameFolder.empty() ? ProgramFolder : WithTrailingSeparator(GameFolder);
+    GameExecutable = ini.ReadString(Paths, "GameExecutable", GameFolder + "ZARBO.EXE");
+    DosboxPath = ini.ReadString(Paths, "DosboxPath", DefaultDosboxPath(ProgramFolder));
+
+    if (PreserveGUISettings)
+        ReadAndApply(ini, MainWindowKeys, mainWindow);
+}
+
+void TSettings::ApplyDialogPositions(IGuiState& windows)
+{
+    if (PreserveGUISettings && IniFile)
+        ReadAndApply(*IniFile, DialogKeys, windows);
+    IniFile.reset();
+}
+
+void TSettings::SaveSettings(const IGuiState& windows) const
+{
+    TIniFile ini(SettingsFileName());
+
+    ini.WriteBool(Preferences, "PreserveGUISettings", PreserveGUISettings);
+    ini.WriteBool(Preferences, "HidePresetWindow", HidePresetWindow);
+    ini.WriteBool(Preferences, "CheckMapErrorsOnSave", CheckMapErrorsOnSave);
+    ini.WriteBool(Preferences, "CheckMapErrorsOnTest", CheckMapErrorsOnTest);
+    ini.WriteBool(Preferences, "AlwaysAskOnQuit", AlwaysAskOnQuit);
+    ini.WriteBool(Preferences, "DrawObjectBrush", DrawObjectBrush);
+    ini.WriteBool(Preferences, "DrawPaintBrush", DrawPaintBrush);
+    ini.WriteInteger(Preferences, "TestMapDifficulty", TestMapDifficulty);
+    ini.WriteString(Preferences, "DosboxParameters", DosboxParameters);
+
+    ini.WriteString(Paths, "GameFolder", GameFolder);
+    ini.WriteString(Paths, "GameExecutable", GameExecutable);
+    ini.WriteString(Paths, "DosboxPath", DosboxPath);
+
+    WriteAll(ini, MainWindowKeys, windows);
+    WriteAll(ini, DialogKeys, windows);
+    ini.UpdateFile();
+}

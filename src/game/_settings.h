@@ -1,0 +1,77 @@
+#pragma once
+
+#include "game/ini_file.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+// Window state kept in the "GUI" section. The windows own these values; the settings only carry
+// them between runs, so they reach the windows through IGuiState and this class stays free of
+// the window toolkit.
+enum class TGuiValue {
+    MainWindowLeft,
+    MainWindowTop,
+    MainWindowWidth,
+    MainWindowHeight,
+    AllLayersChecked,          // the "All layers mode" check box, 0 or 1
+    UsePredefinedTilesChecked, // the "Use predefined tiles" menu item, 0 or 1
+    BlockPresetDialogLeft,
+    BlockPresetDialogTop,
+    SetDialogLeft,
+    SetDialogTop,
+    LevelPropertiesDialogLeft,
+    LevelPropertiesDialogTop,
+};
+
+class IGuiState
+{
+public:
+    virtual ~IGuiState() = default;
+    virtual std::int32_t GuiValue(TGuiValue which) const = 0;
+    virtual void SetGuiValue(TGuiValue which, std::int32_t value) = 0;
+};
+
+// The editor's preferences, paths and window positions, kept in ProgramFolder + "ZarboEditor.ini".
+// Read once at start-up, written once when the main window closes.
+class TSettings
+{
+public:
+    // The folder of the editor's executable, ending in a separator. Tests give their own.
+    std::string ProgramFolder;
+
+    // [Preferences]
+    bool PreserveGUISettings = false;
+    bool HidePresetWindow = false;
+    bool CheckMapErrorsOnSave = false;
+    bool CheckMapErrorsOnTest = false;
+    bool AlwaysAskOnQuit = false;
+    bool DrawObjectBrush = false;
+    bool DrawPaintBrush = false;
+    std::int32_t TestMapDifficulty = 0; // 0 Easy, 1 Moderate, 2 Hard; other values kept as read
+    std::string DosboxParameters;
+
+    // [Paths]
+    std::string GameFolder; // always ends in a separator
+    std::string GameExecutable;
+    std::string DosboxPath;
+
+    std::string SettingsFileName() const { return ProgramFolder + "ZarboEditor.ini"; }
+
+    // Reads the file (a missing one gives every default) and, when PreserveGUISettings is on,
+    // applies the main window's position and size and its two check states to mainWindow.
+    // The file stays in memory until ApplyDialogPositions.
+    void LoadSettings(const std::string& programFolder, IGuiState& mainWindow);
+
+    // Applies the three dialogs' saved positions (when PreserveGUISettings is on) and releases
+    // the file read by LoadSettings.
+    void ApplyDialogPositions(IGuiState& windows);
+
+    // Rewrites every key from memory into a fresh copy of the file on disk; other keys and
+    // sections survive. Throws EInOutError when the file cannot be written; the file on disk
+    // is then left as it was.
+    void SaveSettings(const IGuiState& windows) const;
+
+private:
+    std::optional<TIniFile> IniFile;
+};

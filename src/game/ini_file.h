@@ -1,0 +1,77 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+// An INI file held whole in memory, as Windows programs keep theirs:
+// - section and key names match without regard to case;
+// - a value is everything after the first "=" of its line, taken verbatim;
+// - lines the editor does not touch (unknown sections and keys, comments, blank lines) are
+//   written back exactly as they were read, in their order;
+// - where a key or section appears twice, the first one is the one read and written.
+class TIniFile
+{
+public:
+    TIniFile() = default;
+
+    // Reads fileName whole; a missing file reads as empty. Other failures throw EInOutError.
+    explicit TIniFile(std::string fileName);
+
+    static TIniFile FromText(std::string_view text);
+
+    const std::string& FileName() const { return fileName_; }
+
+    std::string ReadString(std::string_view section, std::string_view key,
+                           const std::string& defaultValue) const;
+    // Decimal or "0x" hexadecimal; missing or not a number gives the default.
+    std::int32_t ReadInteger(std::string_view section, std::string_view key,
+                             std::int32_t defaultValue) const;
+    // Any non-zero integer is true.
+    bool ReadBool(std::string_view section, std::string_view key, bool defaultValue) const;
+
+    bool SectionExists(std::string_view section) const;
+    bool ValueExists(std::string_view section, std::string_view key) const;
+
+    // Keys of a section in file order.
+    std::vector<std::string> ReadSection(std::string_view section) const;
+    // Key and value pairs of a section in file order, repeated keys included.
+    std::vector<std::pair<std::string, std::string>>
+    ReadSectionValues(std::string_view section) const;
+
+    void WriteString(std::string_view section, std::string_view key, std::string_view value);
+    void WriteInteger(std::string_view section, std::string_view key, std::int32_t value);
+    void WriteBool(std::string_view section, std::string_view key, bool value);
+    void EraseSection(std::string_view section);
+
+    std::string ToText() const;
+
+    // Writes the whole file back to FileName(), atomically. Throws EInOutError.
+    void UpdateFile() const;
+
+private:
+    struct Line
+    {
+        std::string text; // the line as it stands in the file
+        std::string key;  // empty for comments, blank lines and lines without "="
+        std::string value;
+    };
+    struct Section
+    {
+        std::string name;
+        std::string header; // empty for the lines before the first section
+        std::vector<Line> lines;
+    };
+
+    void Parse(std::string_view text);
+    const Section* FindSection(std::string_view name) const;
+    Section* FindSection(std::string_view name);
+    static const Line* FindKey(const Section& section, std::string_view key);
+
+    std::string fileName_;
+    std::vector<Section> sections_ = std::vector<Section>(1); // [0]: lines before any header
+    bool crlf_ = false;
+    bool byteOrderMark_ = false;
+};

@@ -1,0 +1,192 @@
+#include "game/_settings.h"
+#include "game/ini_file.h"
+#include "gfx/errors.h"
+#include "support/temp_folder.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <map>
+
+namespace {
+
+// The windows as designed: main window 190, 60, 950 x 650, "All layers mode" off,
+// "Use predefined tiles" on, dialogs at their form positions.
+class FakeWindows : public IGuiState
+{
+public:
+    std::map<TGuiValue, std::int32_t> values{
+        {TGuiValue::MainWindowLeft, 190},
+        {TGuiValue::MainWindowTop, 60},
+        {TGuiValue::MainWindowWidth, 950},
+        {TGuiValue::MainWindowHeight, 650},
+        {TGuiValue::AllLayersChecked, 0},
+        {TGuiValue::UsePredefinedTilesChecked, 1},
+        {TGuiValue::BlockPresetDialogLeft, 192},
+        {TGuiValue::BlockPresetDialogTop, 114},
+        {TGuiValue::SetDialogLeft, 365},
+        {TGuiValue::SetDialogTop, 188},
+        {TGuiValue::LevelPropertiesDialogLeft, 192},
+        {TGuiValue::LevelPropertiesDialogTop, 114},
+    };
+    std::vector<TGuiValue> applied;
+
+    std::int32_t GuiValue(TGuiValue which) const override { return values.at(which); }
+    void SetGuiValue(TGuiValue which, std::int32_t value) override
+    {
+        values[which] = value;
+        applied.push_back(which);
+    }
+};
+
+struct Loaded
+{
+    TSettings settings;
+    FakeWindows windows;
+};
+
+void Load(Loaded& loaded, const TempFolder& folder)
+{
+    loaded.settings.LoadSettings(folder.Path(), loaded.windows);
+    loaded.settings.ApplyDialogPositions(loaded.windows);
+}
+
+} // namespace
+
+TEST(Settings, DefaultsWithoutAFileAndAllKeysWrittenAtExit)
+{
+    TempFolder folder;
+    Loaded loaded;
+    Load(loaded, folder);
+    const TSettings& s = loaded.settings;
+
+    EXPECT_TRUE(s.PreserveGUISettings && s.HidePresetWindow && s.CheckMapErrorsOnSave &&
+                s.CheckMapErrorsOnTest && s.AlwaysAskOnQuit && s.DrawObjectBrush &&
+                s.DrawPaintBrush);
+    EXPECT_EQ(s.TestMapDifficulty, 1);
+    EXPECT_EQ(s.DosboxParameters, "");
+    EXPECT_EQ(s.ProgramFolder, folder.Path());
+    EXPECT_EQ(s.GameFolder, folder.Path());
+    EXPECT_EQ(s.GameExecutable, folder.Path() + "ZARBO.EXE");
+    EXPECT_EQ(s.DosboxPath, "dosbox"); // no DOSBox beside the editor: the one on the search path
+    EXPECT_EQ(loaded.windows.values.at(TGuiValue::MainWindowLeft), 190);
+    EXPECT_EQ(loaded.windows.values.at(TGuiValue::MainWindowHeight), 650);
+
+    s.SaveSettings(loaded.windows);
+    const TIniFile written(folder / "ZarboEditor.ini");
+    EXPECT_EQ(
+        written.ReadSection("Preferences"),
+        (std::vector<std::string>{"PreserveGUISettings", "HidePresetWindow", "CheckMapErrorsOnSave",
+                                  "CheckMapErrorsOnTest", "AlwaysAskOnQuit", "DrawObjectBrush",
+                                  "DrawPaintBrush", "TestMapDifficulty", "DosboxParameters"}));
+    EXPECT_EQ(written.ReadSection("Paths"),
+              (std::vector<std::string>{"GameFolder", "GameExecutable", "DosboxPath"}));
+    EXPECT_EQ(written.ReadSection("GUI"),
+              (std::vector<std::string>{
+                  "MainWindow.Left", "MainWindow.Top", "MainWindow.Width", "MainWindow.Height",
+                  "MainWindow.cbAllLayers.Checked", "MainWindow.Usepredefinedtiles1.Checked",
+                  "BlockPresetDialog.Left", "BlockPresetDialog.Top", "SetDialog.Left",
+                  "SetDialog.Top", "LevelPropertiesDialog.Left", "LevelPropertiesDialog.Top"}));
+    EXPECT_EQ(written.ReadString("Preferences", "PreserveGUISettings", ""), "1");
+    EXPECT_EQ(written.ReadString("GUI", "MainWindow.Usepredefinedtiles1.Checked", ""), "1");
+    EXPECT_EQ(written.ReadString("Paths", "GameFolder", ""), folder.Path());
+}
+
+TEST(Settings, GameFolderGainsATrailingSeparator)
+{
+    const struct
+    {
+        const char* value;
+        const char* gameFolder;
+        const char* executable;
+    } cases[] = {
+        {"D:\\Games\\Z", "D:\\Games\\Z/", "D:\\Games\\Z/ZARBO.EXE"},
+        {"D:\\Games\\Z\\", "D:\\Games\\Z\\", "D:\\Games\\Z\\ZARBO.EXE"},
+        {"/games/z", "/games/z/", "/games/z/ZARBO.EXE"},
+        {"/games/z/", "/games/z/", "/games/z/ZARBO.EXE"},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.value);
+        TempFolder folder;
+        folder.Write("ZarboEditor.ini", std::string("[Paths]\nGameFolder=") + each.value + "\n");
+        Loaded loaded;
+        Load(loaded, folder);
+        EXPECT_EQ(loaded.settings.GameFolder, each.gameFolder);
+        EXPECT_EQ(loaded.settings.GameExecutable, each.executable);
+    }
+}
+
+TEST(Settings, EmptyGameFolderMeansTheProgramFolder)
+{
+    TempFolder folder;
+    folder.Write("ZarboEditor.ini", "[Paths]\nGameFolder=\n");
+    Loaded loaded;
+    Load(loaded, folder);
+    EXPECT_EQ(loaded.settings.GameFolder, folder.Path());
+}
+
+TEST(Settings, DosboxBesideTheEditorIsTheDefaultWhenPresent)
+{
+    TempFolder folder;
+    folder.Write("dosbox/dosbox.exe", "stand-in");
+    folder.Write("editor/ZarboEditor.ini", "");
+    Loaded loaded;
+    loaded.settings.LoadSettings(folder / "editor/", loaded.windows);
+    EXPECT_EQ(loaded.settings.DosboxPath, folder.Path() + "editor/../dosbox/dosbox.exe");
+}
+
+TEST(Settings, GuiValuesAreAppliedInOrderAndOnlyWhenPreserved)
+{
+    TempFolder folder;
+    folder.Write("ZarboEditor.ini", "[GUI]\nMainWindow.Left=10\nMainWindow.Top=20\n"
+                                    "MainWindow.cbAllLayers.Checked=7\n"
+                                    "SetDialog.Left=300\n");
+    Loaded loaded;
+    Load(loaded, folder);
+    EXPECT_EQ(loaded.windows.values.at(TGuiValue::MainWindowLeft), 10);
+    EXPECT_EQ(loaded.windows.values.at(TGuiValue::MainWindowTop), 20);
+    EXPECT_EQ(loaded.windows.values.at(TGuiValue::MainWindowWidth), 950);
+    EXPECT_EQ(loaded.windows.values.at(TGuiValue::AllLayersChecked), 1);
+    EXPECT_EQ(loaded.windows.values.at(TGuiValue::SetDialogLeft), 300);
+    EXPECT_EQ(loaded.windows.applied.front(), TGuiValue::MainWindowLeft);
+    EXPECT_EQ(loaded.windows.applied.back(), TGuiValue::LevelPropertiesDialogTop);
+    EXPECT_EQ(loaded.windows.applied.size(), 12u);
+
+    TempFolder notPreserved;
+    notPreserved.Write("ZarboEditor.ini", "[Preferences]\nPreserveGUISettings=0\n"
+                                          "[GUI]\nMainWindow.Left=10\n");
+    Loaded designed;
+    Load(designed, notPreserved);
+    EXPECT_TRUE(designed.windows.applied.empty());
+    designed.windows.values[TGuiValue::MainWindowLeft] = 77; // the user moved the window
+    designed.settings.SaveSettings(designed.windows);
+    EXPECT_EQ(TIniFile(notPreserved / "ZarboEditor.ini").ReadInteger("GUI", "MainWindow.Left", 0),
+              77);
+}
+
+TEST(Settings, SaveKeepsUnknownKeysAndOddValues)
+{
+    TempFolder folder;
+    folder.Write("ZarboEditor.ini", "[Mods]\nLastMod=castle\n"
+                                    "[Preferences]\nTestMapDifficulty=5\nMyOwnKey=x\n");
+    Loaded loaded;
+    Load(loaded, folder);
+    EXPECT_EQ(loaded.settings.TestMapDifficulty, 5);
+    loaded.settings.SaveSettings(loaded.windows);
+
+    const TIniFile written(folder / "ZarboEditor.ini");
+    EXPECT_EQ(written.ReadString("Mods", "LastMod", ""), "castle");
+    EXPECT_EQ(written.ReadString("Preferences", "MyOwnKey", ""), "x");
+    EXPECT_EQ(written.ReadInteger("Preferences", "TestMapDifficulty", 0), 5);
+    EXPECT_EQ(written.ReadSection("Mods").size(), 1u);
+}
+
+TEST(Settings, UnwritableFileThrowsAndLeavesTheOldFile)
+{
+    TempFolder folder;
+    folder.Write("ZarboEditor.ini", "[Preferences]\nAlwaysAskOnQuit=0\n");
+    Loaded loaded;
+    Load(loaded, folder);
+    std::filesystem::create_directory(folder / "ZarboEditor.ini.tmp~");
+    EXPECT_THROW(loaded.settings.SaveSettings(loaded.windows), EInOutError);
+    EXPECT_EQ(folder.Read("ZarboEditor.ini"), "[Preferences]\nAlwaysAskOnQuit=0\n");
+}

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "level/_map_records.h"
+#include "level/map_notifications.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The one level open in the editor: the cells and object tables as the game stores them (the
+// level records are this object's base, back to back), and the editor's bookkeeping around
+// them: cell links, changed object lists, statistics, the undo ring and the current pattern.
+//
+// Every cell edit goes through SetCell, which keeps the object tables in step with the cells,
+// records the old cell for undo and reports the cell to the change record.
+class TMap : public TLevelRecords
+{
+public:
+    static constexpr std::int32_t HistorySize = 32768;
+
+    explicit TMap(IChangeRecord& changes);
+    TMap(const TMap&) = delete;
+    TMap& operator=(const TMap&) = delete;
+
+    // The window that shows undo availability and counts; may be left unset.
+    void SetListener(IMapListener* listener) { listener_ = listener; }
+
+    bool Loaded = false;
+    std::int32_t LevelIndex = -1; // archive slot loaded from or saved to; -1 for none
+    TCellGrid Cells{};
+    std::uint16_t Width = 0;
+    std::uint16_t Height = 0;
+    std::uint8_t ObjectsChanged = 0; // TObjectsChanged bits
+    TStats Stats;
+
+    std::vector<THistoryEntry> History = std::vector<THistoryEntry>(HistorySize);
+    std::int32_t HistoryOldest = 0;
+    std::int32_t HistoryNewest = 0;
+    std::int32_t HistoryPos = 0;
+    bool NewGroup = false;
+
+    TPattern Pattern{};
+    std::int32_t FillLayer = 0;
+    std::uint8_t FillValue = 0;
+
+    TLevelRecords& Records() { return *this; }
+    const TLevelRecords& Records() const { return *this; }
+    TMapCell& Cell(int x, int y)
+    {
+        return Cells[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)];
+    }
+    const TMapCell& Cell(int x, int y) const
+    {
+        return Cells[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)];
+    }
+
+    // An empty 240 x 60 level: every cell empty, the tables as a new level has them (messages,
+    // switches, monster slots and wall targets free, shoot delay 45), history empty.
+    void ClearLevel();
+
+    // The one write path. A change the tables refuse (a fifth switch, a ninth monster, a
+    // message cell away from its anchor) is dropped silently.
+    void SetCell(int x, int y, TMapCell cell); // by value: cell may alias a cell of the map
+    bool AttachObject(int x, int y, const TMapCell& cell);
+    void DetachObject(int x, int y);
+    void ClearCell(int x, int y);
+    void RecordChange(int x, int y);
+    static bool ShowsObjectGraphic(const TMapCell& cell);
+
+    void Undo();
+    void Redo();
+    void ResetHistory();
+    bool CanUndo() const { return HistoryPos != HistoryOldest; }
+    bool CanRedo() const { return HistoryPos != HistoryNewest; }
+
+    void UpdateStatistics();
+    // The level check's report; empty means no error. The editor defines no level rule yet.
+    std::string CheckErrors() const;
+
+private:
+    // While history entries are applied a teleport end is re-pointed, never cleared, so that
+    // applying records nothing.
+    bool AttachObject(int x, int y, const TMapCell& cell, bool clearMovedTeleportEnd);
+    void ApplyHistoryEntry(THistoryEntry& entry);
+    void ReportHistory();
+
+    IChangeRecord& changes_;
+    IMapListener* listener_ = nullptr;
+};

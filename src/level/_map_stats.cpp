@@ -1,0 +1,34 @@
+#include "level/_map.h"
+
+void TMap::UpdateStatistics()
+{
+    Stats = TStats{};
+    for (int y = 0; y < Height; ++y) {
+        for (int x = 0; x < Width; ++x) {
+            const std::uint16_t code = Cell(x, y).FunctionCode;
+            if (code <= 3) {
+                ++Stats.Treasures;
+                for (const TItemInfo& item : ItemInfo)
+                    if (item.Code == code)
+                        Stats.Points += item.Points;
+            } else if (code == 4) {
+                ++Stats.HealingPotions;
+            } else if (code == 5) {
+                ++Stats.Crystals;
+            } else if (code == 12) {
+                ++Stats.SilverKeys;
+            } else if (code == 13) {
+                ++Stats.GoldKeys;
+            } else if (ClassifyCode(code).Kind == ckMonster) {
+                ++Stats.Monsters;
+            }
+        }
+    }
+    if (listener_)
+        listener_->StatisticsChanged(Stats);
+}
+
+std::string TMap::CheckErrors() const
+{
+    return {};
+}

@@ -6,7 +6,7 @@ ZARBO_BUILD="$ZARBO_ROOT/build"
 
 ZARBO_PACKAGES=(
     cmake ninja-build g++ pkg-config
-    libgtest-dev libgmock-dev libbenchmark-dev
+    libgtest-dev libgmock-dev libbenchmark-dev libstb-dev
 )
 
 zarbo_install_packages() {

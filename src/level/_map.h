@@ -4,6 +4,7 @@
 #include "level/map_notifications.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,12 @@
 //
 // Every cell edit goes through SetCell, which keeps the object tables in step with the cells,
 // records the old cell for undo and reports the cell to the change record.
+class TArchive;
+class TTileset;
+
+inline constexpr std::size_t MapFileSize = 4 + sizeof(TLevelRecords) + sizeof(TCellGrid);
+static_assert(MapFileSize == 101562);
+
 class TMap : public TLevelRecords
 {
 public:
@@ -58,6 +65,20 @@ public:
     // switches, monster slots and wall targets free, shoot delay 45), history empty.
     void ClearLevel();
 
+    // Filling and copying out the whole level. A load or import that fails part-way throws
+    // and leaves the level in memory, its history and LevelIndex as they were.
+    void NewMap(std::int32_t tileset, TArchive& archive);
+    void LoadFromArchive(std::int32_t level, TArchive& archive);
+    // Builds all 13 sections before the first byte is written.
+    void SaveToArchive(std::int32_t level, TArchive& archive);
+    void ImportFromFile(const std::string& path, TTileset& tileset);
+    // Written beside the target and renamed over it: a failed export leaves no partial file.
+    void ExportToFile(const std::string& path, const TTileset& tileset) const;
+
+    // The archive keeps no links: they are derived from the tables after a load. Stored
+    // positions outside the map are skipped.
+    static void RebuildLinks(TCellGrid& cells, const TLevelRecords& records);
+
     // The one write path. A change the tables refuse (a fifth switch, a ninth monster, a
     // message cell away from its anchor) is dropped silently.
     void SetCell(int x, int y, TMapCell cell); // by value: cell may alias a cell of the map
@@ -83,6 +104,9 @@ private:
     bool AttachObject(int x, int y, const TMapCell& cell, bool clearMovedTeleportEnd);
     void ApplyHistoryEntry(THistoryEntry& entry);
     void ReportHistory();
+    // Takes over a whole level read elsewhere, as every filling operation ends.
+    void ReplaceLevel(const TCellGrid& cells, const TLevelRecords& records,
+                      std::int32_t levelIndex);
 
     IChangeRecord& changes_;
     IMapListener* listener_ = nullptr;

@@ -3,6 +3,8 @@
 // The level's records exactly as the game stores them: little-endian fields back to back, no
 // gaps. Sizes and offsets are pinned below, so a section is read and written as one block.
 
+#include "tiles/pattern.h"
+
 #include <array>
 #include <bit>
 #include <cstddef>
@@ -162,14 +164,6 @@ static_assert(offsetof(TLevelRecords, Properties) == 8 &&
               offsetof(TLevelRecords, RemoveWalls) == 6618 &&
               offsetof(TLevelRecords, MonsterTypes) == 6918 &&
               offsetof(TLevelRecords, MonsterTriggers) == 7158);
-
-struct TPattern
-{
-    std::uint16_t Width;                              // columns in use, 0..8; 0 = no pattern
-    std::uint16_t Height;                             // rows in use, 0..8
-    std::array<std::array<std::uint8_t, 8>, 8> Tiles; // Tiles[x][y]; 255 = no tile
-};
-static_assert(sizeof(TPattern) == 68 && offsetof(TPattern, Tiles) == 4);
 
 using TCellGrid = std::array<std::array<TMapCell, MapHeight>, MapWidth>; // [x][y]
 

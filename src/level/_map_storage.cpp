@@ -1,0 +1,246 @@
+#include "game/_archive.h"
+#include "gfx/errors.h"
+#include "gfx/file_io.h"
+#include "level/_map.h"
+#include "tiles/_tileset.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr std::size_t CellCount = std::size_t{MapWidth} * MapHeight;
+
+// The archive stores each layer row by row (element y * 240 + x); the map holds cells column
+// by column. These two are the only places that convert.
+template <typename Value, typename Get>
+std::vector<Value> RowMajorLayer(const TCellGrid& cells, Get get)
+{
+    std::vector<Value> layer(CellCount);
+    for (std::size_t y = 0; y < MapHeight; ++y)
+        for (std::size_t x = 0; x < MapWidth; ++x)
+            layer[y * MapWidth + x] = get(cells[x][y]);
+    return layer;
+}
+
+template <typename Value, typename Set>
+void FromRowMajorLayer(TCellGrid& cells, const std::vector<Value>& layer, Set set)
+{
+    for (std::size_t y = 0; y < MapHeight; ++y)
+        for (std::size_t x = 0; x < MapWidth; ++x)
+            set(cells[x][y], layer[y * MapWidth + x]);
+}
+
+// Sections 0 to 8 in the order they lie in TLevelRecords.
+struct RecordSection
+{
+    std::size_t offset;
+    int section;
+};
+constexpr RecordSection RecordSections[] = {
+    {offsetof(TLevelRecords, Header), 0},          {offsetof(TLevelRecords, Properties), 1},
+    {offsetof(TLevelRecords, Messages), 2},        {offsetof(TLevelRecords, Teleports), 3},
+    {offsetof(TLevelRecords, SwitchGroups), 4},    {offsetof(TLevelRecords, InsertWalls), 5},
+    {offsetof(TLevelRecords, RemoveWalls), 6},     {offsetof(TLevelRecords, MonsterTypes), 7},
+    {offsetof(TLevelRecords, MonsterTriggers), 8},
+};
+
+// Ends a batch however the operation ends, so a failed access never leaves the archive open.
+class Batch
+{
+public:
+    Batch(TArchive& archive, TArchiveMode mode) : archive_(archive)
+    {
+        archive.OpenFile(mode, true);
+    }
+    ~Batch() { archive_.CloseFile(true); }
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+
+private:
+    TArchive& archive_;
+};
+
+struct LevelData
+{
+    TCellGrid cells;
+    TLevelRecords records;
+};
+
+} // namespace
+
+void TMap::ReplaceLevel(const TCellGrid& cells, const TLevelRecords& records,
+                        std::int32_t levelIndex)
+{
+    Width = MapWidth;
+    Height = MapHeight;
+    Cells = cells;
+    Records() = records;
+    Loaded = true;
+    LevelIndex = levelIndex;
+    ResetHistory();
+    UpdateStatistics();
+    ObjectsChanged = ocAll;
+}
+
+void TMap::NewMap(std::int32_t tileset, TArchive& archive)
+{
+    // Read first: a failing archive leaves the present level alone.
+    TLevelProperties properties{};
+    std::array<TMonsterType, 10> monsterTypes{};
+    const int level = archive.FindLevelForTileset(tileset);
+    if (level != -1) {
+        archive.ReadLevelSection(&properties, level, 1);
+        archive.ReadLevelSection(&monsterTypes, level, 7);
+    }
+    ClearLevel();
+    Properties = properties;
+    MonsterTypes = monsterTypes;
+}
+
+void TMap::LoadFromArchive(std::int32_t level, TArchive& archive)
+{
+    auto loaded = std::make_unique<LevelData>();
+    {
+        Batch batch(archive, amReadOnly);
+        std::vector<std::uint8_t> layer(CellCount);
+        for (int section = 9; section <= 11; ++section) {
+            archive.ReadLevelSection(layer.data(), level, section);
+            FromRowMajorLayer(loaded->cells, layer, [section](TMapCell& cell, std::uint8_t tile) {
+                cell.Tile(section - 9) = tile;
+            });
+        }
+        std::vector<std::uint16_t> codes(CellCount);
+        archive.ReadLevelSection(codes.data(), level, 12);
+        FromRowMajorLayer(loaded->cells, codes,
+                          [](TMapCell& cell, std::uint16_t code) { cell.FunctionCode = code; });
+        auto* records = reinterpret_cast<std::uint8_t*>(&loaded->records);
+        for (const RecordSection& each : RecordSections)
+            archive.ReadLevelSection(records + each.offset, level, each.section);
+    }
+    RebuildLinks(loaded->cells, loaded->records);
+    ReplaceLevel(loaded->cells, loaded->records, level);
+}
+
+void TMap::SaveToArchive(std::int32_t level, TArchive& archive)
+{
+    std::vector<std::vector<std::uint8_t>> layers;
+    for (int layer = 0; layer < 3; ++layer)
+        layers.push_back(RowMajorLayer<std::uint8_t>(
+            Cells, [layer](const TMapCell& cell) { return cell.Tile(layer); }));
+    const auto codes =
+        RowMajorLayer<std::uint16_t>(Cells, [](const TMapCell& cell) { return cell.FunctionCode; });
+    const TLevelRecords records = Records();
+    // A slot the profile places past the end of the archive fails before any byte is written.
+    const std::int64_t archiveSize = FileSize(archive.ArchivePath).value_or(0);
+    for (int section = 0; section < LevelSectionCount; ++section)
+        if (archive.LevelSectionOffset(level, section) +
+                SectionSizes[static_cast<std::size_t>(section)] >
+            archiveSize)
+            throw EInOutError(archive.ArchivePath,
+                              "Cannot write level " + std::to_string(level) + " into",
+                              "its slot lies past the end of the file");
+
+    {
+        Batch batch(archive, amReadWrite);
+        for (int layer = 0; layer < 3; ++layer)
+            archive.WriteLevelSection(layers[static_cast<std::size_t>(layer)].data(), level,
+                                      9 + layer);
+        archive.WriteLevelSection(codes.data(), level, 12);
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(&records);
+        for (const RecordSection& each : RecordSections)
+            archive.WriteLevelSection(bytes + each.offset, level, each.section);
+    }
+    LevelIndex = level;
+}
+
+void TMap::ImportFromFile(const std::string& path, TTileset& tileset)
+{
+    const auto file = ReadWholeFile(path);
+    if (!file)
+        throw EInOutError(path, "Cannot open", "No such file or directory");
+    if (file->size() < MapFileSize)
+        throw EInOutError(path, "Cannot read",
+                          "the file is shorter than a map file (101562 bytes)");
+    // The signature is not checked: the caller decides the file type by its name.
+    const auto tilesetNumber = static_cast<std::uint8_t>((*file)[3]);
+    auto loaded = std::make_unique<LevelData>();
+    std::memcpy(&loaded->records, file->data() + 4, sizeof(TLevelRecords));
+    std::memcpy(&loaded->cells, file->data() + 4 + sizeof(TLevelRecords), sizeof(TCellGrid));
+    ReplaceLevel(loaded->cells, loaded->records, -1);
+    tileset.SelectTileset(tilesetNumber);
+}
+
+void TMap::ExportToFile(const std::string& path, const TTileset& tileset) const
+{
+    std::string file(MapFileSize, '\0');
+    file[0] = 'Z';
+    file[1] = 'M';
+    file[2] = 'M';
+    file[3] = static_cast<char>(static_cast<std::uint8_t>(tileset.TilesetIndex));
+    std::memcpy(file.data() + 4, &Records(), sizeof(TLevelRecords));
+    std::memcpy(file.data() + 4 + sizeof(TLevelRecords), &Cells, sizeof(TCellGrid));
+    WriteFileAtomically(path, file);
+}
+
+void TMap::RebuildLinks(TCellGrid& cells, const TLevelRecords& records)
+{
+    const std::uint8_t switchDownTile = records.Properties.SwitchDownTile;
+    for (std::size_t x = 0; x < MapWidth; ++x) {
+        for (std::size_t y = 0; y < MapHeight; ++y) {
+            TMapCell& cell = cells[x][y];
+            cell.Link = NoLink;
+            const auto [kind, index] = ClassifyCode(cell.FunctionCode);
+            const auto slot = static_cast<std::size_t>(index);
+            const std::uint16_t position = EncodePosition(static_cast<int>(x), static_cast<int>(y));
+            switch (kind) {
+            case ckTeleport:
+                cell.Link = records.Teleports[slot].StartPos == position ? 0 : 1;
+                break;
+            case ckSwitch: {
+                const TSwitchGroup& group = records.SwitchGroups[slot];
+                for (std::size_t k = 0; k < group.SwitchPos.size(); ++k) {
+                    if (group.SwitchPos[k] == position) {
+                        cell.Link = group.SwitchState[k] == switchDownTile ? 0 : 1;
+                        break;
+                    }
+                }
+                break;
+            }
+            case ckInsertWall:
+                cell.Link = static_cast<std::uint8_t>(records.InsertWalls[slot].KeyType);
+                break;
+            case ckRemoveWall:
+                cell.Link = static_cast<std::uint8_t>(records.RemoveWalls[slot].KeyType);
+                break;
+            default:
+                break;
+            }
+        }
+    }
+
+    for (std::size_t trigger = 0; trigger < records.MonsterTriggers.size(); ++trigger) {
+        const TMonsterTrigger& monsters = records.MonsterTriggers[trigger];
+        for (std::size_t s = 0; s < monsters.MonsterType.size(); ++s) {
+            const std::uint16_t position = monsters.MonsterPos[s];
+            if (monsters.MonsterType[s] == FreeSlot || position >= CellCount)
+                continue;
+            cells[static_cast<std::size_t>(PositionX(position))]
+                 [static_cast<std::size_t>(PositionY(position))]
+                     .Link = static_cast<std::uint8_t>(trigger);
+        }
+    }
+
+    for (std::size_t i = 0; i < records.Messages.size(); ++i) {
+        const TMessage& message = records.Messages[i];
+        if (message.X == FreeSlot || message.X >= MapWidth || message.Y >= MapHeight)
+            continue;
+        for (int dx : {0, 1, -1}) {
+            const int x = message.X + dx;
+            if (x < 0 || x >= MapWidth)
+                continue;
+            TMapCell& cell = cells[static_cast<std::size_t>(x)][message.Y];
+            if (cell.FunctionCode == MessageCode)
+                cell.Link = static_cast<std::uint8_t>(i);
+        }
+    }
+}

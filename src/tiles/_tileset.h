@@ -1,0 +1,74 @@
+#pragma once
+
+#include "gfx/bitmap.h"
+#include "tiles/pattern.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+class TArchive;
+
+// What the tileset tells the window: the name for the status bar, and that the image changed.
+class ITilesetListener
+{
+public:
+    virtual ~ITilesetListener() = default;
+    virtual void TilesetStatusChanged(const std::string& name) = 0;
+    virtual void TilesetChanged() = 0;
+};
+
+enum TPresetKind { pkPattern = 0, pkBlock = 1 };
+enum TPresetGroup { pgBackground = 0, pgForeground = 1 };
+
+inline constexpr int PresetSlots = 40;
+inline constexpr std::string_view PresetKeys = "1234567890QWERTYUIOPASDFGHJKL:ZXCVBNM<>?";
+inline constexpr std::array<std::string_view, 4> PresetSectionNames{
+    "Patterns_Background", "Patterns_Foreground", "Blocks_Background", "Blocks_Foreground"};
+
+// The tileset image the editor draws with, which archive tileset it shows, and that tileset's
+// metadata: predefined, window-edge and item tiles, and the user's presets. The metadata lives
+// in ProgramFolder + "tilesets/" + name + ".ini".
+class TTileset
+{
+public:
+    TBitmap32 Image;
+    std::int32_t TilesetIndex = -1; // -1: none yet, or a custom image is shown
+    std::string CustomImagePath;
+    std::string InfoPath; // empty when the tileset's name cannot be a file name
+
+    std::array<std::array<std::uint8_t, 64>, 2> PredefinedTiles{};
+    std::array<std::uint8_t, 9> WindowEdgeTiles{};
+    std::array<std::uint8_t, 18> ItemTiles{};
+
+    using TPresetList = std::array<TPattern, PresetSlots>;
+    std::array<std::array<TPresetList, 2>, 2> Presets{};       // [kind][group][slot]
+    std::array<std::array<std::int32_t, 2>, 2> PresetCounts{}; // [kind][group]
+    bool PresetsModified = false;
+
+    void SetListener(ITilesetListener* listener) { listener_ = listener; }
+
+    // After the archive is open: an empty 320 x 200 image and no tileset selected.
+    void Init(TArchive& archive, const std::string& programFolder);
+
+    void SelectTileset(std::int32_t index);
+    void SelectNextTileset();
+    // Shows any BMP picture as the tileset image; the metadata of the last archive tileset stays.
+    void LoadCustomImage(const std::string& fileName);
+    void LoadTileInfo();
+
+    std::int32_t AddPreset(const TPattern& pattern, int kind, int group);
+    void DeletePreset(int kind, int group, std::int32_t slot);
+    static std::int32_t PresetSlotForKey(char key);
+    void SavePresets();
+
+    // The tile information file of a tileset name, or empty when the name holds a path
+    // separator or "..": a name from a profile must not reach outside the tilesets folder.
+    std::string InfoPathFor(const std::string& tilesetName) const;
+
+private:
+    TArchive* archive_ = nullptr;
+    std::string programFolder_;
+    ITilesetListener* listener_ = nullptr;
+};

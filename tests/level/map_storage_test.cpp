@@ -1,0 +1,228 @@
+#include "gfx/errors.h"
+#include "level/map_fixture.h"
+#include "support/game_fixture.h"
+#include "tiles/_tileset.h"
+
+#include <cstring>
+#include <filesystem>
+#include <functional>
+
+namespace {
+
+class StorageTest : public MapTest
+{
+protected:
+    FixtureGame game;
+    TTileset tileset;
+
+    StorageTest() { tileset.Init(game.archive, game.folder.Path()); }
+
+    std::string Slot(const std::string& archive, int level, int section)
+    {
+        return archive.substr(
+            static_cast<std::size_t>(game.archive.LevelSectionOffset(level, section)),
+            static_cast<std::size_t>(SectionSizes[static_cast<std::size_t>(section)]));
+    }
+};
+
+} // namespace
+
+TEST_F(StorageTest, LoadSaveReloadReproducesEverySectionByteForByte)
+{
+    const std::string original = game.ArchiveBytes();
+    map.LoadFromArchive(1, game.archive);
+    EXPECT_EQ(map.LevelIndex, 1);
+    EXPECT_EQ(map.ObjectsChanged, ocAll);
+    EXPECT_FALSE(game.archive.IsOpen());
+    EXPECT_EQ(game.archive.OpenCount(), 2); // the palette, then one batch for the level
+
+    map.SaveToArchive(1, game.archive);
+    EXPECT_EQ(game.ArchiveBytes(), original);
+
+    map.SaveToArchive(2, game.archive); // into another slot: that slot only
+    EXPECT_EQ(map.LevelIndex, 2);
+    const std::string after = game.ArchiveBytes();
+    ASSERT_EQ(after.size(), original.size());
+    for (int section = 0; section < LevelSectionCount; ++section) {
+        SCOPED_TRACE(section);
+        EXPECT_EQ(Slot(after, 2, section), Slot(original, 1, section));
+        EXPECT_EQ(Slot(after, 0, section), Slot(original, 0, section));
+    }
+
+    map.LoadFromArchive(2, game.archive);
+    map.SaveToArchive(2, game.archive);
+    EXPECT_EQ(game.ArchiveBytes(), after);
+}
+
+TEST_F(StorageTest, LayersAreRowByRowInTheArchive)
+{
+    map.Cell(3, 2) = TMapCell{11, 22, 33, NoLink, 0x1234};
+    map.SaveToArchive(0, game.archive);
+    const std::string bytes = game.ArchiveBytes();
+    const auto at = [&](int section, std::size_t element) {
+        return static_cast<std::uint8_t>(
+            bytes[static_cast<std::size_t>(game.archive.LevelSectionOffset(0, section)) + element]);
+    };
+    const std::size_t element = 2 * 240 + 3;
+    EXPECT_EQ(at(9, element), 11);
+    EXPECT_EQ(at(10, element), 22);
+    EXPECT_EQ(at(11, element), 33);
+    EXPECT_EQ(at(12, 2 * element), 0x34);
+    EXPECT_EQ(at(12, 2 * element + 1), 0x12);
+}
+
+TEST_F(StorageTest, LinksAreRebuiltFromTheTables)
+{
+    // Cells and tables as the game stores them; the links written here must not matter.
+    auto cellAt = [&](int x, int y, std::uint16_t code) { map.Cell(x, y) = Object(code, 77); };
+    map.Teleports[2].StartPos = EncodePosition(1, 1);
+    cellAt(1, 1, 25); // the stored start end
+    cellAt(2, 1, 25); // neither end: still a target
+    map.SwitchGroups[0].SwitchPos = {EncodePosition(3, 1), EncodePosition(4, 1), FreeSlot,
+                                     FreeSlot};
+    map.SwitchGroups[0].SwitchState = {SwitchDownTile, SwitchUpTile, 0, 0};
+    cellAt(3, 1, 33);
+    cellAt(4, 1, 33);
+    cellAt(5, 1, 33); // not listed
+    map.InsertWalls[4].KeyType = 2;
+    cellAt(6, 1, 60);
+    map.RemoveWalls[0].KeyType = 0x0103;
+    cellAt(7, 1, 81);
+    map.MonsterTriggers[5].MonsterType[0] = 1;
+    map.MonsterTriggers[5].MonsterPos[0] = EncodePosition(8, 1);
+    map.MonsterTriggers[3].MonsterType[0] = 1;
+    map.MonsterTriggers[3].MonsterPos[0] = EncodePosition(8, 1);
+    map.MonsterTriggers[9].MonsterType[0] = 1;
+    map.MonsterTriggers[9].MonsterPos[0] = 20000; // outside the map: skipped
+    cellAt(8, 1, 107);
+    cellAt(9, 1, 107); // listed by no trigger
+    map.Messages[4].X = 11;
+    map.Messages[4].Y = 1;
+    map.Messages[5].X = 300; // outside the map: skipped
+    map.Messages[5].Y = 1;
+    map.Messages[6].X = 239;
+    map.Messages[6].Y = 3;
+    for (int x = 10; x <= 13; ++x)
+        cellAt(x, 1, 15);
+    cellAt(239, 3, 15);
+    cellAt(238, 3, 15);
+    cellAt(0, 4, 15);
+    map.SaveToArchive(0, game.archive);
+
+    map.LoadFromArchive(0, game.archive);
+    const struct
+    {
+        int x, y;
+        std::uint8_t link;
+    } expected[] = {
+        {1, 1, 0},       {2, 1, 1},   {3, 1, 0},      {4, 1, 1},      {5, 1, NoLink},  {6, 1, 2},
+        {7, 1, 3},       {8, 1, 5},   {9, 1, NoLink}, {10, 1, 4},     {11, 1, 4},      {12, 1, 4},
+        {13, 1, NoLink}, {239, 3, 6}, {238, 3, 6},    {0, 4, NoLink}, {20, 20, NoLink}};
+    for (const auto& each : expected) {
+        SCOPED_TRACE(testing::Message() << each.x << "," << each.y);
+        EXPECT_EQ(map.Cell(each.x, each.y).Link, each.link);
+    }
+}
+
+TEST_F(StorageTest, NewMapTakesPropertiesFromALevelOfItsTileset)
+{
+    TMap source(renderer);
+    source.LoadFromArchive(1, game.archive); // the only level of tileset 1
+    map.NewMap(1, game.archive);
+    EXPECT_EQ(std::memcmp(&map.Properties, &source.Properties, sizeof map.Properties), 0);
+    EXPECT_EQ(std::memcmp(&map.MonsterTypes, &source.MonsterTypes, sizeof map.MonsterTypes), 0);
+    EXPECT_EQ(map.Cell(100, 30), EmptyCell);
+    EXPECT_EQ(map.Header.MonsterShootDelay, 45);
+    EXPECT_EQ(map.LevelIndex, -1);
+
+    map.NewMap(2, game.archive); // no level uses tileset 2
+    EXPECT_EQ(map.Properties.BlankTile, 0);
+    EXPECT_EQ(map.Properties.Animations[239].AnimType, 0);
+    EXPECT_EQ(map.MonsterTypes[9].SpriteSet, 0);
+}
+
+TEST_F(StorageTest, ExportImportKeepsCellsWithTheirLinks)
+{
+    map.LoadFromArchive(2, game.archive);
+    map.Cell(5, 5) = Object(109, 4); // links that a rebuild would not give
+    map.Cell(6, 5) = Object(15, 3);
+    map.SetCell(7, 5, Tiles(3));
+    tileset.SelectTileset(2);
+    const std::string path = game.folder / "level.zmm";
+    map.ExportToFile(path, tileset);
+    EXPECT_EQ(map.LevelIndex, 2);
+    EXPECT_TRUE(map.CanUndo()); // exporting does not touch the history
+
+    const std::string file = game.folder.Read("level.zmm");
+    ASSERT_EQ(file.size(), MapFileSize);
+    EXPECT_EQ(file.substr(0, 4), std::string("ZMM\x02", 4));
+
+    const TCellGrid cells = map.Cells;
+    const TLevelRecords records = map.Records();
+    tileset.SelectTileset(0);
+    map.ClearLevel();
+    map.ImportFromFile(path, tileset);
+    EXPECT_EQ(map.Cells, cells);
+    EXPECT_EQ(std::memcmp(&map.Records(), &records, sizeof records), 0);
+    EXPECT_EQ(map.Cell(5, 5).Link, 4);
+    EXPECT_EQ(map.LevelIndex, -1);
+    EXPECT_FALSE(map.CanUndo());
+    EXPECT_EQ(tileset.TilesetIndex, 2);
+}
+
+TEST_F(StorageTest, ACustomImageExportsTileset255AndAnySignatureImports)
+{
+    tileset.TilesetIndex = -1;
+    map.ExportToFile(game.folder / "a.zmm", tileset);
+    std::string file = game.folder.Read("a.zmm");
+    EXPECT_EQ(static_cast<std::uint8_t>(file[3]), 255);
+    file.replace(0, 3, "XYZ");
+    game.folder.Write("b.zmm", file);
+    map.ImportFromFile(game.folder / "b.zmm", tileset); // 255 is no tileset: nothing selected
+    EXPECT_TRUE(map.Loaded);
+    EXPECT_EQ(tileset.TilesetIndex, -1);
+}
+
+TEST_F(StorageTest, FailedLoadsAndImportsKeepTheLevelInMemory)
+{
+    map.LoadFromArchive(0, game.archive);
+    map.SetCell(1, 1, Tiles(99));
+    const TCellGrid cells = map.Cells;
+
+    std::string shortFile(MapFileSize - 1, '\0');
+    const std::string truncated = game.folder.Write("short.zmm", shortFile);
+    // A profile listing a fourth level that the archive does not hold.
+    game.archive.Levels.push_back({"Beyond", 0});
+
+    const struct
+    {
+        const char* what;
+        std::function<void()> fill;
+    } failures[] = {
+        {"a file one byte short", [&] { map.ImportFromFile(truncated, tileset); }},
+        {"a missing file", [&] { map.ImportFromFile(game.folder / "none.zmm", tileset); }},
+        {"a level past the end of the archive", [&] { map.LoadFromArchive(3, game.archive); }},
+    };
+    for (const auto& each : failures) {
+        SCOPED_TRACE(each.what);
+        EXPECT_THROW(each.fill(), EInOutError);
+        EXPECT_EQ(map.Cells, cells);
+        EXPECT_EQ(map.LevelIndex, 0);
+        EXPECT_TRUE(map.CanUndo());
+        EXPECT_FALSE(game.archive.IsOpen());
+    }
+}
+
+TEST_F(StorageTest, SavesAndExportsThatCannotCompleteWriteNothing)
+{
+    const std::string original = game.ArchiveBytes();
+    game.archive.Levels.push_back({"Beyond", 0});
+    EXPECT_THROW(map.SaveToArchive(3, game.archive), EInOutError);
+    EXPECT_EQ(game.ArchiveBytes(), original);
+    EXPECT_FALSE(game.archive.IsOpen());
+
+    const std::string target = game.folder.Write("kept.zmm", std::string("old"));
+    std::filesystem::create_directory(target + ".tmp~");
+    EXPECT_THROW(map.ExportToFile(target, tileset), EInOutError);
+    EXPECT_EQ(game.folder.Read("kept.zmm"), "old");
+}

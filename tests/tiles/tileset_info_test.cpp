@@ -1,0 +1,156 @@
+#include "game/ini_file.h"
+#include "gfx/errors.h"
+#include "tiles/tileset_fixture.h"
+
+#include <filesystem>
+
+namespace {
+
+std::string Numbers(int count, int first)
+{
+    std::string list;
+    for (int i = 0; i < count; ++i)
+        list += (i ? "." : "") + std::to_string(first + i);
+    return list;
+}
+
+} // namespace
+
+TEST_F(TilesetTest, TileListsPadWithZerosAndKeepLowBytes)
+{
+    WriteInfo("Castle", "[Tiles]\nBackground=" + Numbers(70, 100) +
+                            "\nWindow_Edge=5.6.7\n"
+                            "Items=256.257\n");
+    tileset.SelectTileset(0);
+    EXPECT_EQ(tileset.PredefinedTiles[0][63], 163);
+    EXPECT_EQ(tileset.PredefinedTiles[1][0], 0); // no "Foreground" key
+    EXPECT_EQ(tileset.WindowEdgeTiles[2], 7);
+    EXPECT_EQ(tileset.WindowEdgeTiles[3], 0);
+    EXPECT_EQ(tileset.ItemTiles[0], 0);
+    EXPECT_EQ(tileset.ItemTiles[1], 1);
+}
+
+TEST_F(TilesetTest, NoInfoFileMeansNoMetadata)
+{
+    WriteInfo("Castle", "[Tiles]\nItems=5\n[Patterns_Background]\n1=1.1.3\n");
+    tileset.SelectTileset(0);
+    tileset.SelectTileset(1); // Caves has no file: everything from Castle is gone
+    EXPECT_EQ(tileset.ItemTiles[0], 0);
+    EXPECT_EQ(tileset.PresetCounts[pkPattern][pgBackground], 0);
+    EXPECT_EQ(listener.changes, 2);
+}
+
+TEST_F(TilesetTest, ANonNumberStopsTheSelectionBeforeTheImage)
+{
+    WriteInfo("Caves", "[Tiles]\nItems=1.x.3\n");
+    tileset.SelectTileset(0);
+    const TBitmap32 castle = tileset.Image;
+    EXPECT_THROW(tileset.SelectTileset(1), EConvertError);
+    EXPECT_EQ(tileset.TilesetIndex, 1);
+    EXPECT_EQ(listener.statusNames.back(), "Caves");
+    EXPECT_EQ(listener.changes, 1);
+    EXPECT_EQ(tileset.Image, castle);
+    EXPECT_EQ(tileset.ItemTiles[0], 0);
+}
+
+TEST_F(TilesetTest, PresetListsFromOddFilesAreNormalisedWhenWritten)
+{
+    std::string many = "[Blocks_Foreground]\n";
+    for (int i = 0; i < 45; ++i)
+        many += "k" + std::to_string(i) + "=1.1." + std::to_string(i) + "\n";
+    WriteInfo("Castle", "[Tiles]\nItems=1\n"
+                        "[Patterns_Background]\na=2.2.10.11.12.13\nb=5\nc=9.1.1.2.3.4.5.6.7.8.9\n"
+                        "[Patterns_Foreground]\nz=3.1.7.8\n" +
+                            many);
+    tileset.SelectTileset(0);
+
+    const auto& patterns = tileset.Presets[pkPattern][pgBackground];
+    EXPECT_EQ(tileset.PresetCounts[pkPattern][pgBackground], 3);
+    EXPECT_EQ(patterns[0].Width, 2);
+    EXPECT_EQ(patterns[0].Tiles[0][0], 10);
+    EXPECT_EQ(patterns[0].Tiles[1][0], 11);
+    EXPECT_EQ(patterns[0].Tiles[0][1], 12);
+    EXPECT_EQ(patterns[0].Tiles[1][1], 13);
+    EXPECT_EQ(patterns[1].Width, 0); // too short: an empty slot that still counts
+    EXPECT_EQ(patterns[2].Width, 0); // too wide
+    EXPECT_EQ(tileset.Presets[pkPattern][pgForeground][0].Tiles[2][0], 0); // missing tile
+    EXPECT_EQ(tileset.PresetCounts[pkBlock][pgForeground], 40);
+    EXPECT_EQ(tileset.Presets[pkBlock][pgForeground][39].Tiles[0][0], 39);
+
+    tileset.DeletePreset(pkPattern, pgForeground, 0);
+    tileset.SavePresets();
+
+    const TIniFile written(game.folder / "tilesets/Castle.ini");
+    EXPECT_EQ(written.ReadString("Tiles", "Items", ""), "1");
+    EXPECT_EQ(written.ReadSectionValues("Patterns_Background"),
+              (std::vector<std::pair<std::string, std::string>>{
+                  {"1", "2.2.10.11.12.13"}, {"2", "0.0"}, {"3", "0.0"}}));
+    EXPECT_FALSE(written.SectionExists("Patterns_Foreground"));
+    EXPECT_EQ(written.ReadSection("Blocks_Foreground").size(), 40u);
+    EXPECT_EQ(written.ReadString("Blocks_Foreground", "40", ""), "1.1.39");
+    EXPECT_FALSE(tileset.PresetsModified);
+}
+
+TEST_F(TilesetTest, AddAndDeletePresets)
+{
+    tileset.SelectTileset(0);
+    TPattern pattern{};
+    pattern.Width = pattern.Height = 1;
+    for (int i = 0; i < 40; ++i) {
+        pattern.Tiles[0][0] = static_cast<std::uint8_t>(i);
+        ASSERT_EQ(tileset.AddPreset(pattern, pkPattern, pgBackground), i);
+    }
+    EXPECT_EQ(tileset.AddPreset(pattern, pkPattern, pgBackground), -1);
+    EXPECT_EQ(tileset.PresetCounts[pkPattern][pgBackground], 40);
+
+    tileset.PresetsModified = false;
+    tileset.DeletePreset(pkPattern, pgBackground, 40); // at or beyond the count: nothing
+    EXPECT_FALSE(tileset.PresetsModified);
+    tileset.DeletePreset(pkPattern, pgBackground, 0);
+    const auto& list = tileset.Presets[pkPattern][pgBackground];
+    EXPECT_EQ(list[0].Tiles[0][0], 1);
+    EXPECT_EQ(list[38].Tiles[0][0], 39);
+    EXPECT_EQ(list[39].Width, 0);
+    EXPECT_EQ(tileset.PresetCounts[pkPattern][pgBackground], 39);
+    EXPECT_TRUE(tileset.PresetsModified);
+}
+
+TEST_F(TilesetTest, PresetsAreWrittenWhenTheTilesetIsLeftAndOnlyThen)
+{
+    tileset.SelectTileset(0);
+    TPattern pattern{};
+    pattern.Width = 1;
+    pattern.Height = 1;
+    tileset.AddPreset(pattern, pkBlock, pgBackground);
+    std::filesystem::create_directory(game.folder / "tilesets");
+
+    tileset.SelectTileset(1);
+    EXPECT_EQ(
+        TIniFile(game.folder / "tilesets/Castle.ini").ReadString("Blocks_Background", "1", ""),
+        "1.1.0");
+
+    // Changes made while a custom image is shown are not written.
+    tileset.AddPreset(pattern, pkBlock, pgBackground);
+    tileset.TilesetIndex = -1;
+    tileset.SavePresets();
+    EXPECT_FALSE(std::filesystem::exists(game.folder / "tilesets/Caves.ini"));
+}
+
+TEST_F(TilesetTest, AFailedPresetWriteKeepsTheChangesPending)
+{
+    tileset.SelectTileset(0); // no "tilesets" folder at all
+    tileset.AddPreset(TPattern{}, pkPattern, pgForeground);
+    EXPECT_THROW(tileset.SavePresets(), EInOutError);
+    EXPECT_TRUE(tileset.PresetsModified);
+}
+
+TEST(PresetKeys, SlotsFollowTheKeyboard)
+{
+    EXPECT_EQ(TTileset::PresetSlotForKey('1'), 0);
+    EXPECT_EQ(TTileset::PresetSlotForKey('0'), 9);
+    EXPECT_EQ(TTileset::PresetSlotForKey('Q'), 10);
+    EXPECT_EQ(TTileset::PresetSlotForKey(':'), 29);
+    EXPECT_EQ(TTileset::PresetSlotForKey('<'), 37);
+    EXPECT_EQ(TTileset::PresetSlotForKey('?'), 39);
+    EXPECT_EQ(TTileset::PresetSlotForKey('q'), -1);
+}

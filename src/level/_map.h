@@ -31,6 +31,9 @@ public:
 
     // The window that shows undo availability and counts; may be left unset.
     void SetListener(IMapListener* listener) { listener_ = listener; }
+    // The tileset whose item and window-edge tiles the editing operations write. Without one
+    // those tiles are 0.
+    void SetTileset(const TTileset* tileset) { tileset_ = tileset; }
 
     bool Loaded = false;
     std::int32_t LevelIndex = -1; // archive slot loaded from or saved to; -1 for none
@@ -88,6 +91,31 @@ public:
     void RecordChange(int x, int y);
     static bool ShowsObjectGraphic(const TMapCell& cell);
 
+    // Tiles. A value of 254 paints from the current pattern; 255 erases.
+    void SetTile(int x, int y, int layer, std::uint8_t value);
+    void PaintArea(int x, int y, int width, int height, int layer, std::uint8_t value);
+    void FloodFill(int x, int y, int layer, std::uint8_t value);
+    void SetPattern(const TPattern& pattern) { Pattern = pattern; }
+    void GrabPattern(int x, int y, int width, int height, int layer);
+    void ShiftPattern(int direction); // 0 left, 1 up, 2 right, 3 down; cyclic
+    void CopyBlock(int x, int y, int width, int height, int layer, bool allLayers,
+                   TBlock& block) const;
+    void PasteBlock(int x, int y, int layer, bool allLayers, const TBlock& block);
+    static void RenumberBlockObjects(int delta, TBlock& block);
+    void TraceWindowEdge(int x, int y);
+    void SetSize(int width, int height);
+    void ShiftMap(int direction, int count); // 0 left, 1 up, 2 right, 3 down; not undoable
+
+    // Objects. Placing is one undo step; the table setters are not recorded.
+    void PlaceItem(int x, int y, int item);
+    void PlaceObject(int x, int y, int kind, int index, int link);
+    void SetStartPosition(int x, int y);
+    void SetSwitchTarget(int group, int x1, int y1, int x2, int y2, int switchType);
+    void SetInsertWallTarget(int trigger, int x1, int y1, int x2, int y2);
+    void SetRemoveWallTarget(int trigger, int x1, int y1, int x2, int y2);
+    void SetSwitchState(int group, int slot, int value);
+    void SetMessageText(int message, const std::vector<std::string>& lines);
+
     void Undo();
     void Redo();
     void ResetHistory();
@@ -108,6 +136,11 @@ private:
     void ReplaceLevel(const TCellGrid& cells, const TLevelRecords& records,
                       std::int32_t levelIndex);
 
+    void SetWallTarget(TWallTrigger& wall, std::uint8_t changedBit, int x1, int y1, int x2, int y2);
+    void MarkChanged(int x, int y); // cells outside the map are not reported
+    std::uint8_t ItemTile(std::size_t item) const;
+
     IChangeRecord& changes_;
     IMapListener* listener_ = nullptr;
+    const TTileset* tileset_ = nullptr;
 };

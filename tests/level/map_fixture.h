@@ -2,6 +2,7 @@
 
 #include "level/_map.h"
 #include "render/_renderer.h"
+#include "tiles/_tileset.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -37,12 +38,18 @@ protected:
 
     TRenderer renderer;
     RecordingMapListener listener;
+    TTileset tiles; // item tile i is 100 + i, window-edge tile i is 200 + i
     std::unique_ptr<TMap> owned = std::make_unique<TMap>(renderer);
     TMap& map = *owned;
 
     MapTest()
     {
+        for (std::size_t i = 0; i < tiles.ItemTiles.size(); ++i)
+            tiles.ItemTiles[i] = static_cast<std::uint8_t>(100 + i);
+        for (std::size_t i = 0; i < tiles.WindowEdgeTiles.size(); ++i)
+            tiles.WindowEdgeTiles[i] = static_cast<std::uint8_t>(200 + i);
         map.SetListener(&listener);
+        map.SetTileset(&tiles);
         map.ClearLevel();
         map.Properties.BlankTile = BlankTile;
         map.Properties.SwitchDownTile = SwitchDownTile;

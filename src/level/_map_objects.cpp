@@ -1,0 +1,164 @@
+#include "level/_map.h"
+#include "tiles/_tileset.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr std::size_t TeleportStartTile = 15;
+constexpr std::size_t SilverKeyholeTile = 16;
+constexpr std::size_t GoldKeyholeTile = 17;
+
+} // namespace
+
+std::uint8_t TMap::ItemTile(std::size_t item) const
+{
+    return tileset_ ? tileset_->ItemTiles[item] : std::uint8_t{0};
+}
+
+void TMap::MarkChanged(int x, int y)
+{
+    if (x >= 0 && y >= 0 && x < Width && y < Height)
+        changes_.MarkCellChanged(static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y));
+}
+
+void TMap::PlaceItem(int x, int y, int item)
+{
+    NewGroup = true;
+    changes_.BeginChange();
+    if (item < 0 || item >= static_cast<int>(ItemInfo.size()))
+        return;
+    TMapCell cell = Cell(x, y);
+    cell.FunctionCode = ItemInfo[static_cast<std::size_t>(item)].Code;
+    cell.Link = NoLink;
+    if (item <= 11) // collectibles and keys show their tile; spike and lava keep the background
+        cell.Background = ItemTile(static_cast<std::size_t>(item));
+    SetCell(x, y, cell);
+}
+
+void TMap::PlaceObject(int x, int y, int kind, int index, int link)
+{
+    NewGroup = true;
+    changes_.BeginChange();
+    if (kind < ckItem || kind > ckMonsterTrigger)
+        return;
+    const TMapCell& present = Cell(x, y);
+    TMapCell cell = present;
+    cell.FunctionCode = static_cast<std::uint16_t>(CodeBase(static_cast<TCodeKind>(kind)) + index);
+    cell.Link = static_cast<std::uint8_t>(link);
+    if (ShowsObjectGraphic(present))
+        cell.Background = Properties.BlankTile; // the replaced object's graphic goes
+
+    switch (kind) {
+    case ckTeleport:
+        if (link == 0)
+            cell.Background = ItemTile(TeleportStartTile);
+        break;
+    case ckSwitch:
+        // The button names the state the switch shows; the cell keeps the other one.
+        cell.Background = link == 0 ? Properties.SwitchDownTile : Properties.SwitchUpTile;
+        cell.Link = link == 0 ? 1 : 0;
+        break;
+    case ckInsertWall:
+    case ckRemoveWall:
+        if (link == 1)
+            cell.Background = ItemTile(SilverKeyholeTile);
+        else if (link == 2)
+            cell.Background = ItemTile(GoldKeyholeTile);
+        break;
+    default:
+        break;
+    }
+    SetCell(x, y, cell);
+}
+
+void TMap::SetStartPosition(int x, int y)
+{
+    changes_.BeginChange();
+    MarkChanged(Header.StartX, Header.StartY); // the old 2 x 2 marker
+    MarkChanged(std::min(Header.StartX + 1, Width - 1), std::min(Header.StartY + 1, Height - 1));
+    Header.StartX = static_cast<std::uint16_t>(x);
+    Header.StartY = static_cast<std::uint16_t>(y);
+    ObjectsChanged |= ocStartPosition;
+    MarkChanged(x, y);
+}
+
+void TMap::SetSwitchTarget(int group, int x1, int y1, int x2, int y2, int switchType)
+{
+    if (group < 0 || group >= static_cast<int>(SwitchGroups.size()))
+        return;
+    changes_.BeginChange();
+    TSwitchGroup& target = SwitchGroups[static_cast<std::size_t>(group)];
+    if (target.TargetX1 != 0 || target.TargetY1 != 0) { // the old area with its label
+        MarkChanged(std::max(target.TargetX1 - 1, 0), std::max(target.TargetY1 - 1, 0));
+        MarkChanged(std::min(target.TargetX2 + 2, Width - 1),
+                    std::min<int>(target.TargetY2, Height - 1));
+    }
+    target.SwitchType = static_cast<std::uint16_t>(switchType);
+    target.TargetX1 = static_cast<std::uint16_t>(x1);
+    target.TargetY1 = static_cast<std::uint16_t>(y1);
+    target.TargetX2 = static_cast<std::uint16_t>(x2);
+    target.TargetY2 = static_cast<std::uint16_t>(y2);
+    ObjectsChanged |= ocSwitchGroups;
+    MarkChanged(x1, y1);
+}
+
+void TMap::SetWallTarget(TWallTrigger& wall, std::uint8_t changedBit, int x1, int y1, int x2,
+                         int y2)
+{
+    changes_.BeginChange();
+    if ((wall.TargetX1 != 0 || wall.TargetY1 != 0) && wall.TargetX1 != FreeSlot) {
+        MarkChanged(std::max(wall.TargetX1 - 1, 0), std::max(wall.TargetY1 - 1, 0));
+        MarkChanged(std::min(wall.TargetX2 + 2, Width - 1),
+                    std::min<int>(wall.TargetY2, Height - 1));
+    }
+    wall.TargetX1 = static_cast<std::uint16_t>(x1);
+    wall.TargetY1 = static_cast<std::uint16_t>(y1);
+    wall.TargetX2 = static_cast<std::uint16_t>(x2);
+    wall.TargetY2 = static_cast<std::uint16_t>(y2);
+    ObjectsChanged |= changedBit;
+    MarkChanged(x1, y1);
+}
+
+void TMap::SetInsertWallTarget(int trigger, int x1, int y1, int x2, int y2)
+{
+    if (trigger >= 0 && trigger < static_cast<int>(InsertWalls.size()))
+        SetWallTarget(InsertWalls[static_cast<std::size_t>(trigger)], ocInsertWalls, x1, y1, x2,
+                      y2);
+}
+
+void TMap::SetRemoveWallTarget(int trigger, int x1, int y1, int x2, int y2)
+{
+    if (trigger >= 0 && trigger < static_cast<int>(RemoveWalls.size()))
+        SetWallTarget(RemoveWalls[static_cast<std::size_t>(trigger)], ocRemoveWalls, x1, y1, x2,
+                      y2);
+}
+
+void TMap::SetSwitchState(int group, int slot, int value)
+{
+    if (group < 0 || group >= static_cast<int>(SwitchGroups.size()) || slot < 0 || slot >= 4)
+        return;
+    TSwitchGroup& switches = SwitchGroups[static_cast<std::size_t>(group)];
+    const std::uint16_t position = switches.SwitchPos[static_cast<std::size_t>(slot)];
+    if (position >= MapWidth * MapHeight)
+        return; // a free slot has no cell
+    changes_.BeginChange();
+    switches.SwitchState[static_cast<std::size_t>(slot)] =
+        value == 0 ? Properties.SwitchDownTile : Properties.SwitchUpTile;
+    Cell(PositionX(position), PositionY(position)).Link = static_cast<std::uint8_t>(value);
+    MarkChanged(PositionX(position), PositionY(position));
+    ObjectsChanged |= ocSwitchGroups;
+}
+
+void TMap::SetMessageText(int message, const std::vector<std::string>& lines)
+{
+    if (message < 0 || message >= static_cast<int>(Messages.size()))
+        return;
+    auto& text = Messages[static_cast<std::size_t>(message)].Text;
+    for (auto& line : text)
+        line.fill('\0');
+    for (std::size_t i = 0; i < std::min(lines.size(), text.size()); ++i)
+        std::memcpy(text[i].data(), lines[i].data(), std::min(lines[i].size(), text[i].size()));
+    ObjectsChanged |= ocMessages;
+}

@@ -1,0 +1,352 @@
+#include "level/_map.h"
+#include "tiles/_tileset.h"
+
+#include <algorithm>
+#include <utility>
+
+void TMap::SetTile(int x, int y, int layer, std::uint8_t value)
+{
+    if (layer < lyBackground || layer > lyHidden)
+        return;
+    if (value == PatternTile) {
+        if (Pattern.Width == 0 || Pattern.Height == 0)
+            return;
+        value = Pattern.Tiles[static_cast<std::size_t>(x % Pattern.Width)]
+                             [static_cast<std::size_t>(y % Pattern.Height)];
+    }
+    TMapCell cell = Cell(x, y);
+    cell.Tile(layer) = value;
+    if (layer == lyBackground && cell.FunctionCode != NoCode) {
+        // Painting or erasing the background removes the cell's object.
+        cell.FunctionCode = NoCode;
+        cell.Link = NoLink;
+    }
+    if (layer == lyForeground)
+        cell.Hidden = value; // the hidden layer follows the foreground
+    SetCell(x, y, cell);
+}
+
+void TMap::PaintArea(int x, int y, int width, int height, int layer, std::uint8_t value)
+{
+    NewGroup = true;
+    changes_.BeginChange();
+    for (int cx = std::max(x, 0); cx < std::min(x + width, int{Width}); ++cx)
+        for (int cy = std::max(y, 0); cy < std::min(y + height, int{Height}); ++cy)
+            SetTile(cx, cy, layer, value);
+}
+
+void TMap::FloodFill(int x, int y, int layer, std::uint8_t value)
+{
+    if (layer < lyBackground || layer > lyHidden || x < 0 || y < 0 || x >= Width || y >= Height)
+        return;
+    // A double click paints the clicked cell with its first click: take that paint back.
+    for (std::int32_t i = HistoryPos; i != HistoryOldest;) {
+        i = (i + HistorySize - 1) % HistorySize;
+        const THistoryEntry& entry = History[static_cast<std::size_t>(i)];
+        if (entry.GroupStart) {
+            if (entry.X == x && entry.Y == y)
+                Undo();
+            break;
+        }
+    }
+
+    NewGroup = true;
+    changes_.BeginChange();
+    FillLayer = layer;
+    FillValue = value;
+    const std::uint8_t target = Cell(x, y).Tile(layer);
+
+    // An explicit stack: a fill may reach all 14400 cells. Neighbours are pushed so that they
+    // are visited west, east, north, south, as a recursive fill would.
+    std::vector<std::pair<int, int>> pending{{x, y}};
+    while (!pending.empty()) {
+        const auto [cx, cy] = pending.back();
+        pending.pop_back();
+        if (Cell(cx, cy).Tile(FillLayer) != target)
+            continue;
+        SetTile(cx, cy, FillLayer, FillValue);
+        if (Cell(cx, cy).Tile(FillLayer) == target)
+            continue; // painted with the target itself, or the pattern is empty
+        if (cy < Height - 1)
+            pending.emplace_back(cx, cy + 1);
+        if (cy > 0)
+            pending.emplace_back(cx, cy - 1);
+        if (cx < Width - 1)
+            pending.emplace_back(cx + 1, cy);
+        if (cx > 0)
+            pending.emplace_back(cx - 1, cy);
+    }
+}
+
+void TMap::GrabPattern(int x, int y, int width, int height, int layer)
+{
+    if (width < 1 || height < 1 || layer < lyBackground || layer > lyHidden)
+        return;
+    const int patternWidth = std::min(width, 8), patternHeight = std::min(height, 8);
+    Pattern.Width = static_cast<std::uint16_t>(patternWidth);
+    Pattern.Height = static_cast<std::uint16_t>(patternHeight);
+    // Stored aligned to the map grid, so painting with 254 puts the tiles back in place.
+    const int ox = x % patternWidth, oy = y % patternHeight;
+    for (int i = 0; i < patternWidth; ++i) {
+        for (int j = 0; j < patternHeight; ++j) {
+            const bool inside = x + i < Width && y + j < Height;
+            Pattern.Tiles[static_cast<std::size_t>((ox + i) % patternWidth)]
+                         [static_cast<std::size_t>((oy + j) % patternHeight)] =
+                inside ? Cell(x + i, y + j).Tile(layer) : NoTile;
+        }
+    }
+}
+
+void TMap::ShiftPattern(int direction)
+{
+    const std::size_t width = Pattern.Width, height = Pattern.Height;
+    if (width == 0 || height == 0 || width > 8 || height > 8)
+        return;
+    auto& tiles = Pattern.Tiles;
+    switch (direction) {
+    case 0: // left: column 0 becomes the last
+        std::rotate(tiles.begin(), tiles.begin() + 1, tiles.begin() + static_cast<long>(width));
+        break;
+    case 2: // right: the last column becomes column 0
+        std::rotate(tiles.begin(), tiles.begin() + static_cast<long>(width) - 1,
+                    tiles.begin() + static_cast<long>(width));
+        break;
+    case 1: // up: row 0 becomes the last
+    case 3: // down: the last row becomes row 0
+        for (std::size_t column = 0; column < width; ++column) {
+            auto& rows = tiles[column];
+            const long middle = direction == 1 ? 1 : static_cast<long>(height) - 1;
+            std::rotate(rows.begin(), rows.begin() + middle,
+                        rows.begin() + static_cast<long>(height));
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void TMap::CopyBlock(int x, int y, int width, int height, int layer, bool allLayers,
+                     TBlock& block) const
+{
+    width = std::clamp(width, 0, MapWidth); // the block's grid holds at most the whole level
+    height = std::clamp(height, 0, MapHeight);
+    block.Width = static_cast<std::uint16_t>(width);
+    block.Height = static_cast<std::uint16_t>(height);
+    block.Layer = static_cast<std::uint16_t>(layer);
+    block.AllLayers = allLayers ? 1 : 0;
+    for (int i = 0; i < width; ++i)
+        for (int j = 0; j < height; ++j) {
+            const bool inside = x + i >= 0 && y + j >= 0 && x + i < Width && y + j < Height;
+            block.Cells[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)] =
+                inside ? Cell(x + i, y + j) : EmptyCell;
+        }
+}
+
+void TMap::PasteBlock(int x, int y, int layer, bool allLayers, const TBlock& block)
+{
+    NewGroup = true;
+    changes_.BeginChange();
+    // A block from the clipboard may claim any size; its grid holds at most 240 x 60.
+    const int width = std::min<int>(block.Width, MapWidth);
+    const int height = std::min<int>(block.Height, MapHeight);
+    for (int i = 0; i < width; ++i) {
+        for (int j = 0; j < height; ++j) {
+            const int tx = x + i, ty = y + j;
+            if (tx < 0 || ty < 0 || tx >= Width || ty >= Height)
+                continue;
+            const TMapCell& source =
+                block.Cells[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)];
+            if (allLayers)
+                SetCell(tx, ty, source);
+            else if (layer >= lyBackground && layer <= lyHidden)
+                SetTile(tx, ty, layer, source.Tile(layer));
+        }
+    }
+}
+
+void TMap::RenumberBlockObjects(int delta, TBlock& block)
+{
+    const int width = std::min<int>(block.Width, MapWidth);
+    const int height = std::min<int>(block.Height, MapHeight);
+    for (int i = 0; i < width; ++i) {
+        for (int j = 0; j < height; ++j) {
+            TMapCell& cell = block.Cells[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)];
+            const auto [kind, index] = ClassifyCode(cell.FunctionCode);
+            if (kind == ckMonster)
+                cell.Link = static_cast<std::uint8_t>(std::clamp(cell.Link + delta, 0, 249));
+            else if (kind == ckMonsterTrigger)
+                cell.FunctionCode = static_cast<std::uint16_t>(CodeBase(ckMonsterTrigger) +
+                                                               std::clamp(index + delta, 0, 249));
+            else if (kind == ckSwitch)
+                cell.FunctionCode = static_cast<std::uint16_t>(CodeBase(ckSwitch) +
+                                                               std::clamp(index + delta, 0, 22));
+        }
+    }
+}
+
+namespace {
+
+struct EdgeRule
+{
+    int edgeTile; // index into WindowEdgeTiles; -1 stops the walk
+    int dx, dy;
+};
+
+// Decided by the solid neighbours N 1, W 2, E 4, S 8, NW 16, NE 32, SW 64, SE 128.
+EdgeRule RuleFor(int mask)
+{
+    switch (mask & 15) {
+    case 7:
+        return {1, +1, 0};
+    case 13:
+        return {2, 0, +1};
+    case 14:
+        return {3, -1, 0};
+    case 11:
+        return {0, 0, -1};
+    case 3:
+        return {4, 0, -1};
+    case 5:
+        return {5, +1, 0};
+    case 10:
+        return {6, -1, 0};
+    case 12:
+        return {7, 0, +1};
+    case 15:
+        switch (mask) {
+        case 127:
+            return {4, +1, 0};
+        case 191:
+            return {5, 0, +1};
+        case 223:
+            return {6, 0, -1};
+        case 239:
+            return {7, -1, 0};
+        default:
+            return {-1, 0, 0};
+        }
+    default:
+        return {-1, 0, 0};
+    }
+}
+
+} // namespace
+
+void TMap::TraceWindowEdge(int x, int y)
+{
+    HistoryNewest = HistoryPos; // the redo list is dropped
+    ReportHistory();
+    changes_.BeginChange();
+    const int startX = x, startY = y;
+
+    // The map's border counts as solid wall: a window cut next to it still gets its frame.
+    auto solid = [&](int cx, int cy) {
+        return cx < 0 || cy < 0 || cx >= Width || cy >= Height || Cell(cx, cy).Background != NoTile;
+    };
+    // Every decision reads the map as it was: cells are only written by the Redo below.
+    for (int steps = 0;;) {
+        if (x < 0 || y < 0 || x >= Width || y >= Height ||
+            Cell(x, y).Background != Properties.BlankTile)
+            break;
+        const int mask = solid(x, y - 1) * 1 | solid(x - 1, y) * 2 | solid(x + 1, y) * 4 |
+                         solid(x, y + 1) * 8 | solid(x - 1, y - 1) * 16 | solid(x + 1, y - 1) * 32 |
+                         solid(x - 1, y + 1) * 64 | solid(x + 1, y + 1) * 128;
+        const EdgeRule rule = RuleFor(mask);
+        if (rule.edgeTile < 0)
+            break;
+
+        const TMapCell& cell = Cell(x, y);
+        THistoryEntry& entry = History[static_cast<std::size_t>(HistoryNewest)];
+        entry.X = static_cast<std::uint16_t>(x);
+        entry.Y = static_cast<std::uint16_t>(y);
+        entry.SavedCell = {tileset_
+                               ? tileset_->WindowEdgeTiles[static_cast<std::size_t>(rule.edgeTile)]
+                               : std::uint8_t{0},
+                           cell.Foreground, cell.Hidden, cell.Link};
+        entry.SavedCode = cell.FunctionCode;
+        entry.GroupStart = 0;
+        HistoryNewest = (HistoryNewest + 1) % HistorySize;
+        if (HistoryNewest == HistoryOldest)
+            HistoryOldest = (HistoryOldest + 1) % HistorySize;
+
+        x += rule.dx;
+        y += rule.dy;
+        ++steps;
+        if ((x == startX && y == startY) || steps > 1000)
+            break;
+    }
+    History[static_cast<std::size_t>(HistoryPos)].GroupStart = 1;
+    Redo();
+}
+
+void TMap::SetSize(int width, int height)
+{
+    if ((width == Width && height == Height) || width != MapWidth || height != MapHeight)
+        return;
+    for (int x = 0; x < MapWidth; ++x)
+        for (int y = 0; y < MapHeight; ++y)
+            if (x >= Width || y >= Height)
+                Cell(x, y) = EmptyCell;
+    Width = MapWidth;
+    Height = MapHeight;
+    ResetHistory();
+    UpdateStatistics();
+}
+
+void TMap::ShiftMap(int direction, int count)
+{
+    int dx = 0, dy = 0;
+    switch (direction) {
+    case 0:
+        dx = -count;
+        break;
+    case 1:
+        dy = -count;
+        break;
+    case 2:
+        dx = count;
+        break;
+    case 3:
+        dy = count;
+        break;
+    default:
+        break;
+    }
+
+    // Each source is read before it is overwritten: towards the top-left, scan from the
+    // top-left; towards the bottom-right, from the bottom-right.
+    const bool forwards = direction == 0 || direction == 1;
+    for (int row = 0; row < Height; ++row) {
+        const int y = forwards ? row : Height - 1 - row;
+        for (int column = 0; column < Width; ++column) {
+            const int x = forwards ? column : Width - 1 - column;
+            DetachObject(x, y);
+            const int sx = x - dx, sy = y - dy;
+            Cell(x, y) = sx >= 0 && sy >= 0 && sx < Width && sy < Height ? Cell(sx, sy) : EmptyCell;
+        }
+    }
+    for (int y = 0; y < Height; ++y)
+        for (int x = 0; x < Width; ++x)
+            AttachObject(x, y, Cell(x, y)); // a refused cell keeps its code
+
+    auto moveCorners = [&](std::uint16_t& x1, std::uint16_t& y1, std::uint16_t& x2,
+                           std::uint16_t& y2) {
+        for (std::uint16_t* corner : {&x1, &x2})
+            *corner = static_cast<std::uint16_t>(std::clamp(*corner + dx, 0, MapWidth - 1));
+        for (std::uint16_t* corner : {&y1, &y2})
+            *corner = static_cast<std::uint16_t>(std::clamp(*corner + dy, 0, MapHeight - 1));
+    };
+    for (TSwitchGroup& group : SwitchGroups)
+        if (group.TargetX1 != 0 || group.TargetY1 != 0)
+            moveCorners(group.TargetX1, group.TargetY1, group.TargetX2, group.TargetY2);
+    for (auto* walls : {&InsertWalls, &RemoveWalls})
+        for (TWallTrigger& wall : *walls)
+            if ((wall.TargetX1 != 0 || wall.TargetY1 != 0) && wall.TargetX1 != FreeSlot)
+                moveCorners(wall.TargetX1, wall.TargetY1, wall.TargetX2, wall.TargetY2);
+    Header.StartX = static_cast<std::uint16_t>(std::clamp(Header.StartX + dx, 0, MapWidth - 2));
+    Header.StartY = static_cast<std::uint16_t>(std::clamp(Header.StartY + dy, 0, MapHeight - 2));
+
+    ResetHistory();
+    UpdateStatistics();
+    ObjectsChanged = ocAll;
+}

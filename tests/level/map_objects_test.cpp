@@ -1,0 +1,136 @@
+#include "level/map_fixture.h"
+
+#include <string>
+
+TEST_F(MapTest, PlaceItemShowsCollectiblesAndKeepsSpikeAndLavaBackgrounds)
+{
+    const struct
+    {
+        int item;
+        std::uint16_t code;
+        std::uint8_t background;
+    } cases[] = {{0, 0, 100}, {1, 1, 101}, {4, 5, 104}, {11, 13, 111}, {12, 6, 101}, {13, 14, 101}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.item);
+        map.PlaceItem(4, 4, 1); // a diamond first
+        map.PlaceItem(4, 4, each.item);
+        EXPECT_EQ(map.Cell(4, 4), (TMapCell{each.background, NoTile, NoTile, NoLink, each.code}));
+    }
+    const std::int32_t recorded = map.HistoryPos;
+    map.PlaceItem(4, 4, 14);
+    map.PlaceItem(4, 4, -1);
+    EXPECT_EQ(map.HistoryPos, recorded);
+}
+
+TEST_F(MapTest, PlaceObjectOfEveryKind)
+{
+    const struct
+    {
+        const char* what;
+        int kind, index, link;
+        TMapCell under; // the cell before
+        TMapCell expected;
+    } cases[] = {
+        {"monster", 6, 3, 12, Tiles(60), TMapCell{60, NoTile, NoTile, 12, 109}},
+        {"monster trigger on a teleport start", 7, 5, NoLink, Object(26, 0, 115),
+         TMapCell{BlankTile, NoTile, NoTile, NoLink, 121}},
+        {"teleport start", 2, 1, 0, Tiles(60), TMapCell{115, NoTile, NoTile, 0, 24}},
+        {"teleport target keeps the background", 2, 1, 1, Tiles(60),
+         TMapCell{60, NoTile, NoTile, 1, 24}},
+        {"teleport target over an item", 2, 1, 1, Object(2, NoLink, 102),
+         TMapCell{BlankTile, NoTile, NoTile, 1, 24}},
+        {"switch, down-state button", 3, 4, 0, Tiles(60),
+         TMapCell{SwitchDownTile, NoTile, NoTile, 1, 37}},
+        {"switch, up-state button", 3, 4, 1, Tiles(60),
+         TMapCell{SwitchUpTile, NoTile, NoTile, 0, 37}},
+        {"insert wall, gold key", 4, 2, 2, Tiles(60), TMapCell{117, NoTile, NoTile, 2, 58}},
+        {"remove wall, silver key", 5, 2, 1, Tiles(60), TMapCell{116, NoTile, NoTile, 1, 83}},
+        {"remove wall, no key", 5, 2, 0, Tiles(60), TMapCell{60, NoTile, NoTile, 0, 83}},
+        {"message", 1, 15, 4, Tiles(60), TMapCell{60, NoTile, NoTile, 4, 15}},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.what);
+        map.ClearLevel();
+        map.Properties.BlankTile = BlankTile;
+        map.Properties.SwitchDownTile = SwitchDownTile;
+        map.Properties.SwitchUpTile = SwitchUpTile;
+        map.SetCell(8, 8, each.under);
+        map.PlaceObject(8, 8, each.kind, each.index, each.link);
+        EXPECT_EQ(map.Cell(8, 8), each.expected);
+        map.Undo();
+        EXPECT_EQ(map.Cell(8, 8), each.under);
+    }
+}
+
+TEST_F(MapTest, PlacedObjectsReachTheirTables)
+{
+    map.SetCell(1, 1, Object(26, 0));
+    map.PlaceObject(1, 1, 7, 5, NoLink);
+    EXPECT_EQ(map.Teleports[3].StartPos, 0);
+
+    map.PlaceObject(2, 2, 4, 2, 2);
+    EXPECT_EQ(map.InsertWalls[2].KeyType, 2);
+    EXPECT_EQ(map.InsertWalls[2].TriggerTile, 117); // the gold keyhole
+
+    map.PlaceObject(3, 3, 3, 4, 0);
+    EXPECT_EQ(map.SwitchGroups[4].SwitchState[0], SwitchUpTile);
+}
+
+TEST_F(MapTest, SwitchStateChangesTheStateNotTheGraphic)
+{
+    map.PlaceObject(6, 6, 3, 0, 0); // shows the down tile, state up
+    map.ObjectsChanged = 0;
+    map.SetSwitchState(0, 0, 0);
+    EXPECT_EQ(map.Cell(6, 6).Background, SwitchDownTile);
+    EXPECT_EQ(map.Cell(6, 6).Link, 0);
+    EXPECT_EQ(map.SwitchGroups[0].SwitchState[0], SwitchDownTile);
+    EXPECT_EQ(map.ObjectsChanged, ocSwitchGroups);
+
+    map.ObjectsChanged = 0;
+    map.SetSwitchState(0, 1, 1); // a free slot: ignored
+    map.SetSwitchState(23, 0, 1);
+    EXPECT_EQ(map.ObjectsChanged, 0);
+}
+
+TEST_F(MapTest, MessageTextIsCutToTenLinesOfFifty)
+{
+    std::vector<std::string> lines(12, "line");
+    lines[0] = std::string(60, 'x');
+    lines[9] = "tenth";
+    lines[10] = "eleventh";
+    map.SetMessageText(3, lines);
+    const auto& text = map.Messages[3].Text;
+    EXPECT_EQ(std::string(text[0].data(), 50), std::string(50, 'x'));
+    EXPECT_EQ(std::string(text[9].data()), "tenth");
+    EXPECT_EQ(map.ObjectsChanged, ocMessages);
+
+    map.SetMessageText(3, {"short"});
+    EXPECT_EQ(std::string(text[0].data()), "short");
+    EXPECT_EQ(text[1][0], '\0');
+    EXPECT_EQ(text[0][49], '\0');
+}
+
+TEST_F(MapTest, TableSettersReportTheCellsTheyTouch)
+{
+    map.Header.StartX = 10;
+    map.Header.StartY = 10;
+    TRenderer& record = renderer;
+    record.ChangePending = false;
+    map.SetStartPosition(50, 20);
+    EXPECT_EQ(record.ChangedRect, (TCellRect{10, 10, 50, 20}));
+    EXPECT_EQ(map.ObjectsChanged & ocStartPosition, ocStartPosition);
+
+    map.SetSwitchTarget(2, 30, 30, 35, 32, 1);
+    record.ChangePending = false;
+    map.SetSwitchTarget(2, 5, 6, 7, 8, 0); // the old area with its label, then the new corner
+    EXPECT_EQ(record.ChangedRect, (TCellRect{5, 6, 37, 32}));
+    EXPECT_EQ(map.SwitchGroups[2].SwitchType, 0);
+    EXPECT_EQ(map.SwitchGroups[2].TargetY2, 8);
+
+    map.SetRemoveWallTarget(1, 10, 10, 12, 12);
+    record.ChangePending = false;
+    map.SetRemoveWallTarget(1, FreeSlot, FreeSlot, FreeSlot, FreeSlot); // clearing
+    EXPECT_EQ(record.ChangedRect, (TCellRect{9, 9, 14, 12}));
+    EXPECT_EQ(map.RemoveWalls[1].TargetX1, FreeSlot);
+    EXPECT_EQ(map.ObjectsChanged & ocRemoveWalls, ocRemoveWalls);
+}

@@ -29,45 +29,23 @@ std::optional<std::int64_t> FileSize(const std::string& path)
     return static_cast<std::int64_t>(info.st_size);
 }
 
-namespace {
-
-class FileDescriptor
-{
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    ~FileDescriptor()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    int Get() const { return fd_; }
-    int Release()
-    {
-        int fd = fd_;
-        fd_ = -1;
-        return fd;
-    }
-
-private:
-    int fd_ = -1;
-};
-
-} // namespace
-
 std::optional<std::string> ReadWholeFile(const std::string& path)
 {
-    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (file.Get() < 0) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
         if (errno == ENOENT)
             return std::nullopt;
         throw EInOutError(path, "Cannot open", SystemErrorText(errno));
     }
+    struct Closer
+    {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
     std::string data;
     char chunk[65536];
     for (;;) {
-        ssize_t got = ::read(file.Get(), chunk, sizeof chunk);
+        ssize_t got = ::read(fd, chunk, sizeof chunk);
         if (got < 0) {
             if (errno == EINTR)
                 continue;
@@ -80,39 +58,64 @@ std::optional<std::string> ReadWholeFile(const std::string& path)
     return data;
 }
 
-void WriteFileAtomically(const std::string& path, const std::string& data)
+TAtomicFileWriter::TAtomicFileWriter(std::string path)
+    : path_(std::move(path)), temporary_(path_ + ".tmp~")
 {
-    const std::string temporary = path + ".tmp~";
-    FileDescriptor file(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
-    if (file.Get() < 0)
-        throw EInOutError(path, "Cannot write", SystemErrorText(errno));
+    fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd_ < 0)
+        throw EInOutError(path_, "Cannot write", SystemErrorText(errno));
+}
 
-    auto failWith = [&](int errorNumber) {
-        ::close(file.Release());
-        ::unlink(temporary.c_str());
-        throw EInOutError(path, "Cannot write", SystemErrorText(errorNumber));
-    };
+TAtomicFileWriter::~TAtomicFileWriter()
+{
+    if (fd_ >= 0) {
+        ::close(fd_);
+        ::unlink(temporary_.c_str());
+    }
+}
 
-    std::size_t written = 0;
-    while (written < data.size()) {
-        ssize_t put = ::write(file.Get(), data.data() + written, data.size() - written);
+void TAtomicFileWriter::Fail(int errorNumber, const char* operation)
+{
+    ::close(fd_);
+    fd_ = -1;
+    ::unlink(temporary_.c_str());
+    throw EInOutError(path_, operation, SystemErrorText(errorNumber));
+}
+
+void TAtomicFileWriter::Write(std::string_view data)
+{
+    while (!data.empty()) {
+        const ssize_t put = ::write(fd_, data.data(), data.size());
         if (put < 0) {
             if (errno == EINTR)
                 continue;
-            failWith(errno);
+            Fail(errno, "Cannot write");
         }
-        written += static_cast<std::size_t>(put);
+        data.remove_prefix(static_cast<std::size_t>(put));
     }
-    if (::fsync(file.Get()) != 0)
-        failWith(errno);
-    if (::close(file.Release()) != 0) {
-        int errorNumber = errno;
-        ::unlink(temporary.c_str());
-        throw EInOutError(path, "Cannot write", SystemErrorText(errorNumber));
+}
+
+void TAtomicFileWriter::Commit(bool flushToDisk)
+{
+    if (flushToDisk && ::fsync(fd_) != 0)
+        Fail(errno, "Cannot write");
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0) {
+        const int errorNumber = errno;
+        ::unlink(temporary_.c_str());
+        throw EInOutError(path_, "Cannot write", SystemErrorText(errorNumber));
     }
-    if (::rename(temporary.c_str(), path.c_str()) != 0) {
-        int errorNumber = errno;
-        ::unlink(temporary.c_str());
-        throw EInOutError(path, "Cannot replace", SystemErrorText(errorNumber));
+    if (::rename(temporary_.c_str(), path_.c_str()) != 0) {
+        const int errorNumber = errno;
+        ::unlink(temporary_.c_str());
+        throw EInOutError(path_, "Cannot replace", SystemErrorText(errorNumber));
     }
+}
+
+void WriteFileAtomically(const std::string& path, const std::string& data, bool flushToDisk)
+{
+    TAtomicFileWriter writer(path);
+    writer.Write(data);
+    writer.Commit(flushToDisk);
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 // Whole-file helpers. Every write replaces the target atomically: the data goes to a temporary
 // file beside it, is flushed to disk and renamed over the target, so a failure never leaves a
@@ -16,8 +17,32 @@ std::optional<std::int64_t> FileSize(const std::string& path);
 // The whole file; nothing when it does not exist. Any other failure throws EInOutError.
 std::optional<std::string> ReadWholeFile(const std::string& path);
 
-// Replaces path with data, all or nothing. Throws EInOutError naming path.
-void WriteFileAtomically(const std::string& path, const std::string& data);
+// Replaces path with data, all or nothing. Throws EInOutError naming path. Without flushToDisk
+// the replacement is still atomic for the running system, only not waited for on the disk: for
+// large files that can be made again (pictures).
+void WriteFileAtomically(const std::string& path, const std::string& data, bool flushToDisk = true);
+
+// Writes a file piece by piece into a temporary file beside the target; Commit renames it
+// over the target. Destroyed without Commit (a failure on the way), it removes the temporary
+// file and leaves the target as it was.
+class TAtomicFileWriter
+{
+public:
+    explicit TAtomicFileWriter(std::string path);
+    TAtomicFileWriter(const TAtomicFileWriter&) = delete;
+    TAtomicFileWriter& operator=(const TAtomicFileWriter&) = delete;
+    ~TAtomicFileWriter();
+
+    void Write(std::string_view data);
+    void Commit(bool flushToDisk);
+
+private:
+    [[noreturn]] void Fail(int errorNumber, const char* operation);
+
+    std::string path_;
+    std::string temporary_;
+    int fd_ = -1;
+};
 
 // The system's text for errno, for EInOutError's reason.
 std::string SystemErrorText(int errorNumber);

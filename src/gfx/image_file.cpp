@@ -4,8 +4,11 @@
 #include "gfx/file_io.h"
 #include "gfx/stb_image.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <memory>
+#include <stb/stb_image_write.h>
+#include <vector>
 
 namespace {
 
@@ -69,4 +72,97 @@ TBitmap32 LoadBmpFile(const std::string& path)
     if (!bytes)
         throw EInOutError(path, "Cannot open", "No such file or directory");
     return DecodeBmp(*bytes, path);
+}
+
+std::string BmpHeader(int width, int height)
+{
+    const auto rowBytes = (static_cast<std::uint32_t>(width) * 3 + 3) / 4 * 4;
+    const std::uint32_t pixelBytes = rowBytes * static_cast<std::uint32_t>(height);
+    std::string header(14 + 40, '\0');
+    auto put = [&](std::size_t at, std::uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            header[at + static_cast<std::size_t>(i)] = static_cast<char>(value >> (8 * i));
+    };
+    header[0] = 'B';
+    header[1] = 'M';
+    put(2, static_cast<std::uint32_t>(header.size()) + pixelBytes, 4);
+    put(10, static_cast<std::uint32_t>(header.size()), 4);
+    put(14, 40, 4);
+    put(18, static_cast<std::uint32_t>(width), 4);
+    put(22, static_cast<std::uint32_t>(height), 4);
+    put(26, 1, 2);
+    put(28, 24, 2);
+    put(34, pixelBytes, 4);
+    put(38, 2835, 4); // 72 dots per inch
+    put(42, 2835, 4);
+    return header;
+}
+
+void AppendBmpRow(std::string& out, const TPixel* row, int width)
+{
+    const std::size_t start = out.size();
+    const auto rowBytes = (static_cast<std::size_t>(width) * 3 + 3) / 4 * 4;
+    out.resize(start + rowBytes, '\0');
+    auto* bytes = reinterpret_cast<std::uint8_t*>(out.data() + start);
+    for (int x = 0; x < width; ++x, bytes += 3) {
+        const TPixel pixel = row[x];
+        bytes[0] = BlueOf(pixel);
+        bytes[1] = GreenOf(pixel);
+        bytes[2] = RedOf(pixel);
+    }
+}
+
+bool IsPngFileName(const std::string& path)
+{
+    if (path.size() < 4)
+        return false;
+    std::string ending = path.substr(path.size() - 4);
+    for (char& c : ending)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return ending == ".png";
+}
+
+namespace {
+
+std::string EncodePng(const TBitmap32& bitmap, const std::string& path)
+{
+    std::string rgb;
+    rgb.reserve(static_cast<std::size_t>(bitmap.Width()) *
+                static_cast<std::size_t>(bitmap.Height()) * 3);
+    for (int y = 0; y < bitmap.Height(); ++y)
+        for (int x = 0; x < bitmap.Width(); ++x) {
+            const TPixel pixel = bitmap.Pixel(x, y);
+            rgb += {static_cast<char>(RedOf(pixel)), static_cast<char>(GreenOf(pixel)),
+                    static_cast<char>(BlueOf(pixel))};
+        }
+    std::string png;
+    const int written = stbi_write_png_to_func(
+        [](void* context, void* data, int size) {
+            static_cast<std::string*>(context)->append(static_cast<const char*>(data),
+                                                       static_cast<std::size_t>(size));
+        },
+        &png, bitmap.Width(), bitmap.Height(), 3, rgb.data(), bitmap.Width() * 3);
+    if (!written)
+        throw EInOutError(path, "Cannot write", "the picture could not be encoded");
+    return png;
+}
+
+} // namespace
+
+void SaveImageFile(const TBitmap32& bitmap, const std::string& path)
+{
+    // A picture can be made again: it is replaced atomically but not waited for on the disk.
+    if (IsPngFileName(path)) {
+        WriteFileAtomically(path, EncodePng(bitmap, path), false);
+        return;
+    }
+    TAtomicFileWriter writer(path);
+    writer.Write(BmpHeader(bitmap.Width(), bitmap.Height()));
+    std::string row;
+    for (int y = bitmap.Height() - 1; y >= 0; --y) {
+        row.clear();
+        AppendBmpRow(row, bitmap.Row(y), bitmap.Width());
+        writer.Write(row);
+    }
+    writer.Commit(false);
 }

@@ -1,0 +1,125 @@
+// Drawing the level: a full render of a busy level, the map view's incremental redraws, the
+// minimap, and "Save map image".
+
+#include "gfx/image_file.h"
+#include "level/_map.h"
+#include "render/_renderer.h"
+#include "tiles/_tileset.h"
+
+#include <benchmark/benchmark.h>
+#include <filesystem>
+#include <memory>
+#include <random>
+
+namespace {
+
+// Every cell has tiles in all layers; one cell in four holds an object of some kind; the
+// start, switch and wall target frames are all set.
+struct BusyLevel
+{
+    TRenderer renderer;
+    std::unique_ptr<TMap> map = std::make_unique<TMap>(renderer);
+    TTileset tileset;
+
+    BusyLevel()
+    {
+        tileset.Image = TBitmap32(320, 200);
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 320; ++x)
+                tileset.Image.SetPixel(
+                    x, y, RGBPixel(static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), 99));
+        map->ClearLevel();
+        std::mt19937 random(7);
+        for (int x = 0; x < MapWidth; ++x)
+            for (int y = 0; y < MapHeight; ++y) {
+                TMapCell& cell = map->Cell(x, y);
+                cell.Background = static_cast<std::uint8_t>(random() % 240);
+                cell.Foreground = random() % 2 ? static_cast<std::uint8_t>(random() % 240) : NoTile;
+                cell.Hidden = static_cast<std::uint8_t>(random() % 240);
+                if (random() % 4 == 0) {
+                    cell.FunctionCode = static_cast<std::uint16_t>(random() % 366);
+                    cell.Link = static_cast<std::uint8_t>(random() % 3);
+                }
+            }
+        for (std::size_t n = 0; n < map->SwitchGroups.size(); ++n)
+            map->SwitchGroups[n] = TSwitchGroup{1,  {},
+                                                {}, static_cast<std::uint16_t>(n * 10),
+                                                5,  static_cast<std::uint16_t>(n * 10 + 3),
+                                                8};
+        for (std::size_t n = 0; n < 25; ++n) {
+            map->InsertWalls[n] = TWallTrigger{
+                0, 0, static_cast<std::uint16_t>(n * 9), 20, static_cast<std::uint16_t>(n * 9 + 2),
+                22};
+            map->RemoveWalls[n] = TWallTrigger{
+                0, 0, static_cast<std::uint16_t>(n * 9), 40, static_cast<std::uint16_t>(n * 9 + 2),
+                41};
+        }
+        renderer.SetSources(map.get(), &tileset);
+        renderer.Init();
+    }
+};
+
+void FullRender(benchmark::State& state)
+{
+    BusyLevel level;
+    TBitmap32 picture(7680, 1920);
+    for (auto _ : state) {
+        level.renderer.DrawMap(picture, 0, 0, 240, 60, 0, 0, level.map->Cells, TDrawOptions{},
+                               false);
+        benchmark::DoNotOptimize(picture.Data());
+    }
+}
+BENCHMARK(FullRender)->Unit(benchmark::kMillisecond);
+
+void IncrementalOneCellEdit(benchmark::State& state)
+{
+    BusyLevel level;
+    TBitmap32 view(32 * 30, 32 * 20);
+    level.renderer.LastViewX = 50;
+    level.renderer.LastViewY = 10;
+    level.renderer.DrawMap(view, 50, 10, 30, 20, 0, 0, level.map->Cells, TDrawOptions{}, true);
+    std::uint8_t tile = 0;
+    for (auto _ : state) {
+        level.map->SetCell(60, 20, TMapCell{tile++, NoTile, NoTile, NoLink, NoCode});
+        level.renderer.DrawMap(view, 50, 10, 30, 20, 0, 0, level.map->Cells, TDrawOptions{}, true);
+    }
+}
+BENCHMARK(IncrementalOneCellEdit)->Unit(benchmark::kMicrosecond);
+
+void ScrollOneColumn(benchmark::State& state)
+{
+    BusyLevel level;
+    TBitmap32 view(32 * 30, 32 * 20);
+    level.renderer.LastViewX = 50;
+    level.renderer.DrawMap(view, 50, 10, 30, 20, 0, 0, level.map->Cells, TDrawOptions{}, true);
+    std::uint16_t x = 50;
+    for (auto _ : state) {
+        x = x == 50 ? 51 : 50;
+        level.renderer.DrawMap(view, x, 10, 30, 20, 0, 0, level.map->Cells, TDrawOptions{}, true);
+    }
+}
+BENCHMARK(ScrollOneColumn)->Unit(benchmark::kMicrosecond);
+
+void FullMiniMap(benchmark::State& state)
+{
+    BusyLevel level;
+    TBitmap32 minimap(240, 60);
+    for (auto _ : state) {
+        level.renderer.DrawMiniMap(minimap, level.map->Cells, 240, 60);
+        benchmark::DoNotOptimize(minimap.Data());
+    }
+}
+BENCHMARK(FullMiniMap)->Unit(benchmark::kMicrosecond);
+
+void SaveMapImage(benchmark::State& state)
+{
+    BusyLevel level;
+    const std::string path =
+        (std::filesystem::temp_directory_path() / "zarbo-bench-map.bmp").string();
+    for (auto _ : state)
+        level.renderer.SaveMapImage(path, TDrawOptions{});
+    std::filesystem::remove(path);
+}
+BENCHMARK(SaveMapImage)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,173 @@
+#include "gfx/canvas.h"
+
+#include "gfx/bitmap_font.h"
+
+#include <algorithm>
+#include <cstring>
+
+void TCanvas::FillRect(int left, int top, int right, int bottom, TPixel colour)
+{
+    left = std::max(left, 0);
+    top = std::max(top, 0);
+    right = std::min(right, bitmap_.Width());
+    bottom = std::min(bottom, bitmap_.Height());
+    if (right <= left || bottom <= top)
+        return;
+    const int stride = bitmap_.Stride();
+    TPixel* row = bitmap_.Row(top) + left;
+    const int width = right - left;
+    for (int y = top; y < bottom; ++y, row += stride)
+        for (int x = 0; x < width; ++x)
+            row[x] = colour;
+}
+
+void TCanvas::FrameRect(int left, int top, int right, int bottom, TPixel colour, int penWidth,
+                        bool dotted)
+{
+    if (right <= left || bottom <= top)
+        return;
+    if (!dotted) {
+        FillRect(left, top, right, top + penWidth, colour);
+        FillRect(left, bottom - penWidth, right, bottom, colour);
+        FillRect(left, top, left + penWidth, bottom, colour);
+        FillRect(right - penWidth, top, right, bottom, colour);
+        return;
+    }
+    auto dot = [&](int x, int y, int along) {
+        if ((along & 3) < 2 && x >= 0 && y >= 0 && x < bitmap_.Width() && y < bitmap_.Height())
+            bitmap_.SetPixel(x, y, colour);
+    };
+    for (int w = 0; w < penWidth; ++w) {
+        for (int x = left; x < right; ++x) {
+            dot(x, top + w, x - left);
+            dot(x, bottom - 1 - w, x - left);
+        }
+        for (int y = top; y < bottom; ++y) {
+            dot(left + w, y, y - top);
+            dot(right - 1 - w, y, y - top);
+        }
+    }
+}
+
+void TCanvas::VerticalLine(int x, int y0, int y1, TPixel colour, int penWidth)
+{
+    FillRect(x - penWidth / 2, y0, x - penWidth / 2 + penWidth, y1, colour);
+}
+
+void TCanvas::HorizontalLine(int x0, int x1, int y, TPixel colour, int penWidth)
+{
+    FillRect(x0, y - penWidth / 2, x1, y - penWidth / 2 + penWidth, colour);
+}
+
+void TCanvas::Hatch(int left, int top, int right, int bottom, TPixel colour)
+{
+    left = std::max(left, 0);
+    top = std::max(top, 0);
+    right = std::min(right, bitmap_.Width());
+    bottom = std::min(bottom, bitmap_.Height());
+    for (int y = top; y < bottom; ++y) {
+        TPixel* row = bitmap_.Row(y);
+        // First x at or after left on the line x + y = 7 (mod 8).
+        int x = left + ((7 - (left + y) % 8) + 8) % 8;
+        for (; x < right; x += 8)
+            row[x] = colour;
+    }
+}
+
+void TCanvas::DrawTileDoubled(const TBitmap32& source, int sourceX, int sourceY, int x, int y)
+{
+    const bool sourceInside = sourceX >= 0 && sourceY >= 0 && sourceX + 16 <= source.Width() &&
+                              sourceY + 16 <= source.Height();
+    const bool targetInside =
+        x >= 0 && y >= 0 && x + 32 <= bitmap_.Width() && y + 32 <= bitmap_.Height();
+    if (sourceInside && targetInside) { // the hot path: no clipping at all
+        for (int row = 0; row < 16; ++row) {
+            const TPixel* from = source.Row(sourceY + row) + sourceX;
+            TPixel* to = bitmap_.Row(y + 2 * row) + x;
+            for (int column = 0; column < 16; ++column)
+                to[2 * column] = to[2 * column + 1] = from[column];
+            std::memcpy(bitmap_.Row(y + 2 * row + 1) + x, to, 32 * sizeof(TPixel));
+        }
+        return;
+    }
+    TPixel doubled[32];
+    for (int row = 0; row < 16; ++row) {
+        const int sy = sourceY + row;
+        const bool rowInside = sy >= 0 && sy < source.Height();
+        for (int column = 0; column < 16; ++column) {
+            const int sx = sourceX + column;
+            const TPixel pixel =
+                rowInside && sx >= 0 && sx < source.Width() ? source.Row(sy)[sx] : BlackPixel;
+            doubled[2 * column] = doubled[2 * column + 1] = pixel;
+        }
+        for (int twice = 0; twice < 2; ++twice) {
+            const int ty = y + 2 * row + twice;
+            if (ty < 0 || ty >= bitmap_.Height())
+                continue;
+            const int first = std::max(0, -x), last = std::min(32, bitmap_.Width() - x);
+            if (first < last)
+                std::memcpy(bitmap_.Row(ty) + x + first, doubled + first,
+                            static_cast<std::size_t>(last - first) * sizeof(TPixel));
+        }
+    }
+}
+
+void TCanvas::CopyRect(int x, int y, const TBitmap32& source, int left, int top, int right,
+                       int bottom)
+{
+    // Clip against the source, then against the destination.
+    if (left < 0) {
+        x -= left;
+        left = 0;
+    }
+    if (top < 0) {
+        y -= top;
+        top = 0;
+    }
+    right = std::min(right, source.Width());
+    bottom = std::min(bottom, source.Height());
+    if (x < 0) {
+        left -= x;
+        x = 0;
+    }
+    if (y < 0) {
+        top -= y;
+        y = 0;
+    }
+    right = std::min(right, left + bitmap_.Width() - x);
+    bottom = std::min(bottom, top + bitmap_.Height() - y);
+    if (right <= left || bottom <= top)
+        return;
+    const auto rowBytes = static_cast<std::size_t>(right - left) * sizeof(TPixel);
+    const int rows = bottom - top;
+    // Within one bitmap, copy rows in the order that never overwrites a row still to be read.
+    const bool upwards = &source == &bitmap_ && y > top;
+    for (int i = 0; i < rows; ++i) {
+        const int row = upwards ? rows - 1 - i : i;
+        std::memmove(bitmap_.Row(y + row) + x, source.Row(top + row) + left, rowBytes);
+    }
+}
+
+void TCanvas::TextOut(int x, int y, std::string_view text, TPixel colour)
+{
+    if (y >= bitmap_.Height() || y + BitmapFont::GlyphHeight <= 0)
+        return;
+    for (char character : text) {
+        if (x >= bitmap_.Width())
+            return;
+        const BitmapFont::TGlyph& glyph = BitmapFont::Glyph(character);
+        for (int row = 0; row < BitmapFont::GlyphHeight; ++row) {
+            const int py = y + row;
+            if (py < 0 || py >= bitmap_.Height())
+                continue;
+            for (int column = 0; column < BitmapFont::GlyphWidth; ++column) {
+                const int px = x + column;
+                if (px >= 0 && px < bitmap_.Width() &&
+                    (glyph[static_cast<std::size_t>(row)] >> (BitmapFont::GlyphWidth - 1 - column) &
+                     1))
+                    bitmap_.Row(py)[px] = colour;
+            }
+        }
+        x += BitmapFont::Advance;
+    }
+}

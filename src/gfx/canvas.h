@@ -1,0 +1,45 @@
+#pragma once
+
+#include "gfx/bitmap.h"
+
+#include <string_view>
+
+// Drawing into a TBitmap32 with exactly the operations the editor needs. Rectangles are given
+// as left, top, right, bottom with right and bottom exclusive; everything is clipped to the
+// bitmap, so callers may draw partly or wholly outside it.
+class TCanvas
+{
+public:
+    explicit TCanvas(TBitmap32& bitmap) : bitmap_(bitmap) {}
+
+    TBitmap32& Bitmap() { return bitmap_; }
+
+    void FillRect(int left, int top, int right, int bottom, TPixel colour);
+
+    // The outline of the rectangle, penWidth pixels wide inside it; the inside is untouched.
+    // A dotted pen draws two pixels on, two off, along each edge.
+    void FrameRect(int left, int top, int right, int bottom, TPixel colour, int penWidth = 1,
+                   bool dotted = false);
+
+    // Axis-parallel lines from (x, y0) to (x, y1) and from (x0, y) to (x1, y), end exclusive.
+    // A 2-pixel pen covers the line's coordinate and the one before it.
+    void VerticalLine(int x, int y0, int y1, TPixel colour, int penWidth = 1);
+    void HorizontalLine(int x0, int x1, int y, TPixel colour, int penWidth = 1);
+
+    // A backward-diagonal ("/") hatch, one line every 8 pixels aligned to the bitmap, drawn
+    // over the rectangle; the pixels between the lines keep their colour.
+    void Hatch(int left, int top, int right, int bottom, TPixel colour);
+
+    // Copies 16 x 16 pixels of source from (sourceX, sourceY) to (x, y), each pixel doubled.
+    // Source pixels outside the source bitmap come out black: nothing is read past it.
+    void DrawTileDoubled(const TBitmap32& source, int sourceX, int sourceY, int x, int y);
+
+    // Copies a rectangle of another bitmap (or of this one: overlapping areas are handled).
+    void CopyRect(int x, int y, const TBitmap32& source, int left, int top, int right, int bottom);
+
+    // Text in the built-in font with a transparent background; (x, y) is the top-left corner.
+    void TextOut(int x, int y, std::string_view text, TPixel colour);
+
+private:
+    TBitmap32& bitmap_;
+};

@@ -1,0 +1,31 @@
+#include "gfx/file_io.h"
+#include "gfx/image_file.h"
+#include "level/_map.h"
+#include "render/_renderer.h"
+
+void TRenderer::SaveMapImage(const std::string& path, const TDrawOptions& show)
+{
+    if (!map_ || !map_->Loaded)
+        return;
+    if (IsPngFileName(path)) {
+        SaveImageFile(RenderWholeLevel(show), path);
+        return;
+    }
+    // Drawn one row of cells at a time, bottom row first as the file stores it: the picture
+    // (7680 x 1920) never has to be held whole. Each strip is that part of the whole picture,
+    // grid and frames included, since every drawing is clipped to its strip.
+    const int width = CellPixels * map_->Width;
+    TBitmap32 strip(width, CellPixels);
+    TAtomicFileWriter writer(path);
+    writer.Write(BmpHeader(width, CellPixels * map_->Height));
+    std::string rows;
+    for (int cellRow = map_->Height - 1; cellRow >= 0; --cellRow) {
+        DrawMap(strip, 0, static_cast<std::uint16_t>(cellRow), map_->Width, 1, 0, 0, map_->Cells,
+                show, false);
+        rows.clear();
+        for (int y = CellPixels - 1; y >= 0; --y)
+            AppendBmpRow(rows, strip.Row(y), width);
+        writer.Write(rows);
+    }
+    writer.Commit(false); // a picture can be made again: not waited for on the disk
+}

@@ -1,0 +1,117 @@
+#include "gfx/bitmap_font.h"
+#include "gfx/canvas.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr TPixel Paper = RGBPixel(255, 255, 255);
+constexpr TPixel Ink = RGBPixel(10, 20, 30);
+
+// The pixels of a bitmap as text, '#' for ink and '.' for paper.
+std::string Picture(const TBitmap32& bitmap)
+{
+    std::string text;
+    for (int y = 0; y < bitmap.Height(); ++y) {
+        for (int x = 0; x < bitmap.Width(); ++x)
+            text += bitmap.Pixel(x, y) == Ink ? '#' : bitmap.Pixel(x, y) == Paper ? '.' : '?';
+        text += '\n';
+    }
+    return text;
+}
+
+} // namespace
+
+TEST(Canvas, OutlinesLeaveTheInsideAlone)
+{
+    TBitmap32 bitmap(7, 6, Paper);
+    TCanvas canvas(bitmap);
+    canvas.FrameRect(1, 1, 6, 5, Ink);
+    EXPECT_EQ(Picture(bitmap), ".......\n"
+                               ".#####.\n"
+                               ".#...#.\n"
+                               ".#...#.\n"
+                               ".#####.\n"
+                               ".......\n");
+
+    TBitmap32 thick(6, 6, Paper);
+    TCanvas(thick).FrameRect(0, 0, 6, 6, Ink, 2);
+    EXPECT_EQ(Picture(thick), "######\n######\n##..##\n##..##\n######\n######\n");
+
+    TBitmap32 dotted(8, 3, Paper);
+    TCanvas(dotted).FrameRect(0, 0, 8, 3, Ink, 1, true);
+    EXPECT_EQ(Picture(dotted), "##..##.#\n#......#\n##..##..\n");
+}
+
+TEST(Canvas, LinesAndClipping)
+{
+    TBitmap32 bitmap(5, 4, Paper);
+    TCanvas canvas(bitmap);
+    canvas.VerticalLine(0, 0, 4, Ink, 2); // the column before 0 is outside
+    canvas.HorizontalLine(-3, 9, 3, Ink, 2);
+    canvas.FillRect(4, -5, 20, 1, Ink);
+    EXPECT_EQ(Picture(bitmap), "#...#\n#....\n#####\n#####\n");
+}
+
+TEST(Canvas, BackwardDiagonalHatchKeepsThePixelsBetween)
+{
+    TBitmap32 bitmap(10, 3, Paper);
+    TCanvas(bitmap).Hatch(1, 0, 10, 3, Ink);
+    EXPECT_EQ(Picture(bitmap), ".......#..\n......#...\n.....#....\n");
+}
+
+TEST(Canvas, TilesAreDoubledAndNeverReadPastTheSource)
+{
+    TBitmap32 source(20, 16, Paper);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 20; ++x)
+            source.SetPixel(
+                x, y, RGBPixel(static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), 7));
+    TBitmap32 target(40, 40, Paper);
+    TCanvas(target).DrawTileDoubled(source, 8, 4, 2, 3); // columns 20..23 lie outside the source
+    EXPECT_EQ(target.Pixel(2, 3), RGBPixel(8, 4, 7));
+    EXPECT_EQ(target.Pixel(3, 4), RGBPixel(8, 4, 7));
+    EXPECT_EQ(target.Pixel(4, 3), RGBPixel(9, 4, 7));
+    EXPECT_EQ(target.Pixel(2 + 23, 3 + 2), RGBPixel(19, 5, 7));
+    EXPECT_EQ(target.Pixel(2 + 24, 3), BlackPixel);
+    EXPECT_EQ(target.Pixel(2 + 31, 3 + 31), BlackPixel); // row 16 of the source is outside too
+    EXPECT_EQ(target.Pixel(34, 3), Paper);
+    EXPECT_EQ(target.Pixel(2, 35), Paper);
+
+    TBitmap32 corner(10, 10, Paper); // a destination partly outside the canvas
+    TCanvas(corner).DrawTileDoubled(source, 0, 0, -30, 5);
+    EXPECT_EQ(corner.Pixel(0, 5), RGBPixel(15, 0, 7));
+    EXPECT_EQ(corner.Pixel(2, 5), Paper);
+}
+
+TEST(Canvas, CopyWithinOneBitmapMovesPixelsBothWays)
+{
+    TBitmap32 bitmap(6, 1, Paper);
+    for (int x = 0; x < 6; ++x)
+        bitmap.SetPixel(x, 0, RGBPixel(static_cast<std::uint8_t>(x), 0, 0));
+    TCanvas(bitmap).CopyRect(2, 0, bitmap, 0, 0, 4, 1);
+    for (int x = 2; x < 6; ++x)
+        EXPECT_EQ(RedOf(bitmap.Pixel(x, 0)), x - 2);
+
+    TBitmap32 column(1, 6, Paper);
+    for (int y = 0; y < 6; ++y)
+        column.SetPixel(0, y, RGBPixel(static_cast<std::uint8_t>(y), 0, 0));
+    TCanvas(column).CopyRect(0, 2, column, 0, 0, 1, 4); // downwards: rows overlap
+    for (int y = 2; y < 6; ++y)
+        EXPECT_EQ(RedOf(column.Pixel(0, y)), y - 2);
+    TCanvas(column).CopyRect(0, 0, column, 0, 3, 1, 6); // upwards
+    EXPECT_EQ(RedOf(column.Pixel(0, 0)), 1);
+}
+
+TEST(Canvas, TextHasATransparentBackground)
+{
+    TBitmap32 bitmap(13, 8, Paper);
+    bitmap.SetPixel(0, 0, RGBPixel(1, 1, 1));
+    TCanvas(bitmap).TextOut(0, 0, "T1", Ink);
+    EXPECT_EQ(bitmap.Pixel(0, 0), Ink);
+    EXPECT_EQ(bitmap.Pixel(0, 1), Paper); // 'T' has ink only in its top row at the left
+    EXPECT_EQ(bitmap.Pixel(2, 6), Ink);   // the stem of 'T'
+    EXPECT_EQ(bitmap.Pixel(8, 1), Ink);   // '1' starts at x 6
+    EXPECT_EQ(BitmapFont::TextWidth("Start"), 30);
+    EXPECT_EQ(BitmapFont::Glyph('\x01'), BitmapFont::Glyph('?'));
+}

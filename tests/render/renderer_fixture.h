@@ -1,0 +1,54 @@
+#pragma once
+
+#include "gfx/canvas.h"
+#include "level/_map.h"
+#include "render/_renderer.h"
+#include "tiles/_tileset.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+// A loaded empty level and a tileset image whose pixel (x, y) of tile t is the colour
+// (t, x mod 16, y mod 16), so any drawn pixel tells which tile pixel it came from.
+class RendererTest : public ::testing::Test
+{
+protected:
+    TRenderer renderer;
+    std::unique_ptr<TMap> owned = std::make_unique<TMap>(renderer);
+    TMap& map = *owned;
+    TTileset tileset;
+
+    RendererTest()
+    {
+        map.ClearLevel();
+        tileset.Image = TBitmap32(320, 200);
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 320; ++x)
+                tileset.Image.SetPixel(x, y, TilePixel((y / 16) * 20 + x / 16, x % 16, y % 16));
+        renderer.SetSources(&map, &tileset);
+        renderer.Init();
+    }
+
+    static TPixel TilePixel(int tile, int x, int y)
+    {
+        return RGBPixel(static_cast<std::uint8_t>(tile), static_cast<std::uint8_t>(x),
+                        static_cast<std::uint8_t>(y));
+    }
+    // The colour a view pixel gets when its cell shows that tile.
+    static TPixel DrawnTilePixel(int tile, int px, int py)
+    {
+        return TilePixel(tile, (px % 32) / 2, (py % 32) / 2);
+    }
+    static TDrawOptions Only(bool background, bool foreground, bool hidden)
+    {
+        return {background, foreground, hidden, false, false, false};
+    }
+    TBitmap32 Draw(int cols, int rows, int viewX, int viewY, const TDrawOptions& show)
+    {
+        TBitmap32 view(32 * cols, 32 * rows, RGBPixel(1, 2, 3));
+        renderer.DrawMap(view, static_cast<std::uint16_t>(viewX), static_cast<std::uint16_t>(viewY),
+                         static_cast<std::uint16_t>(cols), static_cast<std::uint16_t>(rows), 0, 0,
+                         map.Cells, show, false);
+        return view;
+    }
+};

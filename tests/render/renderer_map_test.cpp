@@ -1,0 +1,235 @@
+#include "render/renderer_fixture.h"
+
+TEST_F(RendererTest, LayersCoverEachOtherAndHiddenTilesAreHatched)
+{
+    map.Cell(0, 0) = TMapCell{5, 3, 4, NoLink, NoCode};
+    const struct
+    {
+        const char* what;
+        TDrawOptions show;
+        int tile; // -1: the empty colour
+        bool hatched;
+    } cases[] = {
+        {"all layers", Only(true, true, true), 3, false},
+        {"foreground off", Only(true, false, true), 4, true},
+        {"background only", Only(true, false, false), 5, false},
+        {"all off", Only(false, false, false), -1, false},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.what);
+        const TBitmap32 view = Draw(1, 1, 0, 0, each.show);
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x) {
+                const TPixel expected = each.hatched && (x + y) % 8 == 7 ? RenderColours::Hatch
+                                        : each.tile < 0                  ? RenderColours::EmptyCell
+                                                        : DrawnTilePixel(each.tile, x, y);
+                ASSERT_EQ(view.Pixel(x, y), expected) << x << "," << y;
+            }
+    }
+}
+
+TEST_F(RendererTest, ObjectMarkersAndLabelsOfEveryKind)
+{
+    const struct
+    {
+        std::uint16_t code;
+        std::uint8_t link;
+        TPixel colour;
+        const char* label;
+        const char* second;
+    } cases[] = {
+        {6, NoLink, RenderColours::PlainMarker, "Sp", ""},
+        {14, 2, RenderColours::PlainMarker, "Lav", ""},
+        {15, 3, RenderColours::PlainMarker, "Msg", "(3)"},
+        {15, NoLink, RenderColours::PlainMarker, "Msg", ""},
+        {5, NoLink, MarkerColours[1], "It 5", ""},
+        {27, 1, MarkerColours[2], "Tp4", "Targ"},
+        {27, 0, MarkerColours[2], "Tp4", "Start"},
+        {40, 0, MarkerColours[3], "Sw7", "(D)"},
+        {40, 1, MarkerColours[3], "Sw7", "(U)"},
+        {56, 2, MarkerColours[4], "Iw0", ""},
+        {83, 0, MarkerColours[5], "Rw2", ""},
+        {110, 12, MarkerColours[6], "M 4", "(12)"},
+        {121, NoLink, MarkerColours[7], "T 5", ""},
+        {400, NoLink, MarkerColours[0], "U400", ""},
+    };
+    const TDrawOptions objects{false, false, false, true, false, false};
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.label);
+        map.Cell(1, 0) = TMapCell{NoTile, NoTile, NoTile, each.link, each.code};
+        const TBitmap32 view = Draw(2, 1, 0, 0, objects);
+
+        TBitmap32 expected(32, 32, RenderColours::EmptyCell);
+        TCanvas canvas(expected);
+        canvas.FrameRect(0, 0, 32, 32, each.colour);
+        canvas.TextOut(3, 3, each.label, each.colour);
+        canvas.TextOut(3, 15, each.second, each.colour);
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x)
+                ASSERT_EQ(view.Pixel(32 + x, y), expected.Pixel(x, y)) << x << "," << y;
+    }
+}
+
+TEST_F(RendererTest, GridMarksEveryEvenLevelCoordinate)
+{
+    const TBitmap32 view = Draw(4, 3, 1, 0, TDrawOptions{false, false, false, false, false, true});
+    const struct
+    {
+        int x, y;
+        bool grid;
+    } pixels[] = {{31, 10, true},   {32, 10, true},  {95, 10, true},  {96, 10, true},
+                  {127, 10, false}, {64, 10, false}, {0, 10, false},  {10, 0, true},
+                  {10, 63, true},   {10, 64, true},  {10, 32, false}, {10, 95, false}};
+    for (const auto& each : pixels) {
+        SCOPED_TRACE(testing::Message() << each.x << "," << each.y);
+        EXPECT_EQ(view.Pixel(each.x, each.y) == RenderColours::Grid, each.grid);
+    }
+}
+
+TEST_F(RendererTest, StartFrameAndTargetAreas)
+{
+    map.Header.StartX = 10;
+    map.Header.StartY = 5;
+    map.SwitchGroups[7].TargetX1 = 10;
+    map.SwitchGroups[7].TargetY1 = 7;
+    map.SwitchGroups[7].TargetX2 = 11;
+    map.SwitchGroups[7].TargetY2 = 7;
+    map.SwitchGroups[7].SwitchType = 1;
+    map.SwitchGroups[2] = TSwitchGroup{0, {}, {}, 0, 0, 3, 3}; // starts at (0, 0): not drawn
+    map.RemoveWalls[4].TargetX1 = 12;
+    map.RemoveWalls[4].TargetY1 = 4;
+    map.RemoveWalls[4].TargetX2 = 12;
+    map.RemoveWalls[4].TargetY2 = 4;
+    const TDrawOptions markers{false, false, false, false, true, false};
+    const TBitmap32 view = Draw(6, 5, 8, 4, markers);
+
+    TBitmap32 expected(32 * 6, 32 * 5, RenderColours::EmptyCell);
+    TCanvas canvas(expected);
+    canvas.FrameRect(64, 32, 128, 96, RenderColours::Start);
+    canvas.TextOut(84, 58, "Start", RenderColours::Start);
+    canvas.FrameRect(64, 96, 128, 128, RenderColours::SwitchTarget, 2);
+    canvas.TextOut(68, 100, "Switch insertion 7", RenderColours::SwitchTarget);
+    canvas.FrameRect(128, 0, 160, 32, RenderColours::RemoveWallTarget, 2);
+    canvas.TextOut(132, 4, "Trigger removal 4", RenderColours::RemoveWallTarget);
+    EXPECT_EQ(view, expected);
+    EXPECT_EQ(view.Pixel(84 + 1, 58), RenderColours::Start); // the top of the 'S'
+}
+
+TEST_F(RendererTest, NothingIsDrawnWithoutALevel)
+{
+    map.Loaded = false;
+    const TBitmap32 view = Draw(2, 2, 0, 0, TDrawOptions{});
+    EXPECT_EQ(view, TBitmap32(64, 64, RGBPixel(1, 2, 3)));
+    EXPECT_TRUE(renderer.RenderWholeLevel(TDrawOptions{}).IsEmpty());
+}
+
+TEST_F(RendererTest, ACustomImageOfAnySizeIsNeverReadPast)
+{
+    tileset.Image = TBitmap32(24, 20, RGBPixel(9, 9, 9));
+    map.Cell(0, 0).Background = 1;   // columns 16..31 of the picture: 8 of them inside
+    map.Cell(1, 0).Background = 21;  // rows 16..31: 4 of them inside
+    map.Cell(2, 0).Background = 239; // wholly outside
+    const TBitmap32 view = Draw(3, 1, 0, 0, Only(true, false, false));
+    EXPECT_EQ(view.Pixel(0, 0), RGBPixel(9, 9, 9));
+    EXPECT_EQ(view.Pixel(15, 31), RGBPixel(9, 9, 9));
+    EXPECT_EQ(view.Pixel(16, 0), BlackPixel);
+    EXPECT_EQ(view.Pixel(32 + 15, 7), RGBPixel(9, 9, 9));
+    EXPECT_EQ(view.Pixel(32, 8), BlackPixel);
+    EXPECT_EQ(view.Pixel(64 + 10, 10), BlackPixel);
+}
+
+// The incremental drawing of the map view.
+class IncrementalTest : public RendererTest
+{
+protected:
+    TBitmap32 view = TBitmap32(32 * 20, 32, RGBPixel(1, 2, 3));
+
+    IncrementalTest()
+    {
+        for (int x = 0; x < MapWidth; ++x)
+            map.Cell(x, 0).Background = static_cast<std::uint8_t>(x);
+    }
+    void DrawAt(int viewX)
+    {
+        renderer.DrawMap(view, static_cast<std::uint16_t>(viewX), 0, 20, 1, 0, 0, map.Cells,
+                         Only(true, false, false), true);
+    }
+    int TileShownAt(int column) { return RedOf(view.Pixel(32 * column + 2, 2)); }
+    void RepaintEveryCell(std::uint8_t tile)
+    {
+        for (int x = 0; x < MapWidth; ++x)
+            map.Cell(x, 0).Background = tile; // unreported: shows what gets drawn
+    }
+};
+
+TEST_F(IncrementalTest, ScrollingByLessThanAViewDrawsOnlyWhatScrolledIn)
+{
+    renderer.LastViewX = 10;
+    DrawAt(10);
+    EXPECT_EQ(TileShownAt(0), 10);
+    EXPECT_EQ(TileShownAt(19), 29);
+
+    RepaintEveryCell(200);
+    DrawAt(11);
+    EXPECT_EQ(TileShownAt(0), 11);
+    EXPECT_EQ(TileShownAt(18), 29);
+    EXPECT_EQ(TileShownAt(19), 200);
+    EXPECT_EQ(renderer.LastViewX, 11);
+
+    DrawAt(9); // back two columns: columns 0 and 1 are drawn
+    EXPECT_EQ(TileShownAt(0), 200);
+    EXPECT_EQ(TileShownAt(1), 200);
+    EXPECT_EQ(TileShownAt(2), 11);
+
+    DrawAt(40); // a whole view or more: everything
+    EXPECT_EQ(TileShownAt(7), 200);
+}
+
+TEST_F(IncrementalTest, OnlyThePendingChangeIsRedrawnAndTheRecordIsConsumed)
+{
+    renderer.LastViewX = 10;
+    DrawAt(10);
+    RepaintEveryCell(200);
+    renderer.MarkCellChanged(13, 0);
+    renderer.MarkCellChanged(14, 0);
+    DrawAt(10);
+    EXPECT_EQ(TileShownAt(2), 12);
+    EXPECT_EQ(TileShownAt(3), 200);
+    EXPECT_EQ(TileShownAt(4), 200);
+    EXPECT_EQ(TileShownAt(5), 15);
+    EXPECT_FALSE(renderer.ChangePending);
+
+    renderer.MarkCellChanged(100, 0); // outside the view: dropped, nothing drawn
+    const TBitmap32 before = view;
+    DrawAt(10);
+    EXPECT_EQ(view, before);
+    EXPECT_FALSE(renderer.ChangePending);
+
+    renderer.BeginChange(); // an edit that changed nothing
+    DrawAt(10);
+    EXPECT_EQ(view, before);
+    EXPECT_FALSE(renderer.NoRedraw);
+
+    DrawAt(10); // nothing pending: the whole view
+    EXPECT_EQ(TileShownAt(0), 200);
+}
+
+TEST_F(IncrementalTest, AChangePendingWhileScrollingIsStillDrawn)
+{
+    renderer.LastViewX = 10;
+    DrawAt(10);
+    map.Cell(15, 0).Background = 201;
+    renderer.MarkCellChanged(15, 0);
+    DrawAt(11);
+    EXPECT_EQ(TileShownAt(4), 201);
+}
+
+TEST_F(IncrementalTest, NonIncrementalDrawingLeavesTheRecordAlone)
+{
+    renderer.MarkCellChanged(3, 0);
+    renderer.NoRedraw = true;
+    TBitmap32 other(64, 32);
+    renderer.DrawMap(other, 0, 0, 2, 1, 0, 0, map.Cells, TDrawOptions{}, false);
+    EXPECT_TRUE(renderer.ChangePending);
+    EXPECT_EQ(renderer.ChangedRect, (TCellRect{3, 0, 3, 0}));
+}

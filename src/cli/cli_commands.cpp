@@ -1,0 +1,300 @@
+#include "cli/cli_commands.h"
+
+#include "cli/demo_game.h"
+#include "game/_archive.h"
+#include "game/_settings.h"
+#include "game/convert.h"
+#include "game/message_sink.h"
+#include "game/paths.h"
+#include "gfx/errors.h"
+#include "gfx/file_io.h"
+#include "gfx/image_file.h"
+#include "level/_map.h"
+#include "render/_renderer.h"
+#include "tiles/_tileset.h"
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <stdexcept>
+
+namespace {
+
+constexpr const char* Usage =
+    "Usage: zarbo-cli [--program-folder DIR] [--game-folder DIR] COMMAND ...\n"
+    "Commands (levels and tilesets are numbered from 0, as in the version profile):\n"
+    "  info                          the game version, tilesets, levels and monster types\n"
+    "  export LEVEL OUT.zmm          write a level of the archive to a map file\n"
+    "  import IN.zmm LEVEL           save a map file into a level slot of the archive\n"
+    "  render SOURCE OUT.bmp|OUT.png [--layers bfhomg] [--tileset N]\n"
+    "                                draw a level number or a map file as a picture; the letters\n"
+    "                                choose background, foreground, hidden, objects, markers\n"
+    "                                and grid (default: bfhom)\n"
+    "  tileset N OUT.bmp|OUT.png     write a decoded tileset image\n"
+    "  stats SOURCE                  count the items, keys, monsters and points of a level\n"
+    "                                number or a map file\n"
+    "  make-demo DIR                 write the demo game into DIR and its version profile and\n"
+    "                                tile information beside the programs\n";
+
+// A failure the user must read: one line, exit code 1.
+struct Failure : std::runtime_error
+{
+    using std::runtime_error::runtime_error;
+};
+// Wrong usage: the usage text, exit code 2.
+struct UsageError : std::runtime_error
+{
+    using std::runtime_error::runtime_error;
+};
+
+class NoWindows : public IGuiState
+{
+public:
+    std::int32_t GuiValue(TGuiValue) const override { return 0; }
+    void SetGuiValue(TGuiValue, std::int32_t) override {}
+};
+
+// The archive's messages are failures here: without a known version nothing is trustworthy.
+class FailOnMessage : public IMessageSink
+{
+public:
+    void ShowMessage(const std::string& text, const std::string&, TMessageIcon) override
+    {
+        std::string line = text;
+        std::replace(line.begin(), line.end(), '\r', ' ');
+        throw Failure(line);
+    }
+};
+
+// The five shared objects, created in the editor's order.
+struct Game
+{
+    TRenderer renderer;
+    std::unique_ptr<TMap> map = std::make_unique<TMap>(renderer);
+    TTileset tileset;
+    TSettings settings;
+    TArchive archive;
+
+    Game(const std::string& programFolder, const std::optional<std::string>& gameFolder)
+    {
+        NoWindows windows;
+        settings.LoadSettings(programFolder, windows);
+        if (gameFolder)
+            settings.GameFolder = WithTrailingSeparator(*gameFolder);
+        FailOnMessage messages;
+        archive.OpenArchive(settings, messages);
+        renderer.Init();
+        tileset.Init(archive, settings.ProgramFolder);
+        map->SetTileset(&tileset);
+        renderer.SetSources(map.get(), &tileset);
+    }
+
+    int Level(const std::string& text) const
+    {
+        const auto number = TryStrToInt(text);
+        if (!number)
+            throw UsageError("a level is a number");
+        if (*number < 0 || *number >= archive.LevelCount())
+            throw Failure("there is no level " + text + " (this game has levels 0 to " +
+                          std::to_string(archive.LevelCount() - 1) + ")");
+        return *number;
+    }
+    int Tileset(const std::string& text) const
+    {
+        const auto number = TryStrToInt(text);
+        if (!number)
+            throw UsageError("a tileset is a number");
+        if (*number < 0 || *number >= archive.TilesetCount())
+            throw Failure("there is no tileset " + text + " (this game has tilesets 0 to " +
+                          std::to_string(archive.TilesetCount() - 1) + ")");
+        return *number;
+    }
+    // A level number, or else a map file; the level's or the file's tileset is selected.
+    void LoadSource(const std::string& source)
+    {
+        if (TryStrToInt(source)) {
+            const int level = Level(source);
+            map->LoadFromArchive(level, archive);
+            tileset.SelectTileset(archive.Levels[static_cast<std::size_t>(level)].Tileset);
+        } else {
+            map->ImportFromFile(source, tileset);
+        }
+    }
+};
+
+struct Arguments
+{
+    std::vector<std::string> positional;
+    std::optional<std::string> layers;
+    std::optional<std::string> tileset;
+};
+
+// Splits what follows the command into positional arguments and the options it allows.
+Arguments ParseCommand(std::vector<std::string>::const_iterator it,
+                       std::vector<std::string>::const_iterator end, bool allowRenderOptions)
+{
+    Arguments parsed;
+    for (; it != end; ++it) {
+        if (allowRenderOptions && (*it == "--layers" || *it == "--tileset")) {
+            if (it + 1 == end)
+                throw UsageError(*it + " needs a value");
+            (*it == "--layers" ? parsed.layers : parsed.tileset) = *(it + 1);
+            ++it;
+        } else if (it->starts_with("--")) {
+            throw UsageError("unknown option " + *it);
+        } else {
+            parsed.positional.push_back(*it);
+        }
+    }
+    return parsed;
+}
+
+void ExpectCount(const Arguments& arguments, std::size_t count)
+{
+    if (arguments.positional.size() != count)
+        throw UsageError("wrong number of arguments");
+}
+
+TDrawOptions LayersFrom(const std::string& letters)
+{
+    if (letters.find_first_not_of("bfhomg") != std::string::npos)
+        throw UsageError("--layers takes the letters b, f, h, o, m and g");
+    auto has = [&](char letter) { return letters.find(letter) != std::string::npos; };
+    return {has('b'), has('f'), has('h'), has('o'), has('m'), has('g')};
+}
+
+void Info(Game& game, std::ostream& out)
+{
+    const TArchive& archive = game.archive;
+    out << "Version: " << archive.VersionName << "\n"
+        << "Archive: " << archive.ArchivePath << " (" << FileSize(archive.ArchivePath).value_or(0)
+        << " bytes)\n"
+        << "Palette offset: " << archive.PaletteOffset << "\n"
+        << "Level base offset: " << archive.LevelBaseOffset << "\n"
+        << "Tilesets:\n";
+    for (int i = 0; i < archive.TilesetCount(); ++i) {
+        const TTilesetInfo& info = archive.Tilesets[static_cast<std::size_t>(i)];
+        out << "  " << i << "  " << info.Name << "  offset " << info.Offset << "  size "
+            << info.Size << "\n";
+    }
+    out << "Levels:\n";
+    for (int i = 0; i < archive.LevelCount(); ++i) {
+        const TLevelInfo& info = archive.Levels[static_cast<std::size_t>(i)];
+        out << "  " << i << "  " << info.Name << "  tileset " << info.Tileset << "\n";
+    }
+    out << "Monster types:\n";
+    for (std::size_t i = 0; i < archive.MonsterTypeNames.size(); ++i)
+        if (!archive.MonsterTypeNames[i].empty())
+            out << "  " << i << "  " << archive.MonsterTypeNames[i] << "\n";
+}
+
+int Run(const std::vector<std::string>& all, std::ostream& out, std::ostream& err)
+{
+    std::string programFolder = ExecutableFolder();
+    std::optional<std::string> gameFolder;
+    auto it = all.begin();
+    for (; it != all.end() && it->starts_with("--"); it += 2) {
+        if (it + 1 == all.end())
+            throw UsageError(*it + " needs a value");
+        if (*it == "--program-folder")
+            programFolder = *(it + 1);
+        else if (*it == "--game-folder")
+            gameFolder = *(it + 1);
+        else
+            throw UsageError("unknown option " + *it);
+    }
+    if (it == all.end())
+        throw UsageError("no command");
+    const std::string command = *it++;
+
+    if (command == "make-demo") {
+        Arguments arguments = ParseCommand(it, all.end(), false);
+        // "--program-folder" may also follow the folder.
+        for (auto option = it; option != all.end(); ++option)
+            if (*option == "--program-folder") {
+                if (option + 1 == all.end())
+                    throw UsageError("--program-folder needs a value");
+                programFolder = *(option + 1);
+            }
+        std::vector<std::string> rest;
+        for (auto each = it; each != all.end(); ++each) {
+            if (*each == "--program-folder") {
+                ++each;
+                continue;
+            }
+            rest.push_back(*each);
+        }
+        if (rest.size() != 1 || rest[0].starts_with("--"))
+            throw UsageError("make-demo takes one folder");
+        MakeDemoGame(rest[0], programFolder);
+        out << "Wrote the demo game into " << WithTrailingSeparator(rest[0]) << "\n";
+        return 0;
+    }
+
+    const bool isRender = command == "render";
+    const Arguments arguments = ParseCommand(it, all.end(), isRender);
+    static const std::vector<std::string> known{"info",   "export",  "import",
+                                                "render", "tileset", "stats"};
+    if (std::find(known.begin(), known.end(), command) == known.end())
+        throw UsageError("unknown command " + command);
+
+    Game game(programFolder, gameFolder);
+    if (command == "info") {
+        ExpectCount(arguments, 0);
+        Info(game, out);
+    } else if (command == "export") {
+        ExpectCount(arguments, 2);
+        const int level = game.Level(arguments.positional[0]);
+        game.map->LoadFromArchive(level, game.archive);
+        game.tileset.TilesetIndex = game.archive.Levels[static_cast<std::size_t>(level)].Tileset;
+        game.map->ExportToFile(arguments.positional[1], game.tileset);
+    } else if (command == "import") {
+        ExpectCount(arguments, 2);
+        const int level = game.Level(arguments.positional[1]);
+        game.map->ImportFromFile(arguments.positional[0], game.tileset);
+        const int slotTileset = game.archive.Levels[static_cast<std::size_t>(level)].Tileset;
+        if (game.tileset.TilesetIndex != slotTileset)
+            err << "zarbo-cli: note: the map file uses tileset " << game.tileset.TilesetIndex
+                << ", level slot " << level << " uses tileset " << slotTileset << "\n";
+        game.map->SaveToArchive(level, game.archive);
+    } else if (command == "render") {
+        ExpectCount(arguments, 2);
+        const TDrawOptions show = LayersFrom(arguments.layers.value_or("bfhom"));
+        const std::optional<int> tileset =
+            arguments.tileset ? std::optional<int>(game.Tileset(*arguments.tileset)) : std::nullopt;
+        game.LoadSource(arguments.positional[0]);
+        if (tileset)
+            game.tileset.SelectTileset(*tileset);
+        game.renderer.SaveMapImage(arguments.positional[1], show);
+    } else if (command == "tileset") {
+        ExpectCount(arguments, 2);
+        TBitmap32 image;
+        game.archive.DecodeTileset(image, game.Tileset(arguments.positional[0]));
+        SaveImageFile(image, arguments.positional[1]);
+    } else if (command == "stats") {
+        ExpectCount(arguments, 1);
+        game.LoadSource(arguments.positional[0]);
+        const TStats& stats = game.map->Stats;
+        out << "Crystals: " << stats.Crystals << "\nHealingPotions: " << stats.HealingPotions
+            << "\nTreasures: " << stats.Treasures << "\nSilverKeys: " << stats.SilverKeys
+            << "\nGoldKeys: " << stats.GoldKeys << "\nMonsters: " << stats.Monsters
+            << "\nPoints: " << stats.Points << "\n";
+    }
+    return 0;
+}
+
+} // namespace
+
+int RunZarboCli(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err)
+{
+    try {
+        return Run(arguments, out, err);
+    } catch (const UsageError& error) {
+        err << "zarbo-cli: " << error.what() << "\n" << Usage;
+        return 2;
+    } catch (const std::exception& error) {
+        err << "zarbo-cli: " << error.what() << "\n";
+        return 1;
+    }
+}

@@ -1,0 +1,332 @@
+#include "cli/demo_game.h"
+
+#include "cli/demo_art.h"
+#include "game/_archive.h"
+#include "game/paths.h"
+#include "gfx/file_io.h"
+#include "level/_map.h"
+#include "render/_renderer.h"
+#include "tiles/_tileset.h"
+
+#include <filesystem>
+#include <memory>
+#include <random>
+
+namespace {
+
+using namespace DemoTiles;
+
+constexpr int LevelCount = 9;
+constexpr std::size_t PaletteOffset = 1024;
+
+const char* const LevelNames[LevelCount] = {
+    "Castle Gate", "Great Hall",  "Tower Top", "Crystal Caves",   "Underground Lake",
+    "Deep Mines",  "Forest Edge", "Old Oak",   "Woodcutters Camp"};
+
+const char* const MonsterTypeNames[] = {"Goblin", "Bat",    "Skeleton", "Slime",
+                                        "Wizard", "Spider", "Knight"};
+
+std::string Join(std::initializer_list<int> numbers)
+{
+    std::string text;
+    for (int number : numbers)
+        text += (text.empty() ? "" : ".") + std::to_string(number);
+    return text;
+}
+
+std::string Range(int first, int count)
+{
+    std::string text;
+    for (int i = 0; i < count; ++i)
+        text += (i ? "." : "") + std::to_string(first + i);
+    return text;
+}
+
+// Item tiles in the order of the tile information file: the twelve items, spike, lava, an
+// unused entry, the teleport start and the two keyholes.
+std::array<std::uint8_t, 18> DemoItemTiles()
+{
+    std::array<std::uint8_t, 18> tiles{};
+    for (std::size_t i = 0; i < 12; ++i)
+        tiles[i] = static_cast<std::uint8_t>(Items + i);
+    tiles[12] = Spikes;
+    tiles[13] = Lava;
+    tiles[15] = Teleport;
+    tiles[16] = SilverKeyhole;
+    tiles[17] = GoldKeyhole;
+    return tiles;
+}
+
+std::string TileInfoFile()
+{
+    std::string items;
+    for (std::uint8_t tile : DemoItemTiles())
+        items += (items.empty() ? "" : ".") + std::to_string(tile);
+    return "; Tiles of a demo tileset: predefined, window-edge and item tiles, and a few presets.\n"
+           "[Tiles]\n"
+           "Background=" +
+           Range(BlankWall, 10) + "." + Range(Sky, 12) + "." + Range(Torch, 7) + "." +
+           Range(SecretBricks, 8) + "." + Range(MossyBricks, 20) + "." + Range(Checker, 7) + "\n" +
+           "Foreground=" + Range(Bricks, 7) + "." + Range(Planks, 6) + "." + Range(Grass, 4) + "." +
+           Range(Water, 8) + "." + Range(Spikes, 2) + "." + Range(Pillar, 7) + "." +
+           Range(MetalPlates, 10) + "." + Range(StoneBlocks, 10) + "." + Range(DarkBricks, 10) +
+           "\n" + "Window_Edge=" + Range(WindowEdges, 9) + "\n" + "Items=" + items +
+           "\n"
+           "\n[Patterns_Background]\n"
+           "1=" +
+           Join({2, 2, Sky, Sky + 1, Sky + 8, Sky + 9}) +
+           "\n"
+           "2=" +
+           Join({3, 1, Torch, BlankWall, BlankWall}) +
+           "\n"
+           "\n[Patterns_Foreground]\n"
+           "1=" +
+           Join({2, 2, Bricks, Bricks + 1, Bricks + 2, Bricks + 3}) +
+           "\n"
+           "2=" +
+           Join({4, 1, Planks, Planks + 1, Planks + 2, Planks + 3}) +
+           "\n"
+           "\n[Blocks_Foreground]\n"
+           "1=" +
+           Join({1, 3, Pillar, Pillar + 1, Pillar + 2}) +
+           "\n"
+           "2=" +
+           Join({3, 2, Water, Water, Water, Water + 1, Water + 1, Water + 1}) + "\n";
+}
+
+// A tiny DOS program that prints a line and ends: what DOSBox runs in place of the game.
+std::string StandInExecutable()
+{
+    const std::string message =
+        "Zarbo Mirel demo: this stand-in only proves that the test launch works.\r\n$";
+    const std::string code = {'\x0E', '\x1F',         // push cs; pop ds
+                              '\xBA', '\x0E', '\x00', // mov dx, message (right after the code)
+                              '\xB4', '\x09',         // mov ah, 9
+                              '\xCD', '\x21',         // int 21h: print
+                              '\xB8', '\x00', '\x4C', // mov ax, 4C00h
+                              '\xCD', '\x21'};        // int 21h: exit
+    const std::size_t size = 32 + code.size() + message.size();
+    std::string exe(32, '\0');
+    auto put = [&](std::size_t at, std::size_t value) {
+        exe[at] = static_cast<char>(value & 0xFF);
+        exe[at + 1] = static_cast<char>(value >> 8);
+    };
+    exe[0] = 'M';
+    exe[1] = 'Z';
+    put(2, size % 512);
+    put(4, (size + 511) / 512);
+    put(8, 2);       // header paragraphs
+    put(12, 0xFFFF); // most memory
+    put(16, 0x100);  // stack pointer
+    put(24, 0x1C);   // relocation table (empty)
+    return exe + code + message;
+}
+
+void WriteFileIn(const std::string& folder, const std::string& name, const std::string& data)
+{
+    std::filesystem::create_directories(std::filesystem::path(folder + name).parent_path());
+    WriteFileAtomically(folder + name, data);
+}
+
+void SetUpProperties(TMap& map, int number)
+{
+    map.Properties.BlankTile = BlankWall;
+    map.Properties.SwitchDownTile = SwitchDown;
+    map.Properties.SwitchUpTile = SwitchUp;
+    map.Properties.ShootableTile = Shootable;
+    map.Properties.Animations[0] = {Water, static_cast<std::uint8_t>(Water + 3), 1};
+    map.Properties.Animations[1] = {Lava, static_cast<std::uint8_t>(Lava + 3), 1};
+    map.Properties.Animations[2] = {Torch, static_cast<std::uint8_t>(Torch + 1), 2};
+    map.Header.MonsterShootDelay = static_cast<std::uint16_t>(40 + 5 * number);
+    for (std::uint16_t type = 0; type < 10; ++type) {
+        TMonsterType& monster = map.MonsterTypes[type];
+        if (type >= 5) {
+            monster = TMonsterType{};
+            monster.SpriteSet = FreeSlot;
+            continue;
+        }
+        monster = TMonsterType{static_cast<std::uint16_t>((type + number) % 7),
+                               static_cast<std::uint16_t>(10 + 5 * type),
+                               static_cast<std::uint16_t>(2 + type),
+                               static_cast<std::uint16_t>(type % 2),
+                               4,
+                               static_cast<std::uint16_t>(type % 2),
+                               0,
+                               static_cast<std::uint16_t>(type > 1),
+                               0,
+                               static_cast<std::uint16_t>(type == 4),
+                               0,
+                               static_cast<std::uint16_t>(2 * type)};
+    }
+}
+
+// One level: sky, walls and ground painted with patterns, platforms, pools, windows with traced
+// edges, a hidden passage, and every kind of object.
+void BuildLevel(TMap& map, int number)
+{
+    std::mt19937 random(1000u + static_cast<unsigned>(number));
+    auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    map.ClearLevel();
+    SetUpProperties(map, number);
+
+    TPattern sky{};
+    sky.Width = 4;
+    sky.Height = 2;
+    for (std::size_t i = 0; i < 8; ++i)
+        sky.Tiles[i % 4][i / 4] =
+            static_cast<std::uint8_t>(Sky + (i + static_cast<std::size_t>(number)) % 12);
+    map.PaintArea(0, 0, MapWidth, MapHeight, lyBackground, BlankWall);
+    map.SetPattern(sky);
+    map.PaintArea(0, 0, MapWidth, 10 + number % 3, lyBackground, PatternTile);
+
+    TPattern bricks{};
+    bricks.Width = 4;
+    bricks.Height = 2;
+    for (std::size_t i = 0; i < 8; ++i)
+        bricks.Tiles[i % 4][i / 4] = static_cast<std::uint8_t>(Bricks + (i * 3) % 7);
+    map.SetPattern(bricks);
+    map.PaintArea(0, 52, MapWidth, 8, lyForeground, PatternTile);
+    map.PaintArea(0, 0, 1, MapHeight, lyForeground, PatternTile);
+    map.PaintArea(MapWidth - 1, 0, 1, MapHeight, lyForeground, PatternTile);
+    map.PaintArea(0, 51, MapWidth, 1, lyForeground, Grass);
+    map.PaintArea(40, 52, 30, 1, lyForeground, Shootable);
+
+    for (int k = 0; k < 14; ++k) { // platforms
+        const int x = 8 + 16 * k + pick(5), y = 18 + pick(26);
+        map.PaintArea(x, y, 4 + pick(6), 1, lyForeground,
+                      static_cast<std::uint8_t>(Planks + pick(6)));
+    }
+    for (int k = 0; k < 3; ++k) { // windows in the wall, with their frames traced
+        const int x = 20 + 70 * k + pick(10), y = 22 + pick(12);
+        map.PaintArea(x, y, 4 + pick(3), 3 + pick(2), lyBackground, NoTile);
+        map.TraceWindowEdge(x, y - 1);
+    }
+    for (int x = 12; x < MapWidth - 12; x += 23) // torches
+        map.PaintArea(x, 45, 1, 1, lyBackground, static_cast<std::uint8_t>(Torch + x % 2));
+    for (int x = 30; x < MapWidth; x += 60) { // pillars
+        map.PaintArea(x, 40, 1, 1, lyForeground, Pillar);
+        map.PaintArea(x, 41, 1, 9, lyForeground, Pillar + 1);
+        map.PaintArea(x, 50, 1, 1, lyForeground, static_cast<std::uint8_t>(Pillar + 2));
+    }
+    map.PaintArea(60, 51, 10, 1, lyForeground, Water); // a pool
+    map.PaintArea(60, 52, 10, 3, lyForeground, static_cast<std::uint8_t>(Water + 1));
+    map.PaintArea(150, 51, 8, 1, lyForeground, Lava); // lava, with the lava item
+    for (int x = 150; x < 158; ++x)
+        map.PlaceItem(x, 51, 13);
+    map.PaintArea(100, 50, 5, 1, lyForeground, Spikes); // spikes, with the spike item
+    for (int x = 100; x < 105; ++x)
+        map.PlaceItem(x, 50, 12);
+    map.PaintArea(200, 44, 10, 3, lyHidden,
+                  static_cast<std::uint8_t>(SecretBricks + number % 8)); // a secret passage
+
+    // The twelve items, and more treasure.
+    for (int item = 0; item < 12; ++item)
+        map.PlaceItem(14 + 17 * item + pick(4), 46 + pick(2), item); // clear of other objects
+    for (int k = 0; k < 10 + number; ++k)
+        map.PlaceItem(5 + pick(230), 12 + pick(30), pick(4));
+
+    map.SetStartPosition(3, 48);
+
+    const int triggers = 2 + number % 3; // monster triggers with their monsters
+    for (int t = 0; t < triggers; ++t) {
+        const int x = 25 + 50 * t;
+        map.PlaceObject(x, 50, ckMonsterTrigger, t, NoLink);
+        for (int k = 0; k < 2 + t % 2; ++k)
+            map.PlaceObject(x + 4 + 3 * k, 49, ckMonster, pick(5), t);
+    }
+    for (int n = 0; n < 1 + number % 3; ++n) { // teleports, both ends
+        map.PlaceObject(45 + 40 * n, 50, ckTeleport, n, 0);
+        map.PlaceObject(80 + 45 * n, 15, ckTeleport, n, 1);
+    }
+    // Switch group 0 removes a brick wall; group 1 inserts one.
+    map.PaintArea(48, 44, 2, 7, lyForeground, static_cast<std::uint8_t>(Bricks + 3));
+    map.PlaceObject(44, 50, ckSwitch, 0, 0);
+    map.PlaceObject(46, 50, ckSwitch, 0, 1);
+    map.SetSwitchTarget(0, 48, 44, 49, 50, 0);
+    map.PlaceObject(120, 50, ckSwitch, 1, 1);
+    map.SetSwitchTarget(1, 124, 40, 125, 45, 1);
+    // Wall triggers with and without keys.
+    map.PlaceObject(84, 50, ckInsertWall, 0, 0);
+    map.SetInsertWallTarget(0, 86, 44, 87, 50);
+    map.PlaceObject(92, 50, ckInsertWall, 1, 1);
+    map.SetInsertWallTarget(1, 94, 40, 95, 45);
+    map.PaintArea(174, 44, 2, 7, lyForeground, static_cast<std::uint8_t>(Bricks + 5));
+    map.PlaceObject(170, 50, ckRemoveWall, 0, 2);
+    map.SetRemoveWallTarget(0, 174, 44, 175, 50);
+    map.PlaceObject(180, 50, ckRemoveWall, 1, 0);
+    // Messages: an anchor and the cell beside it.
+    map.PlaceObject(8, 50, ckItem, MessageCode, 0);
+    map.PlaceObject(9, 50, ckItem, MessageCode, 0);
+    map.SetMessageText(0, {"Welcome to " + std::string(LevelNames[number]) + "!",
+                           "Collect the treasure and find the exit.",
+                           "Silver and gold keys open the locked walls."});
+    map.PlaceObject(200, 43, ckItem, MessageCode, 1);
+    map.SetMessageText(1, {"A secret passage lies behind this wall."});
+}
+
+} // namespace
+
+void MakeDemoGame(const std::string& gameFolderPath, const std::string& programFolderPath)
+{
+    const std::string gameFolder = WithTrailingSeparator(gameFolderPath);
+    const std::string programFolder = WithTrailingSeparator(programFolderPath);
+
+    // The archive: a header, the palette, the tilesets, the level area and some data after it.
+    std::string archive = "ZARBO.DAT - Zarbo Mirel demo archive, made by zarbo-cli make-demo.";
+    archive.resize(PaletteOffset, '\0');
+    for (std::uint8_t level : DemoPalette())
+        archive += static_cast<char>(level);
+    archive.resize(2048, '\0');
+    std::string tilesetKeys;
+    for (const TDemoTheme& theme : DemoThemes()) {
+        const std::vector<std::uint8_t> stored = EncodeRunLength(DrawDemoTileset(theme));
+        tilesetKeys += theme.Name + "=" + std::to_string(archive.size()) + "." +
+                       std::to_string(stored.size()) + "\n";
+        archive.append(stored.begin(), stored.end());
+        archive.resize((archive.size() + 15) / 16 * 16, '\0');
+    }
+    archive.resize((archive.size() + 4095) / 4096 * 4096, '\0');
+    const std::size_t levelBase = archive.size();
+    archive.resize(levelBase + std::size_t{LevelCount} * LevelSizeBytes, '\0');
+    archive.append(2048, '\x55');
+
+    std::string levelKeys;
+    for (int level = 0; level < LevelCount; ++level)
+        levelKeys += std::string(LevelNames[level]) + "=" + std::to_string(level / 3 + 1) + "\n";
+    std::string monsterKeys;
+    for (std::size_t type = 0; type < std::size(MonsterTypeNames); ++type)
+        monsterKeys += std::to_string(type) + "=" + MonsterTypeNames[type] + "\n";
+
+    WriteFileIn(gameFolder, "ZARBO.DAT", archive);
+    WriteFileIn(programFolder, "config/versions.ini",
+                "[Versions]\n" + std::string(DemoVersionName) + "=" +
+                    std::to_string(archive.size()) + "\n");
+    const std::string profilePath = programFolder + "config/" + DemoVersionName + ".ini";
+    WriteFileIn(programFolder, std::string("config/") + DemoVersionName + ".ini",
+                "[Basic]\nPalette_Offset=" + std::to_string(PaletteOffset) +
+                    "\nLevel_Base_Offset=" + std::to_string(levelBase) + "\n\n[Tilesets]\n" +
+                    tilesetKeys + "\n[Levels]\n" + levelKeys + "\n[Monster_Types]\n" + monsterKeys);
+    for (const TDemoTheme& theme : DemoThemes())
+        WriteFileIn(programFolder, "tilesets/" + theme.Name + ".ini", TileInfoFile());
+
+    std::string save(1024, '\0');
+    save.replace(84, 6, "PLAYER");
+    WriteFileIn(gameFolder, "ZARBO.SAV", save);
+    WriteFileIn(gameFolder, "ZARBO.EXE", StandInExecutable());
+
+    // The levels, built with the editor's own operations and saved into their slots.
+    TArchive demo;
+    demo.ArchivePath = gameFolder + "ZARBO.DAT";
+    demo.LoadVersionProfile(profilePath);
+    TTileset tiles;
+    tiles.ItemTiles = DemoItemTiles();
+    for (std::size_t i = 0; i < tiles.WindowEdgeTiles.size(); ++i)
+        tiles.WindowEdgeTiles[i] = static_cast<std::uint8_t>(WindowEdges + i);
+    TRenderer changes;
+    auto map = std::make_unique<TMap>(changes);
+    map->SetTileset(&tiles);
+    for (int level = 0; level < LevelCount; ++level) {
+        BuildLevel(*map, level);
+        map->SaveToArchive(level, demo);
+    }
+}

@@ -1,0 +1,186 @@
+#include "gfx/image_file.h"
+#include "support/temp_folder.h"
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <regex>
+
+namespace {
+
+struct Result
+{
+    int exitCode;
+    std::string out, err;
+};
+
+std::string Quoted(const std::string& text)
+{
+    std::string quoted = "'";
+    for (char c : text)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+// Runs the built tool as a user would, with the demo game of the suite unless told otherwise.
+class CliTest : public ::testing::Test
+{
+protected:
+    static inline std::unique_ptr<TempFolder> demo;
+    TempFolder scratch;
+
+    static std::string Program() { return demo->Path() + "program/"; }
+    static std::string GameFolder() { return demo->Path() + "game/"; }
+
+    static void SetUpTestSuite()
+    {
+        demo = std::make_unique<TempFolder>();
+        const Result made = RunRaw({"--program-folder", Program(), "make-demo", GameFolder()});
+        ASSERT_EQ(made.exitCode, 0) << made.err;
+    }
+    static void TearDownTestSuite() { demo.reset(); }
+
+    static Result RunRaw(const std::vector<std::string>& arguments)
+    {
+        TempFolder capture;
+        std::string command = Quoted(ZARBO_CLI_PATH);
+        for (const std::string& argument : arguments)
+            command += " " + Quoted(argument);
+        command += " >" + Quoted(capture / "out") + " 2>" + Quoted(capture / "err");
+        const int status = std::system(command.c_str());
+        return {WEXITSTATUS(status), capture.Read("out"), capture.Read("err")};
+    }
+    static Result Run(std::vector<std::string> arguments)
+    {
+        arguments.insert(arguments.begin(),
+                         {"--program-folder", Program(), "--game-folder", GameFolder()});
+        return RunRaw(arguments);
+    }
+};
+
+} // namespace
+
+TEST_F(CliTest, InfoListsWhatMakeDemoWrote)
+{
+    const Result info = Run({"info"});
+    ASSERT_EQ(info.exitCode, 0) << info.err;
+    for (const char* line :
+         {"Version: Demo", "  0  Castle  offset 2048", "  2  Forest", "  0  Castle Gate  tileset 0",
+          "  8  Woodcutters Camp  tileset 2", "  4  Wizard"})
+        EXPECT_NE(info.out.find(line), std::string::npos) << line << "\n" << info.out;
+}
+
+TEST_F(CliTest, ExportImportExportGivesTheSameMapFile)
+{
+    // Work on a copy of the archive, so the suite's demo stays as made.
+    std::filesystem::copy(GameFolder(), scratch / "game", std::filesystem::copy_options::recursive);
+    auto run = [&](std::vector<std::string> arguments) {
+        arguments.insert(arguments.begin(),
+                         {"--program-folder", Program(), "--game-folder", scratch / "game"});
+        return RunRaw(arguments);
+    };
+    ASSERT_EQ(run({"export", "1", scratch / "a.zmm"}).exitCode, 0);
+    const Result imported = run({"import", scratch / "a.zmm", "5"});
+    ASSERT_EQ(imported.exitCode, 0) << imported.err;
+    EXPECT_NE(imported.err.find("tileset"), std::string::npos); // slot 5 uses another tileset
+    ASSERT_EQ(run({"export", "5", scratch / "b.zmm"}).exitCode, 0);
+
+    std::string first = scratch.Read("a.zmm"), second = scratch.Read("b.zmm");
+    ASSERT_EQ(first.size(), 101562u);
+    EXPECT_EQ(first[3], 0);
+    EXPECT_EQ(second[3], 1);
+    second[3] = first[3];
+    EXPECT_EQ(first, second);
+}
+
+TEST_F(CliTest, RenderWritesTheWholeLevel)
+{
+    const Result rendered = Run({"render", "0", scratch / "level.bmp", "--layers", "m"});
+    ASSERT_EQ(rendered.exitCode, 0) << rendered.err;
+    const TBitmap32 picture = DecodeBmp(scratch.Read("level.bmp"), "level.bmp");
+    EXPECT_EQ(picture.Width(), 7680);
+    EXPECT_EQ(picture.Height(), 1920);
+    EXPECT_EQ(picture.Pixel(32 * 120 + 16, 32 * 5 + 16), RGBPixel(0xA0, 0xE0, 0xFF));
+
+    ASSERT_EQ(Run({"export", "3", scratch / "c.zmm"}).exitCode, 0);
+    const Result fromFile = Run({"render", scratch / "c.zmm", scratch / "c.png", "--tileset", "2"});
+    EXPECT_EQ(fromFile.exitCode, 0) << fromFile.err;
+    EXPECT_EQ(scratch.Read("c.png").substr(1, 3), "PNG");
+    EXPECT_EQ(Run({"tileset", "1", scratch / "t.bmp"}).exitCode, 0);
+    EXPECT_EQ(DecodeBmp(scratch.Read("t.bmp"), "t.bmp").Width(), 320);
+}
+
+TEST_F(CliTest, StatsNameTheSevenCounts)
+{
+    const Result stats = Run({"stats", "2"});
+    ASSERT_EQ(stats.exitCode, 0) << stats.err;
+    EXPECT_TRUE(std::regex_match(stats.out, std::regex("Crystals: 1\nHealingPotions: 1\n"
+                                                       "Treasures: [0-9]+\nSilverKeys: 1\n"
+                                                       "GoldKeys: 1\nMonsters: [0-9]+\n"
+                                                       "Points: [0-9]+\n")))
+        << stats.out;
+}
+
+TEST_F(CliTest, BadInputsFailWithOneClearLine)
+{
+    std::filesystem::copy(GameFolder(), scratch / "odd", std::filesystem::copy_options::recursive);
+    {
+        std::FILE* archive = std::fopen((scratch / "odd/ZARBO.DAT").c_str(), "ab");
+        std::fputc(0, archive);
+        std::fclose(archive);
+    }
+    scratch.Write("short.zmm", std::string(1000, 'Z'));
+    const struct
+    {
+        const char* what;
+        std::vector<std::string> arguments;
+        const char* message;
+    } cases[] = {
+        {"missing archive",
+         {"--program-folder", Program(), "--game-folder", scratch / "none", "info"},
+         "ZARBO.DAT"},
+        {"unknown version",
+         {"--program-folder", Program(), "--game-folder", scratch / "odd", "info"},
+         "does not match"},
+        {"bad level",
+         {"--program-folder", Program(), "--game-folder", GameFolder(), "export", "9",
+          scratch / "x.zmm"},
+         "no level 9"},
+        {"short map file",
+         {"--program-folder", Program(), "--game-folder", GameFolder(), "stats",
+          scratch / "short.zmm"},
+         "shorter"},
+        {"unwritable output",
+         {"--program-folder", Program(), "--game-folder", GameFolder(), "render", "0",
+          scratch / "no/such/dir/x.bmp"},
+         "no/such/dir/x.bmp"},
+        {"bad tileset",
+         {"--program-folder", Program(), "--game-folder", GameFolder(), "tileset", "3",
+          scratch / "t.bmp"},
+         "no tileset 3"},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.what);
+        const Result result = RunRaw(each.arguments);
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_NE(result.err.find(each.message), std::string::npos) << result.err;
+        EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(scratch / "x.zmm"));
+    EXPECT_FALSE(std::filesystem::exists(scratch / "t.bmp"));
+}
+
+TEST_F(CliTest, WrongUsageShowsTheUsage)
+{
+    for (const std::vector<std::string>& arguments : {std::vector<std::string>{},
+                                                      {"frobnicate"},
+                                                      {"export", "1"},
+                                                      {"render", "0", "x.bmp", "--layers", "xyz"},
+                                                      {"export", "one", "x.zmm"},
+                                                      {"--colour", "red", "info"}}) {
+        const Result result = Run(arguments);
+        EXPECT_EQ(result.exitCode, 2);
+        EXPECT_NE(result.err.find("Usage: zarbo-cli"), std::string::npos);
+    }
+}

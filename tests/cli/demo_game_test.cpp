@@ -1,0 +1,84 @@
+#include "cli/demo_art.h"
+#include "cli/demo_game.h"
+#include "game/_archive.h"
+#include "level/_map.h"
+#include "render/_renderer.h"
+#include "support/temp_folder.h"
+
+#include <gtest/gtest.h>
+#include <set>
+
+TEST(DemoGame, IsTheSameEveryTime)
+{
+    TempFolder one, two;
+    MakeDemoGame(one / "game", one / "program");
+    MakeDemoGame(two / "game", two / "program");
+    for (const char* file :
+         {"game/ZARBO.DAT", "game/ZARBO.SAV", "game/ZARBO.EXE", "program/config/versions.ini",
+          "program/config/Demo.ini", "program/tilesets/Castle.ini"})
+        EXPECT_EQ(one.Read(file), two.Read(file)) << file;
+    EXPECT_EQ(one.Read("game/ZARBO.SAV").size(), 1024u);
+    EXPECT_EQ(one.Read("game/ZARBO.EXE").substr(0, 2), "MZ");
+}
+
+TEST(DemoGame, TilesetsStoreHighIndexesAsRunsOfOne)
+{
+    const auto stored = EncodeRunLength(DrawDemoTileset(DemoThemes()[0]));
+    int runsOfOne = 0;
+    for (std::size_t i = 128; i + 1 < stored.size(); ++i)
+        if (stored[i] == 193 && stored[i + 1] >= 192)
+            ++runsOfOne;
+    EXPECT_GT(runsOfOne, 100);
+}
+
+// Every kind of object, and the level properties, appear in the demo's levels.
+TEST(DemoGame, LevelsUseEveryKindOfObject)
+{
+    TempFolder folder;
+    MakeDemoGame(folder / "game", folder / "program");
+    TArchive archive;
+    archive.ArchivePath = folder / "game/ZARBO.DAT";
+    archive.LoadVersionProfile(folder / "program/config/Demo.ini");
+    ASSERT_EQ(archive.LevelCount(), 9);
+
+    std::set<std::uint16_t> itemCodes;
+    std::set<TCodeKind> kinds;
+    bool teleportBothEnds = false, removalTarget = false, insertionTarget = false;
+    bool wallWithKey = false, wallWithoutKey = false, messageText = false, animation = false;
+    bool monsterType = false;
+    TRenderer changes;
+    auto map = std::make_unique<TMap>(changes);
+    for (int level = 0; level < archive.LevelCount(); ++level) {
+        map->LoadFromArchive(level, archive);
+        for (int x = 0; x < MapWidth; ++x)
+            for (int y = 0; y < MapHeight; ++y) {
+                const TCodeClass found = ClassifyCode(map->Cell(x, y).FunctionCode);
+                kinds.insert(found.Kind);
+                if (found.Kind == ckItem)
+                    itemCodes.insert(map->Cell(x, y).FunctionCode);
+            }
+        for (const TTeleport& teleport : map->Teleports)
+            teleportBothEnds |= teleport.StartPos != 0 && teleport.TargetPos != 0;
+        for (const TSwitchGroup& group : map->SwitchGroups) {
+            const bool target = group.TargetX1 != 0 || group.TargetY1 != 0;
+            removalTarget |= target && group.SwitchType == 0 && group.SwitchPos[0] != FreeSlot;
+            insertionTarget |= target && group.SwitchType == 1 && group.SwitchPos[0] != FreeSlot;
+        }
+        for (const TWallTrigger& wall : map->InsertWalls)
+            wallWithoutKey |= wall.TargetX1 != FreeSlot && wall.KeyType == 0;
+        for (const TWallTrigger& wall : map->RemoveWalls)
+            wallWithKey |= wall.TargetX1 != FreeSlot && wall.KeyType == 2;
+        messageText |= map->Messages[0].X != FreeSlot && map->Messages[0].Text[0][0] != 0;
+        animation |= map->Properties.Animations[0].AnimType != 0;
+        monsterType |= map->MonsterTypes[0].SpriteSet != FreeSlot;
+        EXPECT_NE(map->Properties.SwitchDownTile, map->Properties.SwitchUpTile);
+    }
+    for (TCodeKind kind : {ckNone, ckItem, ckTeleport, ckSwitch, ckInsertWall, ckRemoveWall,
+                           ckMonster, ckMonsterTrigger})
+        EXPECT_TRUE(kinds.count(kind)) << kind;
+    for (const TItemInfo& item : ItemInfo)
+        EXPECT_TRUE(itemCodes.count(item.Code)) << item.Name;
+    EXPECT_TRUE(itemCodes.count(MessageCode));
+    EXPECT_TRUE(teleportBothEnds && removalTarget && insertionTarget && wallWithKey &&
+                wallWithoutKey && messageText && animation && monsterType);
+}

@@ -7,6 +7,7 @@ ZARBO_BUILD="$ZARBO_ROOT/build"
 ZARBO_PACKAGES=(
     cmake ninja-build g++ pkg-config
     libgtest-dev libgmock-dev libbenchmark-dev libstb-dev
+    clang-14 libclang-rt-14-dev
 )
 
 zarbo_install_packages() {
@@ -31,8 +32,11 @@ zarbo_install_packages() {
     apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
+# zarbo_build [BUILD_FOLDER [CMAKE_OPTIONS...]]
 zarbo_build() {
-    cmake -S "$ZARBO_ROOT" -B "$ZARBO_BUILD" -G Ninja \
-        -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZARBO_WERROR=ON "$@"
-    cmake --build "$ZARBO_BUILD" --parallel "$(nproc)"
+    local folder=${1:-$ZARBO_BUILD}
+    shift || true
+    cmake -S "$ZARBO_ROOT" -B "$folder" -G Ninja \
+        -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZARBO_WERROR=ON "$@" >/dev/null
+    cmake --build "$folder" --parallel "$(nproc)"
 }

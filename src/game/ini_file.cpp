@@ -57,7 +57,8 @@ void TIniFile::Parse(std::string_view text)
         auto end = text.find('\n');
         std::string_view raw = text.substr(0, end);
         text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-        if (!raw.empty() && raw.back() == '\r')
+        const bool crlf = end != std::string_view::npos && !raw.empty() && raw.back() == '\r';
+        if (crlf)
             raw.remove_suffix(1);
 
         const std::string_view trimmed = Trimmed(raw);
@@ -66,10 +67,10 @@ void TIniFile::Parse(std::string_view text)
             auto name = trimmed.substr(1, close == 0 || close == std::string_view::npos
                                               ? std::string_view::npos
                                               : close - 1);
-            sections_.push_back(Section{std::string(Trimmed(name)), std::string(raw), {}});
+            sections_.push_back(Section{std::string(Trimmed(name)), std::string(raw), {}, crlf});
             continue;
         }
-        Line line{std::string(raw), {}, {}};
+        Line line{std::string(raw), {}, {}, crlf};
         const auto equals = raw.find('=');
         if (equals != std::string_view::npos && !trimmed.starts_with(';') &&
             !trimmed.starts_with('#')) {
@@ -157,8 +158,9 @@ void TIniFile::WriteString(std::string_view section, std::string_view key, std::
         // Keep a blank line between the previous section and the new one.
         auto& previous = sections_.back().lines;
         if (!previous.empty() && !Trimmed(previous.back().text).empty())
-            previous.push_back(Line{});
-        sections_.push_back(Section{std::string(section), "[" + std::string(section) + "]", {}});
+            previous.push_back(Line{{}, {}, {}, crlf_});
+        sections_.push_back(
+            Section{std::string(section), "[" + std::string(section) + "]", {}, crlf_});
         target = &sections_.back();
     }
     for (Line& line : target->lines) {
@@ -173,7 +175,7 @@ void TIniFile::WriteString(std::string_view section, std::string_view key, std::
     while (insertAt != target->lines.begin() && Trimmed(std::prev(insertAt)->text).empty())
         --insertAt;
     std::string text = std::string(key) + "=" + std::string(value);
-    target->lines.insert(insertAt, Line{text, std::string(key), std::string(value)});
+    target->lines.insert(insertAt, Line{text, std::string(key), std::string(value), crlf_});
 }
 
 void TIniFile::WriteInteger(std::string_view section, std::string_view key, std::int32_t value)
@@ -195,13 +197,13 @@ void TIniFile::EraseSection(std::string_view section)
 
 std::string TIniFile::ToText() const
 {
-    const char* newline = crlf_ ? "\r\n" : "\n";
+    auto newline = [](bool crlf) { return crlf ? "\r\n" : "\n"; };
     std::string text = byteOrderMark_ ? std::string(Utf8ByteOrderMark) : std::string();
     for (const Section& section : sections_) {
         if (&section != &sections_.front())
-            text += section.header + newline;
+            text += section.header + newline(section.headerCrlf);
         for (const Line& line : section.lines)
-            text += line.text + newline;
+            text += line.text + newline(line.crlf);
     }
     return text;
 }

@@ -54,15 +54,17 @@ public:
 private:
     struct Line
     {
-        std::string text; // the line as it stands in the file
+        std::string text; // the line as it stands in the file, without its line break
         std::string key;  // empty for comments, blank lines and lines without "="
         std::string value;
+        bool crlf = false; // ended in CR LF: each line keeps its own line break
     };
     struct Section
     {
         std::string name;
         std::string header; // empty for the lines before the first section
         std::vector<Line> lines;
+        bool headerCrlf = false;
     };
 
     void Parse(std::string_view text);
@@ -72,6 +74,6 @@ private:
 
     std::string fileName_;
     std::vector<Section> sections_ = std::vector<Section>(1); // [0]: lines before any header
-    bool crlf_ = false;
+    bool crlf_ = false; // the line break of new lines: CR LF when the file has any
     bool byteOrderMark_ = false;
 };

@@ -55,6 +55,8 @@ TBitmap32 DecodeBmp(const std::string& bytes, const std::string& fileName)
     if (!pixels)
         throw EInOutError(fileName, "Cannot load the picture",
                           std::string("not a readable BMP file (") + stbi_failure_reason() + ")");
+    if (width <= 0 || height <= 0)
+        throw EInOutError(fileName, "Cannot load the picture", "the picture has no pixels");
 
     TBitmap32 bitmap(width, height);
     const unsigned char* source = pixels.get();

@@ -79,6 +79,19 @@ TEST(IniFile, UntouchedTextRoundTripsWithItsLineEndingsAndMark)
     EXPECT_EQ(TIniFile::FromText(text).ToText(), text);
 }
 
+TEST(IniFile, EachLineKeepsItsOwnLineBreak)
+{
+    // Found by fuzzing: a stray carriage return in a file of plain line feeds turned every
+    // line into CR LF on the second rewrite.
+    const std::string mixed = "[A]\nk=v\r\n[B]\nx=1\r\r";
+    TIniFile ini = TIniFile::FromText(mixed);
+    const std::string once = ini.ToText();
+    EXPECT_EQ(once, "[A]\nk=v\r\n[B]\nx=1\r\r\n");
+    EXPECT_EQ(TIniFile::FromText(once).ToText(), once);
+    ini.WriteString("C", "n", "1"); // new lines take CR LF, since the file has some
+    EXPECT_EQ(ini.ToText(), once + "\r\n[C]\r\nn=1\r\n");
+}
+
 TEST(IniFile, EraseSectionRemovesOnlyThatSection)
 {
     TIniFile ini = TIniFile::FromText("[A]\nk=1\n[B]\nk=2\n[C]\nk=3\n");

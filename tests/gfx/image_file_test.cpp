@@ -36,7 +36,10 @@ TEST(ImageFile, UnreadableFilesNameTheFile)
     std::string truncated = MakeBmp(TwoColourImage(), 24);
     truncated.resize(60);
     const std::string shortFile = folder.Write("short.bmp", truncated);
-    for (const std::string& path : {notBmp, shortFile, folder / "missing.bmp"}) {
+    std::string noPixels = MakeBmp(TwoColourImage(), 24); // found by fuzzing: width 0
+    noPixels.replace(18, 4, std::string(4, '\0'));
+    const std::string emptyFile = folder.Write("empty.bmp", noPixels);
+    for (const std::string& path : {notBmp, shortFile, emptyFile, folder / "missing.bmp"}) {
         SCOPED_TRACE(path);
         try {
             LoadBmpFile(path);

@@ -1,0 +1,57 @@
+// A map file from anywhere: imported, then edited, undone, shifted and drawn. Its links may
+// name no table entry and its tables may hold any positions.
+#include "fuzz_support.h"
+#include "gfx/errors.h"
+#include "level/_map.h"
+#include "render/_renderer.h"
+#include "tiles/_tileset.h"
+
+#include <memory>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::string path = WriteScratch("fuzz.zmm", AsText(data, size));
+    static TRenderer renderer;
+    static const auto map = std::make_unique<TMap>(renderer);
+    static TTileset tileset;
+    renderer.SetSources(map.get(), &tileset);
+    map->SetTileset(&tileset);
+    try {
+        map->ImportFromFile(path, tileset);
+    } catch (const EInOutError&) {
+        return 0;
+    }
+    // Edits at positions the file chooses.
+    for (std::size_t i = 0; i + 4 <= std::min<std::size_t>(size, 64); i += 4) {
+        const int x = data[i] % MapWidth, y = data[i + 1] % MapHeight;
+        switch (data[i + 2] % 6) {
+        case 0:
+            map->ClearCell(x, y);
+            break;
+        case 1:
+            map->PlaceObject(x, y, 1 + data[i + 3] % 7, data[i + 3] / 7, data[i + 3]);
+            break;
+        case 2:
+            map->PaintArea(x, y, 3, 2, data[i + 3] % 3, data[i + 3]);
+            break;
+        case 3:
+            map->FloodFill(x, y, data[i + 3] % 3, data[i + 3]);
+            break;
+        case 4:
+            map->TraceWindowEdge(x, y);
+            break;
+        default:
+            map->Undo();
+            break;
+        }
+    }
+    map->Undo();
+    map->Redo();
+    TBitmap32 view(32 * 12, 32 * 6), minimap(240, 60);
+    renderer.DrawMiniMap(minimap, map->Cells, map->Width, map->Height);
+    renderer.DrawMap(view, static_cast<std::uint16_t>(data[0] % 229), data[1] % 55, 12, 6, 0, 0,
+                     map->Cells, TDrawOptions{}, true);
+    map->ShiftMap(data[2] % 4, data[3] % 130);
+    renderer.DrawMap(view, 0, 0, 12, 6, 0, 0, map->Cells, TDrawOptions{}, false);
+    return 0;
+}

@@ -1,0 +1,17 @@
+#include "level/block_payload.h"
+
+#include <algorithm>
+#include <cstring>
+
+bool DecodeBlockPayload(const void* data, std::size_t size, TBlock& block)
+{
+    if (!data || size < sizeof(TBlock))
+        return false;
+    std::memcpy(&block, data, sizeof(TBlock));
+    block.Width = std::min<std::uint16_t>(block.Width, MapWidth);
+    block.Height = std::min<std::uint16_t>(block.Height, MapHeight);
+    if (block.Layer > lyHidden)
+        block.Layer = lyBackground;
+    block.AllLayers = block.AllLayers ? 1 : 0;
+    return true;
+}

@@ -8,6 +8,7 @@ ZARBO_PACKAGES=(
     cmake ninja-build g++ pkg-config
     libgtest-dev libgmock-dev libbenchmark-dev libstb-dev
     clang-14 libclang-rt-14-dev
+    qt6-base-dev xvfb xauth
 )
 
 zarbo_install_packages() {

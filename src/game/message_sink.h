@@ -2,7 +2,7 @@
 
 #include <string>
 
-enum class TMessageIcon { Information, Warning, Error };
+enum class TMessageIcon { None, Information, Warning, Error, Question };
 
 // Where the model sends what the user must be told. The window shows each message as a modal
 // message box; tests record them. Texts use "\r" for a line break.

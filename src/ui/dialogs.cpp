@@ -1,0 +1,81 @@
+#include "ui/dialogs.h"
+
+#include <QDialog>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QStringList>
+
+QString QtFileFilter(const QString& filter)
+{
+    const QStringList parts = filter.split(u'|');
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
+        filters << parts[i];
+    return filters.join(QStringLiteral(";;"));
+}
+
+TAnswer TQtDialogs::Message(QWidget* parent, const QString& text, const QString& caption,
+                            TMessageIcon icon, TButtons buttons)
+{
+    QMessageBox box(parent);
+    box.setWindowTitle(caption);
+    box.setText(QString(text).replace(u'\r', u'\n'));
+    switch (icon) {
+    case TMessageIcon::None:
+        box.setIcon(QMessageBox::NoIcon);
+        break;
+    case TMessageIcon::Information:
+        box.setIcon(QMessageBox::Information);
+        break;
+    case TMessageIcon::Warning:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case TMessageIcon::Error:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    case TMessageIcon::Question:
+        box.setIcon(QMessageBox::Question);
+        break;
+    }
+    if (buttons == TButtons::YesNo) {
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        return box.exec() == QMessageBox::Yes ? TAnswer::Yes : TAnswer::No;
+    }
+    box.setStandardButtons(QMessageBox::Ok);
+    box.exec();
+    return TAnswer::Ok;
+}
+
+namespace {
+
+QString RunFileDialog(QWidget* parent, QFileDialog::AcceptMode mode, const QString& title,
+                      const QString& filter, const QString& defaultSuffix)
+{
+    QFileDialog dialog(parent, title, QString(), QtFileFilter(filter));
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
+                                                       : QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(defaultSuffix);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+} // namespace
+
+QString TQtDialogs::OpenFileName(QWidget* parent, const QString& title, const QString& filter,
+                                 const QString& defaultSuffix)
+{
+    return RunFileDialog(parent, QFileDialog::AcceptOpen, title, filter, defaultSuffix);
+}
+
+QString TQtDialogs::SaveFileName(QWidget* parent, const QString& title, const QString& filter,
+                                 const QString& defaultSuffix)
+{
+    return RunFileDialog(parent, QFileDialog::AcceptSave, title, filter, defaultSuffix);
+}
+
+int TQtDialogs::RunModal(QDialog& dialog)
+{
+    return dialog.exec() == QDialog::Accepted ? 1 : 2;
+}

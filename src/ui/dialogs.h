@@ -1,0 +1,48 @@
+#pragma once
+
+#include "game/message_sink.h"
+
+#include <QString>
+
+class QDialog;
+class QWidget;
+
+enum class TButtons { Ok, YesNo };
+enum class TAnswer { Ok, Yes, No, Cancel };
+
+// Every message box, file dialog and modal window of the editor goes through this interface:
+// the program shows real ones, tests answer from a script and never wait on a modal loop.
+class IDialogs
+{
+public:
+    virtual ~IDialogs() = default;
+
+    // text may use "\r" for a line break.
+    virtual TAnswer Message(QWidget* parent, const QString& text, const QString& caption,
+                            TMessageIcon icon, TButtons buttons) = 0;
+
+    // filter in the form "Description|*.ext|Description|*.ext"; an empty result means cancelled.
+    virtual QString OpenFileName(QWidget* parent, const QString& title, const QString& filter,
+                                 const QString& defaultSuffix) = 0;
+    virtual QString SaveFileName(QWidget* parent, const QString& title, const QString& filter,
+                                 const QString& defaultSuffix) = 0;
+
+    // Runs a dialog modally; returns its result (1 OK, 2 Cancel).
+    virtual int RunModal(QDialog& dialog) = 0;
+};
+
+// The real thing: QMessageBox, QFileDialog and QDialog::exec.
+class TQtDialogs : public IDialogs
+{
+public:
+    TAnswer Message(QWidget* parent, const QString& text, const QString& caption, TMessageIcon icon,
+                    TButtons buttons) override;
+    QString OpenFileName(QWidget* parent, const QString& title, const QString& filter,
+                         const QString& defaultSuffix) override;
+    QString SaveFileName(QWidget* parent, const QString& title, const QString& filter,
+                         const QString& defaultSuffix) override;
+    int RunModal(QDialog& dialog) override;
+};
+
+// "Zarbo Mirel map (*.zmm)|*.zmm|All files (*.*)|*.*" as Qt writes file filters.
+QString QtFileFilter(const QString& filter);

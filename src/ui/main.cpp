@@ -1,0 +1,454 @@
+#include "ui/main.h"
+
+#include "game/_archive.h"
+#include "gfx/errors.h"
+#include "level/_map.h"
+#include "render/_renderer.h"
+#include "ui/dialogs.h"
+#include "ui/image_view.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMimeData>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSlider>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QWheelEvent>
+
+TMainWindow::TMainWindow(TRenderer& renderer, TMap& map, TTileset& tileset, TSettings& settings,
+                         TArchive& archive, IDialogs& dialogs, const std::string& programFolder)
+    : renderer_(renderer), map_(map), tileset_(tileset), settings_(settings), archive_(archive),
+      dialogs_(dialogs)
+{
+    setObjectName(QStringLiteral("MainWindow"));
+    setWindowTitle(QStringLiteral("Zarbo Mirel Level Editor"));
+    resize(950, 650);
+    setMinimumSize(528, 544);
+    BuildMenus();
+    BuildEditorPanel();
+    BuildStatusBar();
+    // Key preview and wheel events: the window sees them before the control under them.
+    qApp->installEventFilter(this);
+    FormCreate(programFolder);
+}
+
+TMainWindow::~TMainWindow()
+{
+    qApp->removeEventFilter(this);
+    map_.SetListener(nullptr);
+    tileset_.SetListener(nullptr);
+    renderer_.SetSources(nullptr, nullptr);
+}
+
+void TMainWindow::FormCreate(const std::string& programFolder)
+{
+    setAcceptDrops(true);
+    move(x(), 60);
+    settings_.LoadSettings(programFolder, *this);
+    // A damaged profile stops the archive's start with an error box; the rest still starts.
+    Guard([this] { archive_.OpenArchive(settings_, *this); });
+    renderer_.Init();
+    MiniMapBitmap = TBitmap32(MapWidth, MapHeight, RenderColours::ButtonFace);
+    MiniMapShown = MiniMapBitmap;
+    MiniMap->SetBitmap(&MiniMapShown);
+    tileset_.Init(archive_, settings_.ProgramFolder);
+    map_.SetListener(this);
+    map_.SetTileset(&tileset_);
+    tileset_.SetListener(this);
+    renderer_.SetSources(&map_, &tileset_);
+    switch (settings_.TestMapDifficulty) {
+    case 0:
+        Easy1->setChecked(true);
+        break;
+    case 1:
+        Moderate1->setChecked(true);
+        break;
+    case 2:
+        Hard1->setChecked(true);
+        break;
+    default:
+        break; // another value leaves the form's default checked
+    }
+    LayerPagesChange();
+}
+
+void TMainWindow::Guard(const std::function<void()>& command)
+{
+    try {
+        command();
+    } catch (const std::exception& error) {
+        dialogs_.Message(this, QString::fromStdString(error.what()), QStringLiteral("ZarboEditor"),
+                         TMessageIcon::Error, TButtons::Ok);
+    }
+}
+
+// --- mode predicates ---------------------------------------------------------------------------
+
+bool TMainWindow::IsTilePage() const
+{
+    return LayerPages->currentIndex() >= 0 && LayerPages->currentIndex() <= 2;
+}
+
+bool TMainWindow::IsObjectPage() const
+{
+    return LayerPages->currentIndex() == 3;
+}
+
+bool TMainWindow::IsTileMode() const
+{
+    return IsTilePage() && rbTileMode->isChecked();
+}
+
+bool TMainWindow::IsPatternMode() const
+{
+    return IsTilePage() && rbPatternMode->isChecked();
+}
+
+bool TMainWindow::IsBlockMode() const
+{
+    return IsTilePage() && rbBlockMode->isChecked();
+}
+
+bool TMainWindow::IsPainting() const
+{
+    return (IsTileMode() || IsPatternMode()) && !Selecting;
+}
+
+bool TMainWindow::StartsSelection() const
+{
+    const bool shift = LastShift & ssShift, ctrl = LastShift & ssCtrl;
+    return ((IsPatternMode() || IsBlockMode()) && shift) ||
+           ((IsTileMode() || IsPatternMode()) && ctrl) ||
+           (IsObjectPage() && (ObjectMode == 302 || ObjectMode == 401 || ObjectMode == 501));
+}
+
+bool TMainWindow::RightButtonScrolls() const
+{
+    return IsBlockMode() || (Selecting && (LastShift & ssLeft)) ||
+           (IsObjectPage() && StartsSelection());
+}
+
+void TMainWindow::SetLastShift(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers,
+                               bool doubleClick)
+{
+    LastShift = static_cast<std::uint8_t>(
+        (modifiers & Qt::ShiftModifier ? ssShift : 0) | (modifiers & Qt::AltModifier ? ssAlt : 0) |
+        (modifiers & Qt::ControlModifier ? ssCtrl : 0) | (buttons & Qt::LeftButton ? ssLeft : 0) |
+        (buttons & Qt::RightButton ? ssRight : 0) | (buttons & Qt::MiddleButton ? ssMiddle : 0) |
+        (doubleClick ? ssDouble : 0));
+}
+
+// --- page, mode, brush and toggles ---------------------------------------------------------------
+
+void TMainWindow::SetEditShortcuts(bool copyAndPaste)
+{
+    Copy1->setShortcut(copyAndPaste ? QKeySequence(Qt::CTRL | Qt::Key_C) : QKeySequence());
+    Paste1->setShortcut(copyAndPaste ? QKeySequence(Qt::CTRL | Qt::Key_V) : QKeySequence());
+}
+
+void TMainWindow::LayerPagesChange()
+{
+    const int page = LayerPages->currentIndex();
+    if (page >= 0 && page <= 2) { // the three tile pages share one set of controls
+        TileLayerControlsPanel->setParent(LayerPages->widget(page));
+        TileLayerControlsPanel->show();
+    }
+    SetEditShortcuts(page != 3);
+    CurrentLayer = page;
+    PresetGroup = std::min(page, 1);
+}
+
+void TMainWindow::EditingModeChange()
+{
+    PresetKind = rbPatternMode->isChecked() ? 0 : 1;
+    if (isVisible())
+        LayerPages->setFocus();
+    btnSavePreset->hide();
+}
+
+void TMainWindow::tbBrushSizeChange()
+{
+    lbBrushWidthVal->setText(QString::number(tbBrushWidth->value()));
+    lbBrushHeightVal->setText(QString::number(tbBrushHeight->value()));
+}
+
+void TMainWindow::RenderSettingChange()
+{
+    RedrawMap();
+}
+
+TDrawOptions TMainWindow::DisplayToggles() const
+{
+    return {sbBackgroundLayer->isChecked(), sbForegroundLayer->isChecked(),
+            sbHiddenLayer->isChecked(),     sbObjectLayer->isChecked(),
+            sbShowMarkers->isChecked(),     sbShowGrid->isChecked()};
+}
+
+void TMainWindow::TestMapDifficultyClick(int tag)
+{
+    settings_.TestMapDifficulty = tag;
+}
+
+void TMainWindow::Undo1Click()
+{
+    map_.Undo();
+    RedrawMiniMap();
+    RedrawMap();
+    ClickLatch = false;
+}
+
+void TMainWindow::Redo1Click()
+{
+    map_.Redo();
+    RedrawMiniMap();
+    RedrawMap();
+    ClickLatch = false;
+}
+
+void TMainWindow::Setmapsize1Click()
+{
+    SetDialog->Execute(TSetDialog::smMapSize);
+}
+
+void TMainWindow::Shiftmap1Click()
+{
+    SetDialog->Execute(TSetDialog::smShift);
+}
+
+int TMainWindow::LevelWidth() const
+{
+    return map_.Width;
+}
+
+int TMainWindow::LevelHeight() const
+{
+    return map_.Height;
+}
+
+void TMainWindow::ApplyMapSize(int width, int height)
+{
+    if (width == map_.Width && height == map_.Height)
+        return;
+    map_.SetSize(width, height);
+    StatusPanels[3]->setText(QStringLiteral("%1 x %2").arg(map_.Width).arg(map_.Height));
+    UpdateViewLayout();
+    RedrawMiniMap();
+    RedrawMap();
+}
+
+void TMainWindow::ApplyShift(int direction, int count)
+{
+    map_.ShiftMap(direction, count);
+    RedrawMiniMap();
+    RedrawMap();
+}
+
+// --- what the model and the tileset report ------------------------------------------------------
+
+void TMainWindow::UndoRedoAvailable(bool canUndo, bool canRedo)
+{
+    Undo1->setEnabled(canUndo);
+    Redo1->setEnabled(canRedo);
+}
+
+void TMainWindow::StatisticsChanged(const TStats&)
+{
+    UpdateStatisticsPanels();
+}
+
+void TMainWindow::UpdateStatisticsPanels()
+{
+    const TStats& stats = map_.Stats;
+    StatusPanels[5]->setText(QStringLiteral("Cry: %1  Heal: %2  Tre: %3  Key: %4/%5  Mon: %6")
+                                 .arg(stats.Crystals)
+                                 .arg(stats.HealingPotions)
+                                 .arg(stats.Treasures)
+                                 .arg(stats.SilverKeys)
+                                 .arg(stats.GoldKeys)
+                                 .arg(stats.Monsters));
+    StatusPanels[6]->setText(QStringLiteral("Points: %1").arg(stats.Points));
+}
+
+void TMainWindow::TilesetStatusChanged(const std::string& name)
+{
+    StatusPanels[2]->setText(QString::fromStdString(name));
+}
+
+void TMainWindow::TilesetChanged()
+{
+    for (auto& kinds : PresetIndex)
+        kinds.fill(0);
+}
+
+void TMainWindow::ShowMessage(const std::string& text, const std::string& caption,
+                              TMessageIcon icon)
+{
+    dialogs_.Message(this, QString::fromStdString(text), QString::fromStdString(caption), icon,
+                     TButtons::Ok);
+}
+
+// --- window positions
+// -----------------------------------------------------------------------------
+
+std::int32_t TMainWindow::GuiValue(TGuiValue which) const
+{
+    switch (which) {
+    case TGuiValue::MainWindowLeft:
+        return x();
+    case TGuiValue::MainWindowTop:
+        return y();
+    case TGuiValue::MainWindowWidth:
+        return width();
+    case TGuiValue::MainWindowHeight:
+        return height();
+    case TGuiValue::AllLayersChecked:
+        return cbAllLayers->isChecked() ? 1 : 0;
+    case TGuiValue::UsePredefinedTilesChecked:
+        return Usepredefinedtiles1->isChecked() ? 1 : 0;
+    case TGuiValue::BlockPresetDialogLeft:
+        return presetDialogLeft_;
+    case TGuiValue::BlockPresetDialogTop:
+        return presetDialogTop_;
+    case TGuiValue::SetDialogLeft:
+        return SetDialog ? SetDialog->x() : 365;
+    case TGuiValue::SetDialogTop:
+        return SetDialog ? SetDialog->y() : 188;
+    case TGuiValue::LevelPropertiesDialogLeft:
+        return levelPropertiesLeft_;
+    case TGuiValue::LevelPropertiesDialogTop:
+        return levelPropertiesTop_;
+    }
+    return 0;
+}
+
+void TMainWindow::SetGuiValue(TGuiValue which, std::int32_t value)
+{
+    switch (which) {
+    case TGuiValue::MainWindowLeft:
+        move(value, y());
+        break;
+    case TGuiValue::MainWindowTop:
+        move(x(), value);
+        break;
+    case TGuiValue::MainWindowWidth:
+        resize(std::max(value, minimumWidth()), height());
+        break;
+    case TGuiValue::MainWindowHeight:
+        resize(width(), std::max(value, minimumHeight()));
+        break;
+    case TGuiValue::AllLayersChecked:
+        cbAllLayers->setChecked(value != 0);
+        break;
+    case TGuiValue::UsePredefinedTilesChecked:
+        Usepredefinedtiles1->setChecked(value != 0);
+        break;
+    case TGuiValue::BlockPresetDialogLeft:
+        presetDialogLeft_ = value;
+        break;
+    case TGuiValue::BlockPresetDialogTop:
+        presetDialogTop_ = value;
+        break;
+    case TGuiValue::SetDialogLeft:
+        if (SetDialog)
+            SetDialog->move(value, SetDialog->y());
+        break;
+    case TGuiValue::SetDialogTop:
+        if (SetDialog)
+            SetDialog->move(SetDialog->x(), value);
+        break;
+    case TGuiValue::LevelPropertiesDialogLeft:
+        levelPropertiesLeft_ = value;
+        break;
+    case TGuiValue::LevelPropertiesDialogTop:
+        levelPropertiesTop_ = value;
+        break;
+    }
+}
+
+// --- window events ------------------------------------------------------------------------------
+
+void TMainWindow::closeEvent(QCloseEvent* event)
+{
+    if (map_.Loaded && settings_.AlwaysAskOnQuit &&
+        dialogs_.Message(this, QStringLiteral("Do you really want to quit?"),
+                         QStringLiteral("ZarboEditor"), TMessageIcon::Question,
+                         TButtons::YesNo) != TAnswer::Yes) {
+        event->ignore();
+        return;
+    }
+    // A settings or preset file that cannot be written is reported; the window closes anyway.
+    Guard([this] { settings_.SaveSettings(*this); });
+    Guard([this] { tileset_.SavePresets(); });
+    resizeAttached_ = false;
+    event->accept();
+}
+
+void TMainWindow::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    if (resizeAttached_)
+        FormResize();
+}
+
+void TMainWindow::FormResize()
+{
+    UpdateViewLayout();
+    QWidget* client = centralWidget();
+    EditorMenu->setGeometry(client->width() - 280, 0, 280, client->height());
+    LayerPages->resize(280, std::max(0, EditorMenu->height() - 112));
+    StatusPanels[4]->setFixedWidth(std::max(20, width() - 682));
+    if (map_.Loaded) {
+        DrawMiniMapFrame();
+        RedrawMap();
+    }
+}
+
+void TMainWindow::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::ActivationChange)
+        return;
+    // While another window is active, these keys belong to it.
+    const bool active = isActiveWindow();
+    Undo1->setShortcut(active ? QKeySequence(Qt::CTRL | Qt::Key_Z) : QKeySequence());
+    Redo1->setShortcut(active ? QKeySequence(Qt::CTRL | Qt::Key_Y) : QKeySequence());
+    SetEditShortcuts(active);
+}
+
+void TMainWindow::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void TMainWindow::dropEvent(QDropEvent* event)
+{
+    event->acceptProposedAction();
+    WMDropFiles(event->mimeData()->urls());
+}
+
+void TMainWindow::WMDropFiles(const QList<QUrl>& files)
+{
+    if (files.isEmpty() || !files.constFirst().isLocalFile())
+        return;
+    const QString path = files.constFirst().toLocalFile(); // only the first file
+    Guard([this, path] { ImportMapFile(path); });
+}
+
+bool TMainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Wheel && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->window() == this) {
+        auto* wheel = static_cast<QWheelEvent*>(event);
+        const int steps = wheel->angleDelta().y() > 0 ? -1 : wheel->angleDelta().y() < 0 ? 1 : 0;
+        if (steps != 0 && FormMouseWheel(steps, wheel->globalPosition().toPoint()))
+            return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}

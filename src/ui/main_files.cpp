@@ -1,0 +1,200 @@
+// The File menu: new, open, reopen, import, save, save as, export, map image and exit.
+#include "game/_archive.h"
+#include "level/_map.h"
+#include "render/_renderer.h"
+#include "ui/dialogs.h"
+#include "ui/main.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QLabel>
+
+namespace {
+
+const QString MapFileFilter = QStringLiteral("Zarbo Mirel map (*.zmm)|*.zmm|All files (*.*)|*.*");
+
+} // namespace
+
+void TMainWindow::ShowLevel()
+{
+    UpdateViewLayout();
+    RedrawMiniMap();
+    RedrawMap();
+}
+
+void TMainWindow::SetCaption(const QString& name)
+{
+    setWindowTitle(name.isEmpty() ? QStringLiteral("Zarbo Mirel Level Editor")
+                                  : QStringLiteral("Zarbo Mirel Level Editor - ") + name);
+}
+
+bool TMainWindow::RunLevelCheck()
+{
+    const std::string report = map_.CheckErrors();
+    if (report.empty())
+        return true;
+    dialogs_.Message(this, QString::fromStdString(report), QStringLiteral("Map error"),
+                     TMessageIcon::Warning, TButtons::Ok);
+    return false;
+}
+
+void TMainWindow::Newmap1Click()
+{
+    if (SetDialog->Execute(TSetDialog::smTileset) != 1)
+        return;
+    const int tileset = SetDialog->SelectedTileset();
+    if (tileset < 0 || tileset >= archive_.TilesetCount())
+        return; // no profile: no tileset to make a map with
+    map_.NewMap(tileset, archive_);
+    tileset_.SelectTileset(tileset);
+    StatusPanels[3]->setText(QStringLiteral("%1 x %2").arg(map_.Width).arg(map_.Height));
+    StatusPanels[4]->setText(QStringLiteral("Map not saved"));
+    SetCaption(QStringLiteral("Untitled"));
+    ShowLevel();
+}
+
+void TMainWindow::Openmap1Click()
+{
+    if (SetDialog->Execute(TSetDialog::smLevel) == 1)
+        OpenLevel(SetDialog->SelectedLevel());
+}
+
+void TMainWindow::Reopenmap1Click()
+{
+    if (map_.Loaded && map_.LevelIndex != -1)
+        OpenLevel(map_.LevelIndex);
+}
+
+void TMainWindow::OpenLevel(int level)
+{
+    if (level < 0 || level >= archive_.LevelCount())
+        return;
+    map_.LoadFromArchive(level, archive_);
+    const TLevelInfo& info = archive_.Levels[static_cast<std::size_t>(level)];
+    tileset_.SelectTileset(info.Tileset);
+    StatusPanels[4]->setText(QString::fromStdString(info.Name));
+    StatusPanels[3]->setText(QStringLiteral("%1 x %2").arg(map_.Width).arg(map_.Height));
+    SetCaption(QString::fromStdString(info.Name));
+    ShowLevel();
+}
+
+void TMainWindow::Savemap1Click()
+{
+    if (!map_.Loaded)
+        return;
+    if (map_.LevelIndex == -1) {
+        Savemapas1Click();
+        return;
+    }
+    if (settings_.CheckMapErrorsOnSave)
+        RunLevelCheck();
+    SaveLevel(map_.LevelIndex);
+}
+
+void TMainWindow::Savemapas1Click()
+{
+    if (!map_.Loaded)
+        return;
+    if (settings_.CheckMapErrorsOnSave)
+        RunLevelCheck();
+    if (SetDialog->Execute(TSetDialog::smLevel) == 1)
+        SaveLevel(SetDialog->SelectedLevel());
+}
+
+void TMainWindow::SaveLevel(int level)
+{
+    if (!map_.Loaded || level < 0 || level >= archive_.LevelCount())
+        return;
+    const TLevelInfo& slot = archive_.Levels[static_cast<std::size_t>(level)];
+    const int current = tileset_.TilesetIndex;
+    if (slot.Tileset != current) {
+        auto name = [this](int tileset) {
+            return tileset >= 0 && tileset < archive_.TilesetCount()
+                       ? QString::fromStdString(
+                             archive_.Tilesets[static_cast<std::size_t>(tileset)].Name)
+                       : QStringLiteral("Custom image");
+        };
+        const QString text =
+            QStringLiteral("The current tileset (") + name(current) +
+            QStringLiteral(") does not match with the tileset assigned to level ") +
+            QString::fromStdString(slot.Name) + QStringLiteral(" (") + name(slot.Tileset) +
+            QStringLiteral(").\rDo you want to save the map anyway?");
+        if (dialogs_.Message(this, text, QStringLiteral("Warning"), TMessageIcon::Warning,
+                             TButtons::YesNo) != TAnswer::Yes)
+            return;
+    }
+    const int before = map_.LevelIndex;
+    map_.SaveToArchive(level, archive_);
+    if (map_.LevelIndex != before) {
+        const QString name =
+            QString::fromStdString(archive_.Levels[static_cast<std::size_t>(map_.LevelIndex)].Name);
+        StatusPanels[4]->setText(name);
+        SetCaption(name);
+    }
+}
+
+void TMainWindow::Importmap1Click()
+{
+    const QString path = dialogs_.OpenFileName(this, QStringLiteral("Import map"), MapFileFilter,
+                                               QStringLiteral("zmm"));
+    if (!path.isEmpty())
+        ImportMapFile(path);
+}
+
+void TMainWindow::ImportMapFile(const QString& path)
+{
+    if (!QFileInfo(path).isFile())
+        return;
+    if (path.right(3).toUpper() != QStringLiteral("ZMM")) {
+        dialogs_.Message(this, QStringLiteral("Invalid file type"),
+                         QStringLiteral("Load map error"), TMessageIcon::Error, TButtons::Ok);
+        return;
+    }
+    map_.ImportFromFile(path.toStdString(), tileset_);
+    StatusPanels[4]->setText(path);
+    StatusPanels[3]->setText(QStringLiteral("%1 x %2").arg(map_.Width).arg(map_.Height));
+    SetCaption(QFileInfo(path).fileName());
+    ShowLevel();
+}
+
+void TMainWindow::Exportmap1Click()
+{
+    if (!map_.Loaded)
+        return;
+    if (settings_.CheckMapErrorsOnSave)
+        RunLevelCheck();
+    // Suggested as a map file: a name without an ending becomes NAME.zmm, which Import takes.
+    const QString path = dialogs_.SaveFileName(this, QStringLiteral("Export map"), MapFileFilter,
+                                               QStringLiteral("zmm"));
+    if (!path.isEmpty())
+        ExportMapFile(path);
+}
+
+void TMainWindow::ExportMapFile(const QString& path)
+{
+    if (!map_.Loaded)
+        return;
+    map_.ExportToFile(path.toStdString(), tileset_);
+    if (map_.LevelIndex == -1) {
+        StatusPanels[4]->setText(path);
+        SetCaption(QFileInfo(path).fileName());
+    }
+}
+
+void TMainWindow::Savemapimage1Click()
+{
+    if (!map_.Loaded)
+        return;
+    const QString path =
+        dialogs_.SaveFileName(this, QStringLiteral("Save map image"),
+                              QStringLiteral("Image (*.bmp)|*.bmp"), QStringLiteral("bmp"));
+    if (!path.isEmpty())
+        renderer_.SaveMapImage(path.toStdString(), DisplayToggles());
+}
+
+void TMainWindow::Exit1Click()
+{
+    // At once: no quit question, and neither the settings nor the presets are written.
+    resizeAttached_ = false;
+    QApplication::exit(0);
+}

@@ -1,0 +1,334 @@
+// The map view: its layout, scrolling, the hover cell, redrawing, the cursor overlays and the
+// minimap.
+#include "game/_archive.h"
+#include "gfx/canvas.h"
+#include "level/_map.h"
+#include "render/_renderer.h"
+#include "ui/image_view.h"
+#include "ui/main.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCursor>
+#include <QLabel>
+#include <QScrollBar>
+#include <QSlider>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QToolTip>
+
+namespace {
+
+constexpr TPixel SelectionColour = RGBPixel(0x80, 0x00, 0x00);
+constexpr TPixel StartBrushColour = RGBPixel(0xFF, 0x00, 0x00);
+constexpr TPixel MiniMapFrameColour = RGBPixel(0x00, 0xFF, 0x00);
+
+} // namespace
+
+TPixel TMainWindow::LayerColour(int layer) const
+{
+    switch (layer) {
+    case 0:
+        return RGBPixel(0xC0, 0x20, 0xC0);
+    case 1:
+        return RGBPixel(0xFF, 0x00, 0x00);
+    default:
+        return RGBPixel(0xFF, 0x80, 0x80);
+    }
+}
+
+// The client height as the window's layout counts it: the status bar included, the menu not.
+int TMainWindow::ClientHeight() const
+{
+    return centralWidget()->height() + statusBar()->height();
+}
+
+// Logical units of one 32-pixel cell: 32 on ordinary screens.
+int TMainWindow::CellLogicalSize() const
+{
+    return std::max(1, static_cast<int>(CellPixels * MapCanvas->Scale()));
+}
+
+void TMainWindow::UpdateViewLayout()
+{
+    const int cell = CellLogicalSize();
+    const int clientWidth = centralWidget()->width();
+    ViewCols = static_cast<std::uint16_t>(
+        map_.Loaded ? std::clamp((clientWidth - 308) / cell, 0, int{map_.Width}) : 0);
+    ViewRows = static_cast<std::uint16_t>(
+        map_.Loaded ? std::clamp((ClientHeight() - 50) / cell, 0, int{map_.Height}) : 0);
+
+    MapBitmap.SetSize(CellPixels * ViewCols, CellPixels * ViewRows);
+    MapCanvas->SetPixelSize(MapBitmap.Width(), MapBitmap.Height());
+    // The picture was resized: the next drawing must be a whole one.
+    renderer_.LastViewX = static_cast<std::uint16_t>(MapWidth * 2);
+    const int canvasWidth = MapCanvas->width(), canvasHeight = MapCanvas->height();
+
+    const QSignalBlocker blockH(MapScrollH), blockV(MapScrollV);
+    MapScrollH->setGeometry(4, canvasHeight + 8, canvasWidth, 17);
+    MapScrollH->setVisible(canvasWidth > 0);
+    MapScrollH->setMaximum(std::max(0, map_.Width - ViewCols));
+    MapScrollH->setEnabled(map_.Width > ViewCols);
+    MapScrollV->setGeometry(canvasWidth + 8, 4, 17, canvasHeight);
+    MapScrollV->setVisible(canvasHeight > 0);
+    MapScrollV->setMaximum(std::max(0, map_.Height - ViewRows));
+    MapScrollV->setEnabled(map_.Height > ViewRows);
+    ViewX = static_cast<std::uint16_t>(MapScrollH->value());
+    ViewY = static_cast<std::uint16_t>(MapScrollV->value());
+
+    MiniMapOffsetX = static_cast<std::uint16_t>((MapWidth - map_.Width) / 2);
+    MiniMapOffsetY = static_cast<std::uint16_t>((MapHeight - map_.Height) / 2);
+}
+
+void TMainWindow::MapScrollChange()
+{
+    ViewX = static_cast<std::uint16_t>(MapScrollH->value());
+    ViewY = static_cast<std::uint16_t>(MapScrollV->value());
+    RedrawMap();
+    DrawMiniMapFrame();
+    if (IsPointerOverMap()) {
+        const QPoint pixel = MapCanvas->ToBitmap(MapCanvas->mapFromGlobal(QCursor::pos()));
+        HoverX = MapWidth; // the content moved: the cell under the pointer is new
+        TrackHover(pixel, QApplication::mouseButtons(), QApplication::keyboardModifiers());
+    }
+}
+
+bool TMainWindow::FormMouseWheel(int steps, QPoint globalPos)
+{
+    const QPoint fromWindow = globalPos - frameGeometry().topLeft();
+    if (fromWindow.x() >= MapCanvas->width() + 30)
+        return false;
+    QScrollBar* bar = fromWindow.y() < MapCanvas->height() - 30 ? MapScrollV : MapScrollH;
+    bar->setValue(bar->value() + 2 * steps);
+    return true;
+}
+
+void TMainWindow::CenterViewOn(int x, int y)
+{
+    MapScrollH->setValue(x - ViewCols / 2);
+    MapScrollV->setValue(y - ViewRows / 2);
+}
+
+void TMainWindow::RedrawMap()
+{
+    if (!map_.Loaded)
+        return;
+    renderer_.DrawMap(MapBitmap, ViewX, ViewY, ViewCols, ViewRows, 0, 0, map_.Cells,
+                      DisplayToggles(), true);
+    UpdateCursor();
+    MapCanvas->update();
+}
+
+void TMainWindow::RedrawMiniMap()
+{
+    if (!map_.Loaded)
+        return;
+    renderer_.DrawMiniMap(MiniMapBitmap, map_.Cells, map_.Width, map_.Height);
+    DrawMiniMapFrame();
+}
+
+void TMainWindow::DrawMiniMapFrame()
+{
+    // The picture stays as drawn; the frame goes on a copy of it.
+    MiniMapShown = MiniMapBitmap;
+    if (map_.Loaded)
+        TCanvas(MiniMapShown)
+            .FrameRect(MiniMapOffsetX + ViewX, MiniMapOffsetY + ViewY,
+                       MiniMapOffsetX + ViewX + ViewCols, MiniMapOffsetY + ViewY + ViewRows,
+                       MiniMapFrameColour);
+    MiniMap->SetBitmap(&MiniMapShown);
+}
+
+void TMainWindow::MiniMapMouseDown(QPoint pixel, Qt::MouseButtons)
+{
+    if (!map_.Loaded)
+        return;
+    if (pixel.x() < MiniMapOffsetX || pixel.x() > MapWidth - MiniMapOffsetX ||
+        pixel.y() < MiniMapOffsetY || pixel.y() > MapHeight - MiniMapOffsetY)
+        return;
+    MapScrollH->setValue(pixel.x() - MiniMapOffsetX - ViewCols / 2);
+    MapScrollV->setValue(pixel.y() - MiniMapOffsetY - ViewRows / 2);
+}
+
+bool TMainWindow::IsPointerOverMap() const
+{
+    if (Selecting)
+        return true;
+    if (!MapCanvas->isVisible() || MapCanvas->width() == 0)
+        return false;
+    return MapCanvas->rect().contains(MapCanvas->mapFromGlobal(QCursor::pos()));
+}
+
+void TMainWindow::TrackHover(QPoint pixel, Qt::MouseButtons buttons,
+                             Qt::KeyboardModifiers modifiers)
+{
+    SetLastShift(buttons, modifiers, false);
+    if (!map_.Loaded || map_.Width == 0 || map_.Height == 0)
+        return;
+    const int column =
+        pixel.x() >= 0 ? pixel.x() / CellPixels : -((-pixel.x() + CellPixels - 1) / CellPixels);
+    const int row =
+        pixel.y() >= 0 ? pixel.y() / CellPixels : -((-pixel.y() + CellPixels - 1) / CellPixels);
+    const int x = std::clamp(ViewX + column, 0, map_.Width - 1);
+    const int y = std::clamp(ViewY + row, 0, map_.Height - 1);
+    if (x == HoverX && y == HoverY)
+        return;
+    ClickLatch = false;
+    StatusPanels[0]->setText(QStringLiteral("x: %1 y: %2").arg(x).arg(y));
+
+    // A message's text as the hint of the view, on the Objects page.
+    const TMapCell& cell = map_.Cell(x, y);
+    QString hint;
+    if (IsObjectPage() && cell.FunctionCode == MessageCode && cell.Link < map_.Messages.size()) {
+        for (const auto& line : map_.Messages[cell.Link].Text) {
+            const QString text = QString::fromLatin1(
+                line.data(), static_cast<qsizetype>(strnlen(line.data(), line.size())));
+            if (!text.isEmpty())
+                hint += text + QStringLiteral("\r\n");
+        }
+    }
+    QToolTip::hideText();
+    MapCanvas->setToolTip(hint.trimmed());
+
+    if ((buttons & Qt::RightButton) && RightButtonScrolls()) {
+        // Keep the grabbed cell under the pointer.
+        MapScrollH->setValue(ViewX + (HoverX - x));
+        MapScrollV->setValue(ViewY + (HoverY - y));
+    } else {
+        HoverX = static_cast<std::uint16_t>(x);
+        HoverY = static_cast<std::uint16_t>(y);
+    }
+    CursorImage->move(MapCanvas->pos() + QPoint(column, row) * CellLogicalSize());
+    ClipBlockCursor();
+    if (Selecting) {
+        SelEndX = static_cast<std::uint16_t>(x);
+        SelEndY = static_cast<std::uint16_t>(y);
+    }
+    UpdateCursor();
+}
+
+void TMainWindow::ImageMouseLeave()
+{
+    if (IsPointerOverMap())
+        return;
+    StatusPanels[0]->clear();
+    HoverX = MapWidth;
+    HoverY = MapHeight;
+    UpdateCursor();
+}
+
+void TMainWindow::UpdateCursor()
+{
+    if (!map_.Loaded)
+        return;
+    const bool overMap = IsPointerOverMap() && HoverX < map_.Width && HoverY < map_.Height;
+    if (!overMap) {
+        renderer_.RestoreCursorBackground(MapBitmap);
+        CursorImage->hide();
+        MapCanvas->update();
+        return;
+    }
+    if (settings_.DrawObjectBrush && IsObjectPage() && !StartsSelection()) {
+        TPixel colour = MarkerColours[ckItem];
+        std::string label;
+        std::uint16_t size = 1;
+        switch (ObjectMode) {
+        case 100:
+            colour = MarkerColours[ckMonster];
+            break;
+        case 101:
+            colour = MarkerColours[ckMonsterTrigger];
+            break;
+        case 200:
+            colour = MarkerColours[ckTeleport];
+            label = "Start";
+            break;
+        case 201:
+            colour = MarkerColours[ckTeleport];
+            label = "Targ";
+            break;
+        case 300:
+            colour = MarkerColours[ckSwitch];
+            break;
+        case 301:
+            colour = MarkerColours[ckSwitch];
+            label = "Up";
+            break;
+        case 400:
+            colour = MarkerColours[ckInsertWall];
+            break;
+        case 500:
+            colour = MarkerColours[ckRemoveWall];
+            break;
+        case 99:
+            colour = StartBrushColour;
+            size = 2;
+            break;
+        default:
+            break;
+        }
+        renderer_.DrawCursor(MapBitmap, ViewX, ViewY, ViewCols, ViewRows, HoverX, HoverY, size,
+                             size, true, colour, label);
+    } else if (Selecting) {
+        const int x0 = std::min(SelStartX, SelEndX), x1 = std::max(SelStartX, SelEndX);
+        const int y0 = std::min(SelStartY, SelEndY), y1 = std::max(SelStartY, SelEndY);
+        TPixel colour = SelectionColour;
+        if (IsObjectPage() && ObjectMode == 302)
+            colour = MarkerColours[ckSwitch];
+        else if (IsObjectPage() && ObjectMode == 401)
+            colour = MarkerColours[ckInsertWall];
+        else if (IsObjectPage() && ObjectMode == 501)
+            colour = MarkerColours[ckRemoveWall];
+        else if (IsTileMode() || (IsPatternMode() && !(LastShift & ssShift)) ||
+                 (IsBlockMode() && !cbAllLayers->isChecked()))
+            colour = LayerColour(CurrentLayer);
+        renderer_.DrawCursor(MapBitmap, ViewX, ViewY, ViewCols, ViewRows,
+                             static_cast<std::uint16_t>(x0), static_cast<std::uint16_t>(y0),
+                             static_cast<std::uint16_t>(x1 - x0 + 1),
+                             static_cast<std::uint16_t>(y1 - y0 + 1), false, colour, "");
+        StatusPanels[1]->setText(QStringLiteral("%1 x %2").arg(x1 - x0 + 1).arg(y1 - y0 + 1));
+    } else if (settings_.DrawPaintBrush && IsPainting()) {
+        renderer_.DrawCursor(MapBitmap, ViewX, ViewY, ViewCols, ViewRows, HoverX, HoverY,
+                             static_cast<std::uint16_t>(tbBrushWidth->value()),
+                             static_cast<std::uint16_t>(tbBrushHeight->value()), true,
+                             LayerColour(CurrentLayer), "");
+    } else {
+        renderer_.RestoreCursorBackground(MapBitmap);
+    }
+    CursorImage->setVisible(IsBlockMode() && Block->Width > 0 && Block->Height > 0 && !Selecting);
+    MapCanvas->update();
+}
+
+void TMainWindow::RenderBlockCursor()
+{
+    if (!IsBlockMode())
+        return;
+    const int w = Block->Width, h = Block->Height;
+    CursorBitmap = TBitmap32(CellPixels * w + 1, CellPixels * h + 1, RenderColours::EmptyCell);
+    const bool all = cbAllLayers->isChecked();
+    const TDrawOptions show{CurrentLayer == 0 || all,
+                            CurrentLayer == 1 || all,
+                            CurrentLayer == 2 || all,
+                            all,
+                            false,
+                            false};
+    renderer_.DrawMap(CursorBitmap, 0, 0, static_cast<std::uint16_t>(w),
+                      static_cast<std::uint16_t>(h), 0, 0, Block->Cells, show, false);
+    TCanvas(CursorBitmap)
+        .FrameRect(0, 0, CellPixels * w + 1, CellPixels * h + 1,
+                   all ? SelectionColour : LayerColour(CurrentLayer));
+    CursorImage->SetBitmap(&CursorBitmap);
+    ClipBlockCursor();
+    UpdateCursor();
+}
+
+void TMainWindow::ClipBlockCursor()
+{
+    const int cell = CellLogicalSize();
+    const int c = (CursorImage->x() - MapCanvas->x()) / cell;
+    const int r = (CursorImage->y() - MapCanvas->y()) / cell;
+    const int w = Block->Width, h = Block->Height;
+    const int width = c + w > ViewCols ? CellPixels * (ViewCols - c) : CellPixels * w + 1;
+    const int height = r + h > ViewRows ? CellPixels * (ViewRows - r) : CellPixels * h + 1;
+    CursorImage->SetPixelSize(std::max(0, width), std::max(0, height));
+}

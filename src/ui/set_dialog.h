@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QDialog>
+
+class IDialogs;
+class QListWidget;
+class QRadioButton;
+class QSpinBox;
+class QWidget;
+class TArchive;
+
+// What the set dialog carries out itself when OK is pressed in modes 1 and 2.
+class ISetDialogHost
+{
+public:
+    virtual ~ISetDialogHost() = default;
+    virtual int LevelWidth() const = 0;
+    virtual int LevelHeight() const = 0;
+    virtual void ApplyMapSize(int width, int height) = 0;
+    virtual void ApplyShift(int direction, int count) = 0;
+};
+
+// One small modal dialog for four commands: set the map size (mode 1), shift the map (2),
+// choose a level (3) or a tileset (4). Created once; lists, selections, the tiles count and
+// the direction keep their state from one use to the next.
+class TSetDialog : public QDialog
+{
+public:
+    enum TMode { smMapSize = 1, smShift = 2, smLevel = 3, smTileset = 4 };
+
+    TSetDialog(QWidget* parent, ISetDialogHost& host, IDialogs& dialogs);
+
+    int Mode = 0;
+    int ShiftDirection = 0; // tag of the direction clicked last: 1 left, 2 up, 3 right, 4 down
+
+    QWidget* SetMapSize_Menu;
+    QSpinBox* SetMapSize_Width;
+    QSpinBox* SetMapSize_Height;
+    QWidget* ShiftMap_Menu;
+    QRadioButton* ShiftMap_RbLeft;
+    QRadioButton* ShiftMap_RbUp;
+    QRadioButton* ShiftMap_RbRight;
+    QRadioButton* ShiftMap_RbDown;
+    QSpinBox* ShiftMap_NumTiles;
+    QWidget* LevelSelection_Menu;
+    QListWidget* LevelSelection_List;
+    QWidget* TilesetSelection_Menu;
+    QListWidget* TilesetSelection_List;
+
+    void FillLists(const TArchive& archive);
+    // Shows the dialog modally in a mode; returns 1 for OK, 2 for Cancel.
+    int Execute(int mode);
+    // -1 when the list is empty.
+    int SelectedLevel() const;
+    int SelectedTileset() const;
+
+    void BtnOKClick();
+    void BtnCancelClick();
+    void ShiftMap_SelectDirection(int tag);
+
+protected:
+    // Sees every key first, whichever control has the focus: Enter is OK, Escape Cancel.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void reject() override; // the close box and Escape count as Cancel
+
+private:
+    ISetDialogHost& host_;
+    IDialogs& dialogs_;
+};

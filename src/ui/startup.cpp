@@ -1,0 +1,13 @@
+#include "ui/startup.h"
+
+TEditor::TEditor(IDialogs& dialogs, const std::string& programFolder, const QStringList& arguments)
+{
+    MainWindow = std::make_unique<TMainWindow>(Renderer, *Map, Tileset, Settings, Archive, dialogs,
+                                               programFolder);
+    SetDialog = std::make_unique<TSetDialog>(MainWindow.get(), *MainWindow, dialogs);
+    MainWindow->AttachSetDialog(*SetDialog);
+    Settings.ApplyDialogPositions(*MainWindow);
+    SetDialog->FillLists(Archive);
+    if (arguments.size() > 1) // further arguments are ignored
+        MainWindow->Guard([&] { MainWindow->ImportMapFile(arguments.at(1)); });
+}

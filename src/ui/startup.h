@@ -1,0 +1,32 @@
+#pragma once
+
+#include "game/_archive.h"
+#include "game/_settings.h"
+#include "level/_map.h"
+#include "render/_renderer.h"
+#include "tiles/_tileset.h"
+#include "ui/main.h"
+#include "ui/set_dialog.h"
+
+#include <QStringList>
+#include <memory>
+#include <string>
+
+class IDialogs;
+
+// The editor as the program entry starts it: the five shared objects in their order, the main
+// window (whose creation loads the settings and opens the archive), the set dialog, the saved
+// dialog positions, the set dialog's lists, and the map file named first on the command line.
+// The entry then shows the window and runs the message loop; tests make their own.
+struct TEditor
+{
+    TEditor(IDialogs& dialogs, const std::string& programFolder, const QStringList& arguments);
+
+    TRenderer Renderer;
+    std::unique_ptr<TMap> Map = std::make_unique<TMap>(Renderer);
+    TTileset Tileset;
+    TSettings Settings;
+    TArchive Archive;
+    std::unique_ptr<TMainWindow> MainWindow;
+    std::unique_ptr<TSetDialog> SetDialog;
+};

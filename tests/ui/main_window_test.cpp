@@ -1,0 +1,338 @@
+#include "cli/demo_game.h"
+#include "gfx/image_file.h"
+#include "support/temp_folder.h"
+#include "ui/image_view.h"
+#include "ui/scripted_dialogs.h"
+#include "ui/startup.h"
+
+#include <QCursor>
+#include <QLabel>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTest>
+#include <QWheelEvent>
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The demo game in a temporary folder that is both the program folder and the game folder.
+class EditorTest : public ::testing::Test
+{
+protected:
+    TempFolder folder;
+    ScriptedDialogs dialogs;
+    std::unique_ptr<TEditor> editor;
+
+    EditorTest() { MakeDemoGame(folder.Path(), folder.Path()); }
+
+    TMainWindow& Window() { return *editor->MainWindow; }
+    TMap& Map() { return *editor->Map; }
+    QString Panel(int index)
+    {
+        return Window().StatusPanels[static_cast<std::size_t>(index)]->text();
+    }
+
+    void Start(const QStringList& extra = {})
+    {
+        editor = std::make_unique<TEditor>(dialogs, folder.Path(),
+                                           QStringList{QStringLiteral("ZarboEditor")} + extra);
+        Window().show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window()));
+    }
+    // The next set dialog picks this row of its list and presses OK.
+    void PickInSetDialog(int row)
+    {
+        dialogs.modalRuns.push_back([row](QDialog& dialog) {
+            auto& set = static_cast<TSetDialog&>(dialog);
+            (set.Mode == TSetDialog::smTileset ? set.TilesetSelection_List
+                                               : set.LevelSelection_List)
+                ->setCurrentRow(row);
+            set.BtnOKClick();
+            return set.result();
+        });
+    }
+    void OpenLevel(int level)
+    {
+        PickInSetDialog(level);
+        Window().Openmap1Click();
+    }
+    QString Export(int level)
+    {
+        const QString path =
+            QString::fromStdString(folder / ("export" + std::to_string(level) + ".zmm"));
+        OpenLevel(level);
+        dialogs.fileNames.push_back(path);
+        Window().Exportmap1Click();
+        return path;
+    }
+};
+
+} // namespace
+
+TEST_F(EditorTest, StartsWithNoMapLoaded)
+{
+    Start();
+    EXPECT_EQ(Window().windowTitle(), QStringLiteral("Zarbo Mirel Level Editor"));
+    EXPECT_EQ(Panel(4), QStringLiteral("No map loaded"));
+    EXPECT_EQ(Panel(2), QStringLiteral("Tileset name"));
+    EXPECT_EQ(Panel(7), QStringLiteral("v1.0"));
+    EXPECT_EQ(Window().ViewCols, 0);
+    EXPECT_EQ(Window().MapCanvas->width(), 0);
+    EXPECT_FALSE(Window().MapScrollH->isVisible());
+    EXPECT_EQ(Window().minimumSize(), QSize(528, 544));
+    EXPECT_FALSE(Window().Undo1->isEnabled());
+    EXPECT_FALSE(Window().Copy1->isEnabled()); // comes with block editing
+    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_EQ(editor->SetDialog->LevelSelection_List->count(), 9);
+}
+
+TEST_F(EditorTest, StartsWithTheMapFileNamedOnTheCommandLine)
+{
+    const std::string path = folder / "first.zmm";
+    {
+        TEditor exporter(dialogs, folder.Path(), {});
+        exporter.Map->LoadFromArchive(4, exporter.Archive);
+        exporter.Tileset.TilesetIndex = 1;
+        exporter.Map->ExportToFile(path, exporter.Tileset);
+    }
+    Start({QString::fromStdString(path), QStringLiteral("ignored.zmm")});
+    EXPECT_TRUE(Map().Loaded);
+    EXPECT_EQ(Map().LevelIndex, -1);
+    EXPECT_EQ(Window().windowTitle(), QStringLiteral("Zarbo Mirel Level Editor - first.zmm"));
+    EXPECT_EQ(Panel(4), QString::fromStdString(path));
+    EXPECT_EQ(Panel(2), QStringLiteral("Caverns"));
+    EXPECT_GT(Window().ViewCols, 0);
+}
+
+TEST_F(EditorTest, OpenAndScrollALevel)
+{
+    Start();
+    OpenLevel(1);
+    EXPECT_EQ(Window().windowTitle(), QStringLiteral("Zarbo Mirel Level Editor - Great Hall"));
+    EXPECT_EQ(Panel(4), QStringLiteral("Great Hall"));
+    EXPECT_EQ(Panel(3), QStringLiteral("240 x 60"));
+    EXPECT_EQ(Panel(2), QStringLiteral("Castle"));
+    EXPECT_TRUE(Panel(5).startsWith(QStringLiteral("Cry: 1  Heal: 1  Tre: ")));
+    EXPECT_TRUE(Panel(6).startsWith(QStringLiteral("Points: ")));
+    // 950 x 650: (642 - 308) / 32 columns and about (650 - menu - 50) / 32 rows.
+    EXPECT_EQ(Window().ViewCols, (Window().centralWidget()->width() - 308) / 32);
+    EXPECT_GT(Window().ViewRows, 10);
+    EXPECT_EQ(Window().MapCanvas->width(), 32 * Window().ViewCols);
+
+    Window().MapScrollH->setValue(10);
+    EXPECT_EQ(Window().ViewX, 10);
+
+    // The wheel over the upper part of the view scrolls down by two rows.
+    const QPoint inside = Window().MapCanvas->mapToGlobal(QPoint(20, 20));
+    QWheelEvent wheel(QPointF(20, 20), QPointF(inside), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(Window().MapCanvas, &wheel);
+    EXPECT_EQ(Window().ViewY, 2);
+    EXPECT_EQ(Window().ViewX, 10);
+
+    Window().MiniMapMouseDown(QPoint(120, 30), Qt::LeftButton);
+    EXPECT_EQ(Window().ViewX, 120 - Window().ViewCols / 2);
+    EXPECT_EQ(Window().ViewY, std::min(30 - Window().ViewRows / 2, 60 - int{Window().ViewRows}));
+
+    // The view shows the level as the renderer draws it at that origin.
+    TBitmap32 expected(Window().MapBitmap.Width(), Window().MapBitmap.Height());
+    TRenderer fresh;
+    fresh.SetSources(&Map(), &editor->Tileset);
+    fresh.DrawMap(expected, Window().ViewX, Window().ViewY, Window().ViewCols, Window().ViewRows, 0,
+                  0, Map().Cells, Window().DisplayToggles(), false);
+    EXPECT_EQ(Window().MapBitmap, expected);
+}
+
+TEST_F(EditorTest, SavingIntoASlotOfAnotherTilesetAsksFirst)
+{
+    Start();
+    OpenLevel(0); // a Castle level
+    const std::string before = folder.Read("ZARBO.DAT");
+
+    dialogs.answers.push_back(TAnswer::No);
+    PickInSetDialog(4); // a Caverns slot
+    Window().Savemapas1Click();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].caption, QStringLiteral("Warning"));
+    EXPECT_EQ(dialogs.messages[0].text,
+              QStringLiteral(
+                  "The current tileset (Castle) does not match with the tileset assigned "
+                  "to level Underground Lake (Caverns).\rDo you want to save the map anyway?"));
+    EXPECT_EQ(folder.Read("ZARBO.DAT"), before);
+    EXPECT_EQ(Map().LevelIndex, 0);
+
+    dialogs.answers.push_back(TAnswer::Yes);
+    PickInSetDialog(4);
+    Window().Savemapas1Click();
+    EXPECT_NE(folder.Read("ZARBO.DAT"), before);
+    EXPECT_EQ(Map().LevelIndex, 4);
+    EXPECT_EQ(Window().windowTitle(),
+              QStringLiteral("Zarbo Mirel Level Editor - Underground Lake"));
+    EXPECT_EQ(Panel(4), QStringLiteral("Underground Lake"));
+
+    Window().Savemap1Click(); // into slot 4 directly, after the same question
+    EXPECT_EQ(dialogs.messages.size(), 3u);
+    EXPECT_EQ(dialogs.unexpected, 1);
+}
+
+TEST_F(EditorTest, ImportRefusesOtherFileTypesAndRoundTripsExports)
+{
+    Start();
+    const std::string other = folder.Write("level.map", std::string(101562, '\0'));
+    dialogs.fileNames.push_back(QString::fromStdString(other));
+    Window().Importmap1Click();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text, QStringLiteral("Invalid file type"));
+    EXPECT_EQ(dialogs.messages[0].caption, QStringLiteral("Load map error"));
+    EXPECT_EQ(dialogs.fileDialogTitles.back(), QStringLiteral("Import map"));
+    EXPECT_FALSE(Map().Loaded);
+
+    const QString exported = Export(7);
+    EXPECT_EQ(dialogs.fileDialogTitles.back(), QStringLiteral("Export map"));
+    EXPECT_EQ(dialogs.fileDialogSuffixes.back(), QStringLiteral("zmm"));
+    EXPECT_EQ(Window().windowTitle(), QStringLiteral("Zarbo Mirel Level Editor - Old Oak")); // kept
+    const TCellGrid cells = Map().Cells;
+    OpenLevel(0);
+    Window().ImportMapFile(exported);
+    EXPECT_EQ(Map().Cells, cells);
+    EXPECT_EQ(Window().windowTitle(), QStringLiteral("Zarbo Mirel Level Editor - export7.zmm"));
+    EXPECT_EQ(Panel(2), QStringLiteral("Forest"));
+    Window().Reopenmap1Click(); // an imported map has no slot: nothing
+    EXPECT_EQ(Map().Cells, cells);
+}
+
+TEST_F(EditorTest, SaveMapImageWritesTheWholeLevel)
+{
+    Start();
+    OpenLevel(2);
+    const std::string path = folder / "level.bmp";
+    dialogs.fileNames.push_back(QString::fromStdString(path));
+    Window().Savemapimage1Click();
+    EXPECT_EQ(dialogs.fileDialogTitles.back(), QStringLiteral("Save map image"));
+    const TBitmap32 picture = DecodeBmp(folder.Read("level.bmp"), path);
+    EXPECT_EQ(picture.Width(), 7680);
+    EXPECT_EQ(picture.Height(), 1920);
+}
+
+TEST_F(EditorTest, ErrorsShowABoxAndKeepTheLevel)
+{
+    Start();
+    OpenLevel(3);
+    const TCellGrid cells = Map().Cells;
+    std::filesystem::remove(folder / "ZARBO.DAT");
+    PickInSetDialog(5);
+    Window().Guard([this] { Window().Openmap1Click(); });
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].icon, TMessageIcon::Error);
+    EXPECT_TRUE(dialogs.messages[0].text.contains(QStringLiteral("ZARBO.DAT")));
+    EXPECT_EQ(Map().Cells, cells);
+    EXPECT_EQ(Map().LevelIndex, 3);
+    EXPECT_EQ(Window().windowTitle(), QStringLiteral("Zarbo Mirel Level Editor - Crystal Caves"));
+}
+
+TEST_F(EditorTest, QuittingWithALevelLoadedAsks)
+{
+    Start();
+    OpenLevel(0);
+    dialogs.answers.push_back(TAnswer::No);
+    EXPECT_FALSE(Window().close());
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text, QStringLiteral("Do you really want to quit?"));
+    EXPECT_EQ(dialogs.messages[0].caption, QStringLiteral("ZarboEditor"));
+    EXPECT_EQ(dialogs.messages[0].icon, TMessageIcon::Question);
+    EXPECT_FALSE(std::filesystem::exists(folder / "ZarboEditor.ini"));
+
+    dialogs.answers.push_back(TAnswer::Yes);
+    EXPECT_TRUE(Window().close());
+    EXPECT_TRUE(std::filesystem::exists(folder / "ZarboEditor.ini"));
+}
+
+TEST_F(EditorTest, SetDialogChecksTheSizeAndShiftsTheMap)
+{
+    Start();
+    OpenLevel(0);
+    TSetDialog& set = *editor->SetDialog;
+
+    dialogs.modalRuns.push_back([&](QDialog&) {
+        EXPECT_EQ(set.windowTitle(), QStringLiteral("Set map size"));
+        EXPECT_FALSE(set.SetMapSize_Width->isEnabled());
+        set.SetMapSize_Width->setRange(239, 241); // only an odd size can be refused
+        set.SetMapSize_Width->setValue(241);
+        set.BtnOKClick();
+        EXPECT_EQ(dialogs.messages.back().text, QStringLiteral("Map size must be even."));
+        EXPECT_EQ(set.result(), 0); // still open
+        set.BtnCancelClick();
+        return set.result();
+    });
+    Window().Setmapsize1Click();
+    EXPECT_EQ(Map().Width, 240);
+
+    const TMapCell moved = Map().Cell(10, 20);
+    dialogs.modalRuns.push_back([&](QDialog&) {
+        EXPECT_EQ(set.windowTitle(), QStringLiteral("Shift map"));
+        set.BtnOKClick(); // no direction yet: stays open, says nothing
+        EXPECT_EQ(set.result(), 0);
+        set.ShiftMap_RbRight->click();
+        set.ShiftMap_NumTiles->setValue(3);
+        set.BtnOKClick();
+        return set.result();
+    });
+    Window().Shiftmap1Click();
+    EXPECT_EQ(set.ShiftDirection, 3);
+    EXPECT_EQ(Map().Cell(13, 20), moved);
+    EXPECT_EQ(Map().Cell(0, 20), EmptyCell);
+    EXPECT_FALSE(Map().CanUndo());
+    EXPECT_EQ(dialogs.messages.size(), 1u);
+}
+
+TEST_F(EditorTest, HoverTracksTheCellAndShowsMessagesAndBrushes)
+{
+    Start();
+    OpenLevel(0);
+    Window().CenterViewOn(8, 50);
+    const int column = 8 - Window().ViewX, row = 50 - Window().ViewY;
+    const QPoint cellPixel(32 * column + 5, 32 * row + 5);
+    QCursor::setPos(Window().MapCanvas->mapToGlobal(cellPixel)); // the pointer is over the view
+
+    Window().TrackHover(cellPixel, Qt::NoButton, Qt::NoModifier);
+    EXPECT_EQ(Panel(0), QStringLiteral("x: 8 y: 50"));
+    EXPECT_EQ(Window().HoverX, 8);
+    EXPECT_TRUE(Window().MapCanvas->toolTip().isEmpty()); // messages show on the Objects page
+    // The paint brush: a dotted frame in the background layer's colour.
+    EXPECT_EQ(Window().MapBitmap.Pixel(32 * column, 32 * row), RGBPixel(0xC0, 0x20, 0xC0));
+
+    Window().LayerPages->setCurrentIndex(3);
+    QCursor::setPos(Window().mapToGlobal(QPoint(Window().width() - 5, 5)));
+    Window().ImageMouseLeave(); // the pointer went elsewhere: the hover cell is forgotten
+    EXPECT_EQ(Window().HoverX, 240);
+    EXPECT_TRUE(Panel(0).isEmpty());
+    QCursor::setPos(Window().MapCanvas->mapToGlobal(cellPixel));
+    Window().TrackHover(cellPixel, Qt::NoButton, Qt::NoModifier);
+    EXPECT_TRUE(
+        Window().MapCanvas->toolTip().startsWith(QStringLiteral("Welcome to Castle Gate!")));
+}
+
+TEST_F(EditorTest, RightButtonDragScrollsInBlockMode)
+{
+    Start();
+    OpenLevel(0);
+    Window().MapScrollH->setValue(20);
+    Window().rbBlockMode->click();
+    Window().TrackHover(QPoint(32 * 5 + 1, 40), Qt::NoButton, Qt::NoModifier);
+    Window().TrackHover(QPoint(32 * 3 + 1, 40), Qt::RightButton, Qt::NoModifier);
+    EXPECT_EQ(Window().ViewX, 22); // the grabbed cell stays under the pointer
+}
+
+TEST_F(EditorTest, DroppedFilesImportTheFirstOnly)
+{
+    Start();
+    const QString first = Export(6);
+    const QString second = Export(1);
+    Window().WMDropFiles({QUrl::fromLocalFile(first), QUrl::fromLocalFile(second)});
+    EXPECT_EQ(Panel(4), first);
+    EXPECT_EQ(Map().LevelIndex, -1);
+}

@@ -148,6 +148,7 @@ void TMainWindow::BuildEditorPanel()
     MapCanvas = new TImageView(client, QStringLiteral("MapCanvas"));
     MapCanvas->move(4, 4);
     MapCanvas->SetBitmap(&MapBitmap);
+    MapCanvas->setToolTipDuration(10000); // message texts stay ten seconds
     CursorImage = new TImageView(client, QStringLiteral("CursorImage"));
     CursorImage->SetBitmap(&CursorBitmap);
     CursorImage->hide();

@@ -90,24 +90,20 @@ struct Game
         renderer.SetSources(map.get(), &tileset);
     }
 
-    int Level(const std::string& text) const
-    {
-        const auto number = TryStrToInt(text);
-        if (!number)
-            throw UsageError("a level is a number");
-        if (*number < 0 || *number >= archive.LevelCount())
-            throw Failure("there is no level " + text + " (this game has levels 0 to " +
-                          std::to_string(archive.LevelCount() - 1) + ")");
-        return *number;
-    }
+    int Level(const std::string& text) const { return Number(text, "level", archive.LevelCount()); }
     int Tileset(const std::string& text) const
     {
+        return Number(text, "tileset", archive.TilesetCount());
+    }
+    // A level or tileset number of this game.
+    static int Number(const std::string& text, const std::string& what, int count)
+    {
         const auto number = TryStrToInt(text);
         if (!number)
-            throw UsageError("a tileset is a number");
-        if (*number < 0 || *number >= archive.TilesetCount())
-            throw Failure("there is no tileset " + text + " (this game has tilesets 0 to " +
-                          std::to_string(archive.TilesetCount() - 1) + ")");
+            throw UsageError("a " + what + " is a number");
+        if (*number < 0 || *number >= count)
+            throw Failure("there is no " + what + " " + text + " (this game has " + what +
+                          "s 0 to " + std::to_string(count - 1) + ")");
         return *number;
     }
     // A level number, or else a map file; the level's or the file's tileset is selected.

@@ -136,6 +136,9 @@ private:
     void ReplaceLevel(const TCellGrid& cells, const TLevelRecords& records,
                       std::int32_t levelIndex);
 
+    template <typename TArea>
+    void ReplaceTargetArea(TArea& area, bool wasSet, std::uint8_t changedBit, int x1, int y1,
+                           int x2, int y2);
     void SetWallTarget(TWallTrigger& wall, std::uint8_t changedBit, int x1, int y1, int x2, int y2);
     void MarkChanged(int x, int y); // cells outside the map are not reported
     std::uint8_t ItemTile(std::size_t item) const;

@@ -84,41 +84,40 @@ void TMap::SetStartPosition(int x, int y)
     MarkChanged(x, y);
 }
 
+// Replaces a target area: the old area with its label is redrawn, then the new corner.
+template <typename TArea>
+void TMap::ReplaceTargetArea(TArea& area, bool wasSet, std::uint8_t changedBit, int x1, int y1,
+                             int x2, int y2)
+{
+    changes_.BeginChange();
+    if (wasSet) {
+        MarkChanged(std::max(area.TargetX1 - 1, 0), std::max(area.TargetY1 - 1, 0));
+        MarkChanged(std::min(area.TargetX2 + 2, Width - 1),
+                    std::min<int>(area.TargetY2, Height - 1));
+    }
+    area.TargetX1 = static_cast<std::uint16_t>(x1);
+    area.TargetY1 = static_cast<std::uint16_t>(y1);
+    area.TargetX2 = static_cast<std::uint16_t>(x2);
+    area.TargetY2 = static_cast<std::uint16_t>(y2);
+    ObjectsChanged |= changedBit;
+    MarkChanged(x1, y1);
+}
+
 void TMap::SetSwitchTarget(int group, int x1, int y1, int x2, int y2, int switchType)
 {
     if (group < 0 || group >= static_cast<int>(SwitchGroups.size()))
         return;
-    changes_.BeginChange();
     TSwitchGroup& target = SwitchGroups[static_cast<std::size_t>(group)];
-    if (target.TargetX1 != 0 || target.TargetY1 != 0) { // the old area with its label
-        MarkChanged(std::max(target.TargetX1 - 1, 0), std::max(target.TargetY1 - 1, 0));
-        MarkChanged(std::min(target.TargetX2 + 2, Width - 1),
-                    std::min<int>(target.TargetY2, Height - 1));
-    }
+    const bool wasSet = target.TargetX1 != 0 || target.TargetY1 != 0;
     target.SwitchType = static_cast<std::uint16_t>(switchType);
-    target.TargetX1 = static_cast<std::uint16_t>(x1);
-    target.TargetY1 = static_cast<std::uint16_t>(y1);
-    target.TargetX2 = static_cast<std::uint16_t>(x2);
-    target.TargetY2 = static_cast<std::uint16_t>(y2);
-    ObjectsChanged |= ocSwitchGroups;
-    MarkChanged(x1, y1);
+    ReplaceTargetArea(target, wasSet, ocSwitchGroups, x1, y1, x2, y2);
 }
 
 void TMap::SetWallTarget(TWallTrigger& wall, std::uint8_t changedBit, int x1, int y1, int x2,
                          int y2)
 {
-    changes_.BeginChange();
-    if ((wall.TargetX1 != 0 || wall.TargetY1 != 0) && wall.TargetX1 != FreeSlot) {
-        MarkChanged(std::max(wall.TargetX1 - 1, 0), std::max(wall.TargetY1 - 1, 0));
-        MarkChanged(std::min(wall.TargetX2 + 2, Width - 1),
-                    std::min<int>(wall.TargetY2, Height - 1));
-    }
-    wall.TargetX1 = static_cast<std::uint16_t>(x1);
-    wall.TargetY1 = static_cast<std::uint16_t>(y1);
-    wall.TargetX2 = static_cast<std::uint16_t>(x2);
-    wall.TargetY2 = static_cast<std::uint16_t>(y2);
-    ObjectsChanged |= changedBit;
-    MarkChanged(x1, y1);
+    const bool wasSet = (wall.TargetX1 != 0 || wall.TargetY1 != 0) && wall.TargetX1 != FreeSlot;
+    ReplaceTargetArea(wall, wasSet, changedBit, x1, y1, x2, y2);
 }
 
 void TMap::SetInsertWallTarget(int trigger, int x1, int y1, int x2, int y2)

@@ -20,22 +20,38 @@ std::uint32_t LittleEndian(const std::string& bytes, std::size_t at, int count)
     return value;
 }
 
-// The decoder reads missing pixel data as black; a file cut short must be an error instead.
+// The decoder reads missing pixel data as black; a file cut short must be an error instead,
+// and must not make the decoder build a huge picture out of nothing.
 bool PixelDataIsComplete(const std::string& bytes)
 {
-    constexpr std::size_t FileHeader = 14, InfoHeader = 40;
-    if (bytes.size() < FileHeader + InfoHeader || LittleEndian(bytes, 14, 4) < InfoHeader)
-        return true; // older header layouts: left to the decoder
-    const std::uint32_t compression = LittleEndian(bytes, 30, 4);
+    constexpr std::size_t FileHeader = 14;
+    if (bytes.size() < FileHeader + 4)
+        return false;
+    const std::uint32_t infoSize = LittleEndian(bytes, 14, 4);
+    std::int64_t width = 0, height = 0;
+    std::uint32_t bitsPerPixel = 0, compression = 0;
+    if (infoSize == 12) { // the old OS/2 layout: 16-bit sizes, never compressed
+        if (bytes.size() < FileHeader + 12)
+            return false;
+        width = LittleEndian(bytes, 18, 2);
+        height = LittleEndian(bytes, 20, 2);
+        bitsPerPixel = LittleEndian(bytes, 24, 2);
+    } else if (infoSize >= 40) {
+        if (bytes.size() < FileHeader + 40)
+            return false;
+        width = static_cast<std::int32_t>(LittleEndian(bytes, 18, 4));
+        height = static_cast<std::int32_t>(LittleEndian(bytes, 22, 4));
+        bitsPerPixel = LittleEndian(bytes, 28, 2);
+        compression = LittleEndian(bytes, 30, 4);
+    } else {
+        return true; // no layout we know: left to the decoder
+    }
     if (compression != 0 && compression != 3)
         return true; // compressed rows have no fixed size
-    const auto width = static_cast<std::int32_t>(LittleEndian(bytes, 18, 4));
-    const auto height = static_cast<std::int32_t>(LittleEndian(bytes, 22, 4));
-    const std::uint32_t bitsPerPixel = LittleEndian(bytes, 28, 2);
     const std::uint64_t rowBytes =
-        (std::uint64_t(std::abs(std::int64_t{width})) * bitsPerPixel + 31) / 32 * 4;
+        (static_cast<std::uint64_t>(std::abs(width)) * bitsPerPixel + 31) / 32 * 4;
     const std::uint64_t needed =
-        LittleEndian(bytes, 10, 4) + rowBytes * std::uint64_t(std::abs(std::int64_t{height}));
+        LittleEndian(bytes, 10, 4) + rowBytes * static_cast<std::uint64_t>(std::abs(height));
     return needed <= bytes.size();
 }
 

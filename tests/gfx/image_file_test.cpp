@@ -39,7 +39,13 @@ TEST(ImageFile, UnreadableFilesNameTheFile)
     std::string noPixels = MakeBmp(TwoColourImage(), 24); // found by fuzzing: width 0
     noPixels.replace(18, 4, std::string(4, '\0'));
     const std::string emptyFile = folder.Write("empty.bmp", noPixels);
-    for (const std::string& path : {notBmp, shortFile, emptyFile, folder / "missing.bmp"}) {
+    // Found by fuzzing: a header cut short that claims 12549 x 14083 pixels took half a minute
+    // and half a gigabyte to decode from nothing.
+    std::string huge = MakeBmp(TwoColourImage(), 1).substr(0, 39);
+    huge.replace(18, 8, std::string("\x05\x31\0\0\x03\x37\0\0", 8));
+    const std::string hugeFile = folder.Write("huge.bmp", huge);
+    for (const std::string& path :
+         {notBmp, shortFile, emptyFile, hugeFile, folder / "missing.bmp"}) {
         SCOPED_TRACE(path);
         try {
             LoadBmpFile(path);

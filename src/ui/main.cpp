@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QFont>
 #include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
@@ -30,6 +31,10 @@ TMainWindow::TMainWindow(TRenderer& renderer, TMap& map, TTileset& tileset, TSet
     setWindowTitle(QStringLiteral("Zarbo Mirel Level Editor"));
     resize(950, 650);
     setMinimumSize(528, 544);
+    // The compact 8-point face the editor's panel was laid out for.
+    QFont compact = font();
+    compact.setPointSize(8);
+    setFont(compact);
     BuildMenus();
     BuildEditorPanel();
     BuildStatusBar();

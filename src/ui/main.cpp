@@ -450,10 +450,14 @@ bool TMainWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::Wheel && watched->isWidgetType() &&
         static_cast<QWidget*>(watched)->window() == this) {
+        // A notch of a wheel is 120; touchpads send smaller steps, which add up to notches.
         auto* wheel = static_cast<QWheelEvent*>(event);
-        const int steps = wheel->angleDelta().y() > 0 ? -1 : wheel->angleDelta().y() < 0 ? 1 : 0;
-        if (steps != 0 && FormMouseWheel(steps, wheel->globalPosition().toPoint()))
+        wheelRemainder_ += wheel->angleDelta().y();
+        const int notches = wheelRemainder_ / 120;
+        wheelRemainder_ -= notches * 120;
+        if (FormMouseWheel(-notches, wheel->globalPosition().toPoint()))
             return true;
+        wheelRemainder_ = 0;
     }
     return QMainWindow::eventFilter(watched, event);
 }

@@ -175,7 +175,8 @@ public:
     void ImageMouseLeave();
     // Files dropped on the window: the first one is imported.
     void WMDropFiles(const QList<QUrl>& files);
-    // Wheel scrolling from anywhere in the window; globalPos on the screen.
+    // Wheel scrolling from anywhere in the window, by whole notches; globalPos on the screen.
+    // False when the pointer is not where the wheel scrolls the map.
     bool FormMouseWheel(int steps, QPoint globalPos);
 
     // Runs a command; a file or number error shows an error box and the editor goes on.
@@ -231,6 +232,7 @@ private:
     TArchive& archive_;
     IDialogs& dialogs_;
     bool resizeAttached_ = true;
+    int wheelRemainder_ = 0; // wheel angle not yet turned into a scroll
     // Positions of the windows that come with later features, kept for the settings file.
     std::int32_t presetDialogLeft_ = 192, presetDialogTop_ = 114;
     std::int32_t levelPropertiesLeft_ = 192, levelPropertiesTop_ = 114;

@@ -99,7 +99,8 @@ bool TMainWindow::FormMouseWheel(int steps, QPoint globalPos)
     if (fromWindow.x() >= MapCanvas->width() + 30)
         return false;
     QScrollBar* bar = fromWindow.y() < MapCanvas->height() - 30 ? MapScrollV : MapScrollH;
-    bar->setValue(bar->value() + 2 * steps);
+    if (steps != 0)
+        bar->setValue(bar->value() + 2 * steps);
     return true;
 }
 

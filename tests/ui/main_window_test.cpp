@@ -133,6 +133,12 @@ TEST_F(EditorTest, OpenAndScrollALevel)
     QApplication::sendEvent(Window().MapCanvas, &wheel);
     EXPECT_EQ(Window().ViewY, 2);
     EXPECT_EQ(Window().ViewX, 10);
+    QWheelEvent half(QPointF(20, 20), QPointF(inside), QPoint(), QPoint(0, -60), Qt::NoButton,
+                     Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(Window().MapCanvas, &half); // a touchpad: half a notch does nothing
+    EXPECT_EQ(Window().ViewY, 2);
+    QApplication::sendEvent(Window().MapCanvas, &half);
+    EXPECT_EQ(Window().ViewY, 4);
 
     Window().MiniMapMouseDown(QPoint(120, 30), Qt::LeftButton);
     EXPECT_EQ(Window().ViewX, 120 - Window().ViewCols / 2);

@@ -21,7 +21,8 @@ std::uint32_t LittleEndian(const std::string& bytes, std::size_t at, int count)
 }
 
 // The decoder reads missing pixel data as black; a file cut short must be an error instead,
-// and must not make the decoder build a huge picture out of nothing.
+// and must not make the decoder build a huge picture out of nothing. Only uncompressed layouts
+// pass, so the size the header claims is always paid for by the file's bytes.
 bool PixelDataIsComplete(const std::string& bytes)
 {
     constexpr std::size_t FileHeader = 14;
@@ -44,10 +45,10 @@ bool PixelDataIsComplete(const std::string& bytes)
         bitsPerPixel = LittleEndian(bytes, 28, 2);
         compression = LittleEndian(bytes, 30, 4);
     } else {
-        return true; // no layout we know: left to the decoder
+        return false; // no header layout we read
     }
     if (compression != 0 && compression != 3)
-        return true; // compressed rows have no fixed size
+        return false; // compressed or unknown rows: not read (the decoder takes none of them)
     const std::uint64_t rowBytes =
         (static_cast<std::uint64_t>(std::abs(width)) * bitsPerPixel + 31) / 32 * 4;
     const std::uint64_t needed =

@@ -44,8 +44,13 @@ TEST(ImageFile, UnreadableFilesNameTheFile)
     std::string huge = MakeBmp(TwoColourImage(), 1).substr(0, 39);
     huge.replace(18, 8, std::string("\x05\x31\0\0\x03\x37\0\0", 8));
     const std::string hugeFile = folder.Write("huge.bmp", huge);
+    // Found by fuzzing: an unknown compression number skipped the check the same way.
+    std::string odd = MakeBmp(TwoColourImage(), 4);
+    odd.replace(18, 8, std::string("\0\x3e\0\0\x03\x3c\0\0", 8));
+    odd[30] = 'b';
+    const std::string oddFile = folder.Write("odd.bmp", odd);
     for (const std::string& path :
-         {notBmp, shortFile, emptyFile, hugeFile, folder / "missing.bmp"}) {
+         {notBmp, shortFile, emptyFile, hugeFile, oddFile, folder / "missing.bmp"}) {
         SCOPED_TRACE(path);
         try {
             LoadBmpFile(path);

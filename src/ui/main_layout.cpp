@@ -8,6 +8,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -156,6 +157,18 @@ void TMainWindow::BuildEditorPanel()
     MapScrollH->setObjectName(QStringLiteral("MapScrollH"));
     MapScrollV = new QScrollBar(Qt::Vertical, client);
     MapScrollV->setObjectName(QStringLiteral("MapScrollV"));
+    // The image controls hand their mouse events to the window's handlers. The block cursor
+    // lies over the view: its pixels are translated into the view's.
+    MapCanvas->OnMouseMove = [this](QMouseEvent& event, QPoint pixel) {
+        TrackHover(pixel, event.buttons(), event.modifiers());
+    };
+    CursorImage->OnMouseMove = [this](QMouseEvent& event, QPoint pixel) {
+        const QPoint offset = MapCanvas->ToBitmap(CursorImage->pos() - MapCanvas->pos());
+        TrackHover(pixel + offset, event.buttons(), event.modifiers());
+    };
+    MapCanvas->OnMouseLeave = [this] { ImageMouseLeave(); };
+    CursorImage->OnMouseLeave = [this] { ImageMouseLeave(); };
+
     for (QScrollBar* bar : {MapScrollH, MapScrollV}) {
         bar->setRange(0, 0);
         bar->setPageStep(4); // a click on the track moves 4 cells
@@ -170,6 +183,13 @@ void TMainWindow::BuildEditorPanel()
     MiniMap = new TImageView(EditorMenu, QStringLiteral("MiniMap"));
     MiniMap->move(20, 8);
     MiniMap->SetPixelSize(240, 60);
+    MiniMap->OnMouseDown = [this](QMouseEvent& event, QPoint pixel) {
+        MiniMapMouseDown(pixel, event.buttons());
+    };
+    MiniMap->OnMouseMove = [this](QMouseEvent& event, QPoint pixel) {
+        if (event.buttons() & Qt::LeftButton)
+            MiniMapMouseDown(pixel, event.buttons());
+    };
 
     const struct
     {

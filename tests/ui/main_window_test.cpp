@@ -140,7 +140,7 @@ TEST_F(EditorTest, OpenAndScrollALevel)
     QApplication::sendEvent(Window().MapCanvas, &half);
     EXPECT_EQ(Window().ViewY, 4);
 
-    Window().MiniMapMouseDown(QPoint(120, 30), Qt::LeftButton);
+    QTest::mouseClick(Window().MiniMap, Qt::LeftButton, {}, QPoint(120, 30));
     EXPECT_EQ(Window().ViewX, 120 - Window().ViewCols / 2);
     EXPECT_EQ(Window().ViewY, std::min(30 - Window().ViewRows / 2, 60 - int{Window().ViewRows}));
 
@@ -304,7 +304,7 @@ TEST_F(EditorTest, HoverTracksTheCellAndShowsMessagesAndBrushes)
     const QPoint cellPixel(32 * column + 5, 32 * row + 5);
     QCursor::setPos(Window().MapCanvas->mapToGlobal(cellPixel)); // the pointer is over the view
 
-    Window().TrackHover(cellPixel, Qt::NoButton, Qt::NoModifier);
+    QTest::mouseMove(Window().MapCanvas, cellPixel);
     EXPECT_EQ(Panel(0), QStringLiteral("x: 8 y: 50"));
     EXPECT_EQ(Window().HoverX, 8);
     EXPECT_TRUE(Window().MapCanvas->toolTip().isEmpty()); // messages show on the Objects page

@@ -1,6 +1,6 @@
 // Decoding a full 320 x 200 tileset, from memory and from an archive on disk.
 
-#include "game/_archive.h"
+#include "game/archive.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>

@@ -1,8 +1,8 @@
 // The one write path at full scale: every cell of the level written in one step, and that
 // step undone.
 
-#include "level/_map.h"
-#include "render/_renderer.h"
+#include "level/map.h"
+#include "render/renderer.h"
 
 #include <benchmark/benchmark.h>
 #include <memory>

@@ -2,9 +2,9 @@
 // minimap, and "Save map image".
 
 #include "gfx/image_file.h"
-#include "level/_map.h"
-#include "render/_renderer.h"
-#include "tiles/_tileset.h"
+#include "level/map.h"
+#include "render/renderer.h"
+#include "tiles/tileset.h"
 
 #include <benchmark/benchmark.h>
 #include <filesystem>

@@ -1,10 +1,10 @@
 // Filling and copying out a whole level, and switching tilesets, on a small game in a
 // temporary folder (the files stay in the page cache).
 
-#include "level/_map.h"
-#include "render/_renderer.h"
+#include "level/map.h"
+#include "render/renderer.h"
 #include "support/game_fixture.h"
-#include "tiles/_tileset.h"
+#include "tiles/tileset.h"
 
 #include <benchmark/benchmark.h>
 #include <memory>

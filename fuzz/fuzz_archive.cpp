@@ -2,13 +2,13 @@
 // included), selecting their tilesets and making new maps. The input is the profile, a line
 // "--ARCHIVE--", then the archive's bytes; the version list always matches the archive's size.
 #include "fuzz_support.h"
-#include "game/_archive.h"
-#include "game/_settings.h"
+#include "game/archive.h"
+#include "game/settings.h"
 #include "game/message_sink.h"
 #include "gfx/errors.h"
-#include "level/_map.h"
-#include "render/_renderer.h"
-#include "tiles/_tileset.h"
+#include "level/map.h"
+#include "render/renderer.h"
+#include "tiles/tileset.h"
 
 #include <memory>
 

@@ -2,10 +2,10 @@
 // pasted, renumbered and drawn. Short inputs are also tried padded to a whole block, so the
 // fuzzer reaches the cells without writing 86408 bytes.
 #include "fuzz_support.h"
-#include "level/_map.h"
+#include "level/map.h"
 #include "level/block_payload.h"
-#include "render/_renderer.h"
-#include "tiles/_tileset.h"
+#include "render/renderer.h"
+#include "tiles/tileset.h"
 
 #include <cstring>
 #include <memory>

@@ -2,9 +2,9 @@
 // name no table entry and its tables may hold any positions.
 #include "fuzz_support.h"
 #include "gfx/errors.h"
-#include "level/_map.h"
-#include "render/_renderer.h"
-#include "tiles/_tileset.h"
+#include "level/map.h"
+#include "render/renderer.h"
+#include "tiles/tileset.h"
 
 #include <memory>
 

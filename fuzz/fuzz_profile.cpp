@@ -1,7 +1,7 @@
 // The version profile loader: a malformed profile throws the conversion error and changes
 // nothing; anything else fills the tables.
 #include "fuzz_support.h"
-#include "game/_archive.h"
+#include "game/archive.h"
 #include "gfx/errors.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)

@@ -1,7 +1,7 @@
 // The run-length tileset decoder, directly and through the archive with fuzzed offsets and
 // sizes: data past the archive is an I/O error, never a read past a buffer.
 #include "fuzz_support.h"
-#include "game/_archive.h"
+#include "game/archive.h"
 #include "gfx/errors.h"
 
 #include <cstring>

@@ -1,8 +1,8 @@
 // The tile information and preset reader, and the writer: what is saved loads back the same.
 #include "fuzz_support.h"
-#include "game/_archive.h"
+#include "game/archive.h"
 #include "gfx/errors.h"
-#include "tiles/_tileset.h"
+#include "tiles/tileset.h"
 
 #include <cstring>
 

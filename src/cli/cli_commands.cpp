@@ -1,17 +1,17 @@
 #include "cli/cli_commands.h"
 
 #include "cli/demo_game.h"
-#include "game/_archive.h"
-#include "game/_settings.h"
+#include "game/archive.h"
+#include "game/settings.h"
 #include "game/convert.h"
 #include "game/message_sink.h"
 #include "game/paths.h"
 #include "gfx/errors.h"
 #include "gfx/file_io.h"
 #include "gfx/image_file.h"
-#include "level/_map.h"
-#include "render/_renderer.h"
-#include "tiles/_tileset.h"
+#include "level/map.h"
+#include "render/renderer.h"
+#include "tiles/tileset.h"
 
 #include <algorithm>
 #include <memory>

@@ -1,12 +1,12 @@
 #include "cli/demo_game.h"
 
 #include "cli/demo_art.h"
-#include "game/_archive.h"
+#include "game/archive.h"
 #include "game/paths.h"
 #include "gfx/file_io.h"
-#include "level/_map.h"
-#include "render/_renderer.h"
-#include "tiles/_tileset.h"
+#include "level/map.h"
+#include "render/renderer.h"
+#include "tiles/tileset.h"
 
 #include <filesystem>
 #include <memory>

@@ -2,7 +2,7 @@
 
 #include "gfx/errors.h"
 #include "gfx/file_io.h"
-#include "gfx/stb_image.h"
+#include "gfx/stb_image_config.h"
 
 #include <cctype>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 // Third-party code, built without our warning flags.
 #define STB_IMAGE_IMPLEMENTATION
-#include "gfx/stb_image.h"
+#include "gfx/stb_image_config.h"
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STBI_WRITE_NO_STDIO

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "level/_map_records.h"
+#include "level/map_records.h"
 
 #include <cstdint>
 

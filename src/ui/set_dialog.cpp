@@ -1,6 +1,6 @@
 #include "ui/set_dialog.h"
 
-#include "game/_archive.h"
+#include "game/archive.h"
 #include "ui/dialogs.h"
 
 #include <QKeyEvent>

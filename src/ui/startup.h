@@ -1,11 +1,11 @@
 #pragma once
 
-#include "game/_archive.h"
-#include "game/_settings.h"
-#include "level/_map.h"
-#include "render/_renderer.h"
-#include "tiles/_tileset.h"
-#include "ui/main.h"
+#include "game/archive.h"
+#include "game/settings.h"
+#include "level/map.h"
+#include "render/renderer.h"
+#include "tiles/tileset.h"
+#include "ui/main_window.h"
 #include "ui/set_dialog.h"
 
 #include <QStringList>

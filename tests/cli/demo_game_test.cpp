@@ -1,8 +1,8 @@
 #include "cli/demo_art.h"
 #include "cli/demo_game.h"
-#include "game/_archive.h"
-#include "level/_map.h"
-#include "render/_renderer.h"
+#include "game/archive.h"
+#include "level/map.h"
+#include "render/renderer.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>

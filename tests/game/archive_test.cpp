@@ -1,5 +1,5 @@
-#include "game/_archive.h"
-#include "game/_settings.h"
+#include "game/archive.h"
+#include "game/settings.h"
 #include "game/message_sink.h"
 #include "gfx/errors.h"
 #include "support/temp_folder.h"

@@ -1,4 +1,4 @@
-#include "game/_settings.h"
+#include "game/settings.h"
 #include "game/ini_file.h"
 #include "gfx/errors.h"
 #include "support/temp_folder.h"

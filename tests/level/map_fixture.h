@@ -1,8 +1,8 @@
 #pragma once
 
-#include "level/_map.h"
-#include "render/_renderer.h"
-#include "tiles/_tileset.h"
+#include "level/map.h"
+#include "render/renderer.h"
+#include "tiles/tileset.h"
 
 #include <gtest/gtest.h>
 #include <memory>

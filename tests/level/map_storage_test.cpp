@@ -1,7 +1,7 @@
 #include "gfx/errors.h"
 #include "level/map_fixture.h"
 #include "support/game_fixture.h"
-#include "tiles/_tileset.h"
+#include "tiles/tileset.h"
 
 #include <cstring>
 #include <filesystem>

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "gfx/canvas.h"
-#include "level/_map.h"
-#include "render/_renderer.h"
-#include "tiles/_tileset.h"
+#include "level/map.h"
+#include "render/renderer.h"
+#include "tiles/tileset.h"
 
 #include <gtest/gtest.h>
 #include <memory>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/_archive.h"
-#include "game/_settings.h"
+#include "game/archive.h"
+#include "game/settings.h"
 #include "game/message_sink.h"
 #include "support/temp_folder.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "support/game_fixture.h"
-#include "tiles/_tileset.h"
+#include "tiles/tileset.h"
 
 #include <gtest/gtest.h>
 

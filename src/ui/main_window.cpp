@@ -1,9 +1,9 @@
-#include "ui/main.h"
+#include "ui/main_window.h"
 
-#include "game/_archive.h"
+#include "game/archive.h"
 #include "gfx/errors.h"
-#include "level/_map.h"
-#include "render/_renderer.h"
+#include "level/map.h"
+#include "render/renderer.h"
 #include "ui/dialogs.h"
 #include "ui/image_view.h"
 

@@ -1,7 +1,7 @@
 #include "gfx/file_io.h"
 #include "gfx/image_file.h"
-#include "level/_map.h"
-#include "render/_renderer.h"
+#include "level/map.h"
+#include "render/renderer.h"
 
 void TRenderer::SaveMapImage(const std::string& path, const TDrawOptions& show)
 {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "gfx/bitmap.h"
-#include "level/_map_records.h"
+#include "level/map_records.h"
 #include "level/map_notifications.h"
 
 #include <cstdint>

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "game/_settings.h"
+#include "game/settings.h"
 #include "game/message_sink.h"
-#include "level/_map_records.h"
+#include "level/map_records.h"
 #include "level/map_notifications.h"
-#include "render/_renderer.h"
-#include "tiles/_tileset.h"
+#include "render/renderer.h"
+#include "tiles/tileset.h"
 #include "ui/set_dialog.h"
 
 #include <QMainWindow>

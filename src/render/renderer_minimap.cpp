@@ -1,5 +1,5 @@
 #include "gfx/canvas.h"
-#include "render/_renderer.h"
+#include "render/renderer.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
-#include "game/_archive.h"
+#include "game/archive.h"
 #include "game/convert.h"
 #include "game/ini_file.h"
 #include "gfx/file_io.h"
-#include "tiles/_tileset.h"
+#include "tiles/tileset.h"
 
 #include <memory>
 #include <vector>

@@ -1,7 +1,7 @@
 // Building the main window's controls: menus, the editor panel and the status bar, at the
 // places and with the names and captions the editor has always had.
 #include "ui/image_view.h"
-#include "ui/main.h"
+#include "ui/main_window.h"
 
 #include <QActionGroup>
 #include <QCheckBox>

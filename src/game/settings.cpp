@@ -1,4 +1,4 @@
-#include "game/_settings.h"
+#include "game/settings.h"
 
 #include "game/paths.h"
 #include "gfx/file_io.h"

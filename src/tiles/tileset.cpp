@@ -1,6 +1,6 @@
-#include "tiles/_tileset.h"
+#include "tiles/tileset.h"
 
-#include "game/_archive.h"
+#include "game/archive.h"
 #include "game/paths.h"
 #include "gfx/image_file.h"
 

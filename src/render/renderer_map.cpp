@@ -1,7 +1,7 @@
 #include "gfx/canvas.h"
-#include "level/_map.h"
-#include "render/_renderer.h"
-#include "tiles/_tileset.h"
+#include "level/map.h"
+#include "render/renderer.h"
+#include "tiles/tileset.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "game/_archive.h"
+#include "game/archive.h"
 
 #include <stdexcept>
 

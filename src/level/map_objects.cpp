@@ -1,5 +1,5 @@
-#include "level/_map.h"
-#include "tiles/_tileset.h"
+#include "level/map.h"
+#include "tiles/tileset.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,11 +1,11 @@
 // The map view: its layout, scrolling, the hover cell, redrawing, the cursor overlays and the
 // minimap.
-#include "game/_archive.h"
+#include "game/archive.h"
 #include "gfx/canvas.h"
-#include "level/_map.h"
-#include "render/_renderer.h"
+#include "level/map.h"
+#include "render/renderer.h"
 #include "ui/image_view.h"
-#include "ui/main.h"
+#include "ui/main_window.h"
 
 #include <QApplication>
 #include <QCheckBox>

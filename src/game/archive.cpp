@@ -1,6 +1,6 @@
-#include "game/_archive.h"
+#include "game/archive.h"
 
-#include "game/_settings.h"
+#include "game/settings.h"
 #include "game/convert.h"
 #include "game/ini_file.h"
 #include "game/message_sink.h"

@@ -1,9 +1,9 @@
 // The File menu: new, open, reopen, import, save, save as, export, map image and exit.
-#include "game/_archive.h"
-#include "level/_map.h"
-#include "render/_renderer.h"
+#include "game/archive.h"
+#include "level/map.h"
+#include "render/renderer.h"
 #include "ui/dialogs.h"
-#include "ui/main.h"
+#include "ui/main_window.h"
 
 #include <QApplication>
 #include <QFileInfo>

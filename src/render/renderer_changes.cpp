@@ -1,4 +1,4 @@
-#include "render/_renderer.h"
+#include "render/renderer.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
-#include "game/_archive.h"
+#include "game/archive.h"
 #include "gfx/errors.h"
 #include "gfx/file_io.h"
-#include "level/_map.h"
-#include "tiles/_tileset.h"
+#include "level/map.h"
+#include "tiles/tileset.h"
 
 #include <cstring>
 

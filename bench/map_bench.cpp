@@ -2,7 +2,7 @@
 // step undone.
 
 #include "level/map.h"
-#include "render/renderer.h"
+#include "render/map_view_state.h"
 
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -11,7 +11,7 @@ namespace {
 
 void WriteEveryCell(TMap& map, std::uint8_t tile)
 {
-    map.NewGroup = true;
+    TEditStep step(map);
     for (int x = 0; x < map.Width; ++x)
         for (int y = 0; y < map.Height; ++y)
             map.SetCell(x, y, TMapCell{tile, tile, NoTile, NoLink, NoCode});
@@ -19,8 +19,8 @@ void WriteEveryCell(TMap& map, std::uint8_t tile)
 
 void SetCellWholeMap(benchmark::State& state)
 {
-    TRenderer renderer;
-    auto map = std::make_unique<TMap>(renderer);
+    TMapViewState changes;
+    auto map = std::make_unique<TMap>(changes);
     map->ClearLevel();
     std::uint8_t tile = 0;
     for (auto _ : state) {
@@ -32,8 +32,8 @@ BENCHMARK(SetCellWholeMap)->Unit(benchmark::kMicrosecond);
 
 void UndoWholeMap(benchmark::State& state)
 {
-    TRenderer renderer;
-    auto map = std::make_unique<TMap>(renderer);
+    TMapViewState changes;
+    auto map = std::make_unique<TMap>(changes);
     map->ClearLevel();
     std::uint8_t tile = 0;
     for (auto _ : state) {

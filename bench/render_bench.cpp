@@ -18,7 +18,8 @@ namespace {
 struct BusyLevel
 {
     TRenderer renderer;
-    std::unique_ptr<TMap> map = std::make_unique<TMap>(renderer);
+    TMapViewState view;
+    std::unique_ptr<TMap> map = std::make_unique<TMap>(view);
     TTileset tileset;
 
     BusyLevel()
@@ -29,10 +30,12 @@ struct BusyLevel
                 tileset.Image.SetPixel(
                     x, y, RGBPixel(static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), 99));
         map->ClearLevel();
+        auto layout = std::make_unique<TCellGrid>(map->Cells());
         std::mt19937 random(7);
         for (int x = 0; x < MapWidth; ++x)
             for (int y = 0; y < MapHeight; ++y) {
-                TMapCell& cell = map->Cell(x, y);
+                TMapCell& cell =
+                    (*layout)[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)];
                 cell.Background = static_cast<std::uint8_t>(random() % 240);
                 cell.Foreground = random() % 2 ? static_cast<std::uint8_t>(random() % 240) : NoTile;
                 cell.Hidden = static_cast<std::uint8_t>(random() % 240);
@@ -41,21 +44,21 @@ struct BusyLevel
                     cell.Link = static_cast<std::uint8_t>(random() % 3);
                 }
             }
-        for (std::size_t n = 0; n < map->SwitchGroups.size(); ++n)
-            map->SwitchGroups[n] = TSwitchGroup{1,  {},
-                                                {}, static_cast<std::uint16_t>(n * 10),
-                                                5,  static_cast<std::uint16_t>(n * 10 + 3),
-                                                8};
+        TLevelRecords records = map->Records();
+        for (std::size_t n = 0; n < records.SwitchGroups.size(); ++n)
+            records.SwitchGroups[n] = TSwitchGroup{1,  {},
+                                                   {}, static_cast<std::uint16_t>(n * 10),
+                                                   5,  static_cast<std::uint16_t>(n * 10 + 3),
+                                                   8};
         for (std::size_t n = 0; n < 25; ++n) {
-            map->InsertWalls[n] = TWallTrigger{
+            records.InsertWalls[n] = TWallTrigger{
                 0, 0, static_cast<std::uint16_t>(n * 9), 20, static_cast<std::uint16_t>(n * 9 + 2),
                 22};
-            map->RemoveWalls[n] = TWallTrigger{
+            records.RemoveWalls[n] = TWallTrigger{
                 0, 0, static_cast<std::uint16_t>(n * 9), 40, static_cast<std::uint16_t>(n * 9 + 2),
                 41};
         }
-        renderer.SetSources(map.get(), &tileset);
-        renderer.Init();
+        map->ReplaceLevel(*layout, records, -1);
     }
 };
 
@@ -64,8 +67,8 @@ void FullRender(benchmark::State& state)
     BusyLevel level;
     TBitmap32 picture(7680, 1920);
     for (auto _ : state) {
-        level.renderer.DrawMap(picture, 0, 0, 240, 60, 0, 0, level.map->Cells, TDrawOptions{},
-                               false);
+        level.renderer.DrawMap(picture, LevelScene(*level.map, &level.tileset), {0, 0, 240, 60},
+                               TDrawOptions{});
         benchmark::DoNotOptimize(picture.Data());
     }
 }
@@ -75,13 +78,13 @@ void IncrementalOneCellEdit(benchmark::State& state)
 {
     BusyLevel level;
     TBitmap32 view(32 * 30, 32 * 20);
-    level.renderer.LastViewX = 50;
-    level.renderer.LastViewY = 10;
-    level.renderer.DrawMap(view, 50, 10, 30, 20, 0, 0, level.map->Cells, TDrawOptions{}, true);
+    const TMapScene scene = LevelScene(*level.map, &level.tileset);
+    level.renderer.DrawMapIncremental(view, scene, {50, 10, 30, 20}, TDrawOptions{}, level.view);
     std::uint8_t tile = 0;
     for (auto _ : state) {
         level.map->SetCell(60, 20, TMapCell{tile++, NoTile, NoTile, NoLink, NoCode});
-        level.renderer.DrawMap(view, 50, 10, 30, 20, 0, 0, level.map->Cells, TDrawOptions{}, true);
+        level.renderer.DrawMapIncremental(view, scene, {50, 10, 30, 20}, TDrawOptions{},
+                                          level.view);
     }
 }
 BENCHMARK(IncrementalOneCellEdit)->Unit(benchmark::kMicrosecond);
@@ -90,12 +93,12 @@ void ScrollOneColumn(benchmark::State& state)
 {
     BusyLevel level;
     TBitmap32 view(32 * 30, 32 * 20);
-    level.renderer.LastViewX = 50;
-    level.renderer.DrawMap(view, 50, 10, 30, 20, 0, 0, level.map->Cells, TDrawOptions{}, true);
-    std::uint16_t x = 50;
+    const TMapScene scene = LevelScene(*level.map, &level.tileset);
+    level.renderer.DrawMapIncremental(view, scene, {50, 10, 30, 20}, TDrawOptions{}, level.view);
+    int x = 50;
     for (auto _ : state) {
         x = x == 50 ? 51 : 50;
-        level.renderer.DrawMap(view, x, 10, 30, 20, 0, 0, level.map->Cells, TDrawOptions{}, true);
+        level.renderer.DrawMapIncremental(view, scene, {x, 10, 30, 20}, TDrawOptions{}, level.view);
     }
 }
 BENCHMARK(ScrollOneColumn)->Unit(benchmark::kMicrosecond);
@@ -105,7 +108,7 @@ void FullMiniMap(benchmark::State& state)
     BusyLevel level;
     TBitmap32 minimap(240, 60);
     for (auto _ : state) {
-        level.renderer.DrawMiniMap(minimap, level.map->Cells, 240, 60);
+        level.renderer.DrawMiniMap(minimap, level.map->Cells(), 240, 60, nullptr);
         benchmark::DoNotOptimize(minimap.Data());
     }
 }
@@ -117,7 +120,7 @@ void SaveMapImage(benchmark::State& state)
     const std::string path =
         (std::filesystem::temp_directory_path() / "zarbo-bench-map.bmp").string();
     for (auto _ : state)
-        level.renderer.SaveMapImage(path, TDrawOptions{});
+        level.renderer.SaveMapImage(path, *level.map, &level.tileset, TDrawOptions{});
     std::filesystem::remove(path);
 }
 BENCHMARK(SaveMapImage)->Unit(benchmark::kMillisecond);

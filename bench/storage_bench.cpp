@@ -15,7 +15,7 @@ struct Scene
 {
     FixtureGame game;
     TRenderer renderer;
-    std::unique_ptr<TMap> map = std::make_unique<TMap>(renderer);
+    std::unique_ptr<TMap> map = std::make_unique<TMap>();
     TTileset tileset;
 
     Scene()

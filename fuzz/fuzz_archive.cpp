@@ -3,8 +3,8 @@
 // "--ARCHIVE--", then the archive's bytes; the version list always matches the archive's size.
 #include "fuzz_support.h"
 #include "game/archive.h"
-#include "game/settings.h"
 #include "game/message_sink.h"
+#include "game/settings.h"
 #include "gfx/errors.h"
 #include "level/map.h"
 #include "render/renderer.h"
@@ -45,8 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                  "[Versions]\nFuzz=" + std::to_string(bytes.size()) + "\n");
     WriteScratch("game/config/Fuzz.ini", profile);
 
-    TRenderer renderer;
-    auto map = std::make_unique<TMap>(renderer);
+    auto map = std::make_unique<TMap>();
     TTileset tileset;
     TSettings settings;
     TArchive archive;

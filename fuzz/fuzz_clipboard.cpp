@@ -2,8 +2,8 @@
 // pasted, renumbered and drawn. Short inputs are also tried padded to a whole block, so the
 // fuzzer reaches the cells without writing 86408 bytes.
 #include "fuzz_support.h"
-#include "level/map.h"
 #include "level/block_payload.h"
+#include "level/map.h"
 #include "render/renderer.h"
 #include "tiles/tileset.h"
 
@@ -14,10 +14,10 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static TRenderer renderer;
-    static const auto map = std::make_unique<TMap>(renderer);
+    static TMapViewState view;
+    static const auto map = std::make_unique<TMap>(view);
     static TTileset tileset;
     static const auto block = std::make_unique<TBlock>();
-    renderer.SetSources(map.get(), &tileset);
     map->SetTileset(&tileset);
 
     DecodeBlockPayload(data, size, *block);
@@ -36,7 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto cols = static_cast<std::uint16_t>(std::min<int>(block->Width, 24));
     const auto rows = static_cast<std::uint16_t>(std::min<int>(block->Height, 12));
     TBitmap32 cursor(32 * cols + 1, 32 * rows + 1);
-    renderer.DrawMap(cursor, 0, 0, block->Width, block->Height, 0, 0, block->Cells,
-                     TDrawOptions{true, true, true, true, false, false}, false);
+    renderer.DrawMap(cursor, {block->Cells, nullptr, &tileset.Image},
+                     {0, 0, block->Width, block->Height},
+                     TDrawOptions{true, true, true, true, false, false});
     return 0;
 }

@@ -12,9 +12,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const std::string path = WriteScratch("fuzz.zmm", AsText(data, size));
     static TRenderer renderer;
-    static const auto map = std::make_unique<TMap>(renderer);
+    static TMapViewState state;
+    static const auto map = std::make_unique<TMap>(state);
     static TTileset tileset;
-    renderer.SetSources(map.get(), &tileset);
     map->SetTileset(&tileset);
     try {
         map->ImportFromFile(path, tileset);
@@ -48,10 +48,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     map->Undo();
     map->Redo();
     TBitmap32 view(32 * 12, 32 * 6), minimap(240, 60);
-    renderer.DrawMiniMap(minimap, map->Cells, map->Width, map->Height);
-    renderer.DrawMap(view, static_cast<std::uint16_t>(data[0] % 229), data[1] % 55, 12, 6, 0, 0,
-                     map->Cells, TDrawOptions{}, true);
-    map->ShiftMap(data[2] % 4, data[3] % 130);
-    renderer.DrawMap(view, 0, 0, 12, 6, 0, 0, map->Cells, TDrawOptions{}, false);
+    renderer.DrawMiniMap(minimap, map->Cells(), map->Width, map->Height, &state);
+    renderer.DrawMapIncremental(view, LevelScene(*map, &tileset),
+                                {data[0] % 229, data[1] % 55, 12, 6}, TDrawOptions{}, state);
+    map->ShiftMap(static_cast<TShiftDirection>(data[2] % 4), data[3] % 130);
+    renderer.DrawMap(view, LevelScene(*map, &tileset), {0, 0, 12, 6}, TDrawOptions{});
     return 0;
 }

@@ -38,6 +38,6 @@ zarbo_build() {
     local folder=${1:-$ZARBO_BUILD}
     shift || true
     cmake -S "$ZARBO_ROOT" -B "$folder" -G Ninja \
-        -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZARBO_WERROR=ON "$@" >/dev/null
+        -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZARBO_WERROR=ON "$@"
     cmake --build "$folder" --parallel "$(nproc)"
 }

@@ -2,10 +2,10 @@
 
 #include "cli/demo_game.h"
 #include "game/archive.h"
-#include "game/settings.h"
 #include "game/convert.h"
 #include "game/message_sink.h"
 #include "game/paths.h"
+#include "game/settings.h"
 #include "gfx/errors.h"
 #include "gfx/file_io.h"
 #include "gfx/image_file.h"
@@ -71,7 +71,7 @@ public:
 struct Game
 {
     TRenderer renderer;
-    std::unique_ptr<TMap> map = std::make_unique<TMap>(renderer);
+    std::unique_ptr<TMap> map = std::make_unique<TMap>();
     TTileset tileset;
     TSettings settings;
     TArchive archive;
@@ -84,10 +84,8 @@ struct Game
             settings.GameFolder = WithTrailingSeparator(*gameFolder);
         FailOnMessage messages;
         archive.OpenArchive(settings, messages);
-        renderer.Init();
         tileset.Init(archive, settings.ProgramFolder);
         map->SetTileset(&tileset);
-        renderer.SetSources(map.get(), &tileset);
     }
 
     int Level(const std::string& text) const { return Number(text, "level", archive.LevelCount()); }
@@ -262,7 +260,7 @@ int Run(const std::vector<std::string>& all, std::ostream& out, std::ostream& er
         game.LoadSource(arguments.positional[0]);
         if (tileset)
             game.tileset.SelectTileset(*tileset);
-        game.renderer.SaveMapImage(arguments.positional[1], show);
+        game.renderer.SaveMapImage(arguments.positional[1], *game.map, &game.tileset, show);
     } else if (command == "tileset") {
         ExpectCount(arguments, 2);
         TBitmap32 image;

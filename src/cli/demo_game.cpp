@@ -130,19 +130,21 @@ void WriteFileIn(const std::string& folder, const std::string& name, const std::
 
 void SetUpProperties(TMap& map, int number)
 {
-    map.Properties.BlankTile = BlankWall;
-    map.Properties.SwitchDownTile = SwitchDown;
-    map.Properties.SwitchUpTile = SwitchUp;
-    map.Properties.ShootableTile = Shootable;
-    map.Properties.Animations[0] = {Water, static_cast<std::uint8_t>(Water + 3), 1};
-    map.Properties.Animations[1] = {Lava, static_cast<std::uint8_t>(Lava + 3), 1};
-    map.Properties.Animations[2] = {Torch, static_cast<std::uint8_t>(Torch + 1), 2};
-    map.Header.MonsterShootDelay = static_cast<std::uint16_t>(40 + 5 * number);
+    TLevelProperties properties = map.Records().Properties;
+    properties.BlankTile = BlankWall;
+    properties.SwitchDownTile = SwitchDown;
+    properties.SwitchUpTile = SwitchUp;
+    properties.ShootableTile = Shootable;
+    properties.Animations[0] = {Water, static_cast<std::uint8_t>(Water + 3), 1};
+    properties.Animations[1] = {Lava, static_cast<std::uint8_t>(Lava + 3), 1};
+    properties.Animations[2] = {Torch, static_cast<std::uint8_t>(Torch + 1), 2};
+    map.SetLevelProperties(properties);
+    map.SetMonsterShootDelay(40 + 5 * number);
     for (std::uint16_t type = 0; type < 10; ++type) {
-        TMonsterType& monster = map.MonsterTypes[type];
+        TMonsterType monster{};
         if (type >= 5) {
-            monster = TMonsterType{};
             monster.SpriteSet = FreeSlot;
+            map.SetMonsterType(type, monster);
             continue;
         }
         monster = TMonsterType{static_cast<std::uint16_t>((type + number) % 7),
@@ -157,6 +159,7 @@ void SetUpProperties(TMap& map, int number)
                                static_cast<std::uint16_t>(type == 4),
                                0,
                                static_cast<std::uint16_t>(2 * type)};
+        map.SetMonsterType(type, monster);
     }
 }
 
@@ -175,9 +178,9 @@ void BuildLevel(TMap& map, int number)
     for (std::size_t i = 0; i < 8; ++i)
         sky.Tiles[i % 4][i / 4] =
             static_cast<std::uint8_t>(Sky + (i + static_cast<std::size_t>(number)) % 12);
-    map.PaintArea(0, 0, MapWidth, MapHeight, lyBackground, BlankWall);
+    map.PaintArea(0, 0, MapWidth, MapHeight, TLayer::Background, BlankWall);
     map.SetPattern(sky);
-    map.PaintArea(0, 0, MapWidth, 10 + number % 3, lyBackground, PatternTile);
+    map.PaintArea(0, 0, MapWidth, 10 + number % 3, TLayer::Background, PatternTile);
 
     TPattern bricks{};
     bricks.Width = 4;
@@ -185,38 +188,38 @@ void BuildLevel(TMap& map, int number)
     for (std::size_t i = 0; i < 8; ++i)
         bricks.Tiles[i % 4][i / 4] = static_cast<std::uint8_t>(Bricks + (i * 3) % 7);
     map.SetPattern(bricks);
-    map.PaintArea(0, 52, MapWidth, 8, lyForeground, PatternTile);
-    map.PaintArea(0, 0, 1, MapHeight, lyForeground, PatternTile);
-    map.PaintArea(MapWidth - 1, 0, 1, MapHeight, lyForeground, PatternTile);
-    map.PaintArea(0, 51, MapWidth, 1, lyForeground, Grass);
-    map.PaintArea(40, 52, 30, 1, lyForeground, Shootable);
+    map.PaintArea(0, 52, MapWidth, 8, TLayer::Foreground, PatternTile);
+    map.PaintArea(0, 0, 1, MapHeight, TLayer::Foreground, PatternTile);
+    map.PaintArea(MapWidth - 1, 0, 1, MapHeight, TLayer::Foreground, PatternTile);
+    map.PaintArea(0, 51, MapWidth, 1, TLayer::Foreground, Grass);
+    map.PaintArea(40, 52, 30, 1, TLayer::Foreground, Shootable);
 
     for (int k = 0; k < 14; ++k) { // platforms
         const int x = 8 + 16 * k + pick(5), y = 18 + pick(26);
-        map.PaintArea(x, y, 4 + pick(6), 1, lyForeground,
+        map.PaintArea(x, y, 4 + pick(6), 1, TLayer::Foreground,
                       static_cast<std::uint8_t>(Planks + pick(6)));
     }
     for (int k = 0; k < 3; ++k) { // windows in the wall, with their frames traced
         const int x = 20 + 70 * k + pick(10), y = 22 + pick(12);
-        map.PaintArea(x, y, 4 + pick(3), 3 + pick(2), lyBackground, NoTile);
+        map.PaintArea(x, y, 4 + pick(3), 3 + pick(2), TLayer::Background, NoTile);
         map.TraceWindowEdge(x, y - 1);
     }
     for (int x = 12; x < MapWidth - 12; x += 23) // torches
-        map.PaintArea(x, 45, 1, 1, lyBackground, static_cast<std::uint8_t>(Torch + x % 2));
+        map.PaintArea(x, 45, 1, 1, TLayer::Background, static_cast<std::uint8_t>(Torch + x % 2));
     for (int x = 30; x < MapWidth; x += 60) { // pillars
-        map.PaintArea(x, 40, 1, 1, lyForeground, Pillar);
-        map.PaintArea(x, 41, 1, 9, lyForeground, Pillar + 1);
-        map.PaintArea(x, 50, 1, 1, lyForeground, static_cast<std::uint8_t>(Pillar + 2));
+        map.PaintArea(x, 40, 1, 1, TLayer::Foreground, Pillar);
+        map.PaintArea(x, 41, 1, 9, TLayer::Foreground, Pillar + 1);
+        map.PaintArea(x, 50, 1, 1, TLayer::Foreground, static_cast<std::uint8_t>(Pillar + 2));
     }
-    map.PaintArea(60, 51, 10, 1, lyForeground, Water); // a pool
-    map.PaintArea(60, 52, 10, 3, lyForeground, static_cast<std::uint8_t>(Water + 1));
-    map.PaintArea(150, 51, 8, 1, lyForeground, Lava); // lava, with the lava item
+    map.PaintArea(60, 51, 10, 1, TLayer::Foreground, Water); // a pool
+    map.PaintArea(60, 52, 10, 3, TLayer::Foreground, static_cast<std::uint8_t>(Water + 1));
+    map.PaintArea(150, 51, 8, 1, TLayer::Foreground, Lava); // lava, with the lava item
     for (int x = 150; x < 158; ++x)
         map.PlaceItem(x, 51, 13);
-    map.PaintArea(100, 50, 5, 1, lyForeground, Spikes); // spikes, with the spike item
+    map.PaintArea(100, 50, 5, 1, TLayer::Foreground, Spikes); // spikes, with the spike item
     for (int x = 100; x < 105; ++x)
         map.PlaceItem(x, 50, 12);
-    map.PaintArea(200, 44, 10, 3, lyHidden,
+    map.PaintArea(200, 44, 10, 3, TLayer::Hidden,
                   static_cast<std::uint8_t>(SecretBricks + number % 8)); // a secret passage
 
     // The twelve items, and more treasure.
@@ -239,7 +242,7 @@ void BuildLevel(TMap& map, int number)
         map.PlaceObject(80 + 45 * n, 15, ckTeleport, n, 1);
     }
     // Switch group 0 removes a brick wall; group 1 inserts one.
-    map.PaintArea(48, 44, 2, 7, lyForeground, static_cast<std::uint8_t>(Bricks + 3));
+    map.PaintArea(48, 44, 2, 7, TLayer::Foreground, static_cast<std::uint8_t>(Bricks + 3));
     map.PlaceObject(44, 50, ckSwitch, 0, 0);
     map.PlaceObject(46, 50, ckSwitch, 0, 1);
     map.SetSwitchTarget(0, 48, 44, 49, 50, 0);
@@ -250,7 +253,7 @@ void BuildLevel(TMap& map, int number)
     map.SetInsertWallTarget(0, 86, 44, 87, 50);
     map.PlaceObject(92, 50, ckInsertWall, 1, 1);
     map.SetInsertWallTarget(1, 94, 40, 95, 45);
-    map.PaintArea(174, 44, 2, 7, lyForeground, static_cast<std::uint8_t>(Bricks + 5));
+    map.PaintArea(174, 44, 2, 7, TLayer::Foreground, static_cast<std::uint8_t>(Bricks + 5));
     map.PlaceObject(170, 50, ckRemoveWall, 0, 2);
     map.SetRemoveWallTarget(0, 174, 44, 175, 50);
     map.PlaceObject(180, 50, ckRemoveWall, 1, 0);
@@ -322,8 +325,7 @@ void MakeDemoGame(const std::string& gameFolderPath, const std::string& programF
     tiles.ItemTiles = DemoItemTiles();
     for (std::size_t i = 0; i < tiles.WindowEdgeTiles.size(); ++i)
         tiles.WindowEdgeTiles[i] = static_cast<std::uint8_t>(WindowEdges + i);
-    TRenderer changes;
-    auto map = std::make_unique<TMap>(changes);
+    auto map = std::make_unique<TMap>();
     map->SetTileset(&tiles);
     for (int level = 0; level < LevelCount; ++level) {
         BuildLevel(*map, level);

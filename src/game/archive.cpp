@@ -1,10 +1,10 @@
 #include "game/archive.h"
 
-#include "game/settings.h"
 #include "game/convert.h"
 #include "game/ini_file.h"
 #include "game/message_sink.h"
 #include "game/paths.h"
+#include "game/settings.h"
 #include "gfx/errors.h"
 #include "gfx/file_io.h"
 
@@ -210,15 +210,29 @@ std::int64_t TArchive::LevelSectionOffset(int level, int section) const
            std::int64_t{level} * SectionSizes[static_cast<std::size_t>(section)];
 }
 
-void TArchive::ReadLevelSection(void* buffer, int level, int section)
+namespace {
+
+void CheckSectionBuffer(std::size_t size, int section)
 {
-    ReadBlock(buffer, LevelSectionOffset(level, section),
+    if (section < 0 || section >= LevelSectionCount ||
+        size != static_cast<std::size_t>(SectionSizes[static_cast<std::size_t>(section)]))
+        throw std::invalid_argument("level section " + std::to_string(section) + " holds " +
+                                    "a different number of bytes than the buffer");
+}
+
+} // namespace
+
+void TArchive::ReadLevelSection(std::span<std::uint8_t> buffer, int level, int section)
+{
+    CheckSectionBuffer(buffer.size(), section);
+    ReadBlock(buffer.data(), LevelSectionOffset(level, section),
               SectionSizes[static_cast<std::size_t>(section)]);
 }
 
-void TArchive::WriteLevelSection(const void* buffer, int level, int section)
+void TArchive::WriteLevelSection(std::span<const std::uint8_t> buffer, int level, int section)
 {
-    WriteBlock(buffer, LevelSectionOffset(level, section),
+    CheckSectionBuffer(buffer.size(), section);
+    WriteBlock(buffer.data(), LevelSectionOffset(level, section),
                SectionSizes[static_cast<std::size_t>(section)]);
 }
 

@@ -5,7 +5,9 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 class IMessageSink;
@@ -83,8 +85,22 @@ public:
     std::vector<std::uint8_t> ReadBytes(std::int64_t offset, std::int64_t count);
 
     std::int64_t LevelSectionOffset(int level, int section) const;
-    void ReadLevelSection(void* buffer, int level, int section);
-    void WriteLevelSection(const void* buffer, int level, int section);
+    // The buffer must be exactly the section's size: a record of the wrong type is refused
+    // before any byte moves.
+    void ReadLevelSection(std::span<std::uint8_t> buffer, int level, int section);
+    void WriteLevelSection(std::span<const std::uint8_t> buffer, int level, int section);
+    // A record or an array of records read or written whole as one section.
+    template <typename TRecord> void ReadLevelRecord(TRecord& record, int level, int section)
+    {
+        static_assert(std::is_trivially_copyable_v<TRecord>);
+        ReadLevelSection({reinterpret_cast<std::uint8_t*>(&record), sizeof record}, level, section);
+    }
+    template <typename TRecord> void WriteLevelRecord(const TRecord& record, int level, int section)
+    {
+        static_assert(std::is_trivially_copyable_v<TRecord>);
+        WriteLevelSection({reinterpret_cast<const std::uint8_t*>(&record), sizeof record}, level,
+                          section);
+    }
 
     int FindLevelForTileset(int tileset) const;
     std::string GetSpriteSetName(int number) const;

@@ -10,8 +10,8 @@ bool DecodeBlockPayload(const void* data, std::size_t size, TBlock& block)
     std::memcpy(&block, data, sizeof(TBlock));
     block.Width = std::min<std::uint16_t>(block.Width, MapWidth);
     block.Height = std::min<std::uint16_t>(block.Height, MapHeight);
-    if (block.Layer > lyHidden)
-        block.Layer = lyBackground;
+    if (!IsLayer(block.Layer))
+        block.Layer = static_cast<std::uint16_t>(TLayer::Background);
     block.AllLayers = block.AllLayers ? 1 : 0;
     return true;
 }

@@ -1,15 +1,31 @@
 #include "level/map.h"
 
-TMap::TMap(IChangeRecord& changes) : TLevelRecords{}, changes_(changes) {}
+TMap::TMap() : TLevelRecords{} {}
+
+TMap::TMap(IChangeRecord& changes) : TLevelRecords{}, changes_(&changes) {}
+
+TEditStep::TEditStep(TMap& map, TUndoGroup group) : map_(map)
+{
+    ++map_.editDepth_;
+    if (group == NewUndoStep)
+        map_.newGroup_ = true;
+    map_.changes_->BeginChange();
+}
+
+TEditStep::~TEditStep()
+{
+    if (--map_.editDepth_ == 0 && map_.historyChanged_)
+        map_.ReportHistory();
+}
 
 void TMap::ClearLevel()
 {
     Width = MapWidth;
     Height = MapHeight;
-    for (auto& column : Cells)
+    for (auto& column : cells_)
         column.fill(EmptyCell);
 
-    Records() = TLevelRecords{};
+    MutableRecords() = TLevelRecords{};
     Header.MonsterShootDelay = 45;
     for (TMonsterTrigger& trigger : MonsterTriggers)
         trigger.MonsterType.fill(FreeSlot);
@@ -31,6 +47,7 @@ void TMap::ClearLevel()
 void TMap::SetCell(int x, int y, TMapCell cell)
 {
     const TMapCell& present = Cell(x, y);
+    const TWallState wallBefore = WallStateOf(cell);
     if (cell.FunctionCode != present.FunctionCode || cell.Link != present.Link) {
         // Attach first: a full group refuses the new member even when the cell being replaced
         // is one of that group's own.
@@ -38,9 +55,9 @@ void TMap::SetCell(int x, int y, TMapCell cell)
             return;
         DetachObject(x, y);
     }
-    RecordChange(x, y);
-    Cell(x, y) = cell;
-    changes_.MarkCellChanged(static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y));
+    RecordChange(x, y, wallBefore);
+    MutableCell(x, y) = cell;
+    changes_->MarkCellChanged(static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y));
 }
 
 bool TMap::AttachObject(int x, int y, const TMapCell& cell)
@@ -191,6 +208,28 @@ void TMap::DetachObject(int x, int y)
     }
 }
 
+TWallState TMap::WallStateOf(const TMapCell& cell) const
+{
+    const auto [kind, index] = ClassifyCode(cell.FunctionCode);
+    if (kind != ckInsertWall && kind != ckRemoveWall)
+        return {};
+    const TWallTrigger& wall =
+        (kind == ckInsertWall ? InsertWalls : RemoveWalls)[static_cast<std::size_t>(index)];
+    return {cell.FunctionCode, wall.KeyType, wall.TriggerTile};
+}
+
+void TMap::RestoreWallState(const TWallState& state)
+{
+    const auto [kind, index] = ClassifyCode(state.Code);
+    if (kind != ckInsertWall && kind != ckRemoveWall)
+        return;
+    TWallTrigger& wall =
+        (kind == ckInsertWall ? InsertWalls : RemoveWalls)[static_cast<std::size_t>(index)];
+    wall.KeyType = state.KeyType;
+    wall.TriggerTile = state.TriggerTile;
+    ObjectsChanged |= kind == ckInsertWall ? ocInsertWalls : ocRemoveWalls;
+}
+
 bool TMap::ShowsObjectGraphic(const TMapCell& cell)
 {
     const auto [kind, index] = ClassifyCode(cell.FunctionCode);
@@ -212,8 +251,7 @@ bool TMap::ShowsObjectGraphic(const TMapCell& cell)
 
 void TMap::ClearCell(int x, int y)
 {
-    NewGroup = true;
-    changes_.BeginChange();
+    TEditStep step(*this);
     TMapCell cleared = Cell(x, y);
     cleared.FunctionCode = NoCode;
     cleared.Link = NoLink;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "level/map_records.h"
 #include "level/map_notifications.h"
+#include "level/map_records.h"
 
 #include <cstdint>
 #include <memory>
@@ -20,15 +20,41 @@ class TTileset;
 inline constexpr std::size_t MapFileSize = 4 + sizeof(TLevelRecords) + sizeof(TCellGrid);
 static_assert(MapFileSize == 101562);
 
-class TMap : public TLevelRecords
+class TMap;
+
+// One editing operation as the history and the change record see it, like a database
+// transaction: opened at the start of an operation, closed on every exit path (exceptions
+// included). Opening starts a new undo step (unless the operation only changes tables) and
+// tells the change record that cells are about to change; closing the outermost step reports
+// the history once.
+class TEditStep
 {
 public:
-    static constexpr std::int32_t HistorySize = 32768;
+    enum TUndoGroup { NewUndoStep, NoUndoStep };
+    explicit TEditStep(TMap& map, TUndoGroup group = NewUndoStep);
+    ~TEditStep();
+    TEditStep(const TEditStep&) = delete;
+    TEditStep& operator=(const TEditStep&) = delete;
 
+private:
+    TMap& map_;
+};
+
+// Shift directions of the map and the pattern, in the order the set dialog lists them.
+enum class TShiftDirection { Left = 0, Up = 1, Right = 2, Down = 3 };
+
+class TMap : private TLevelRecords
+{
+public:
+    static constexpr int HistorySize = 32768;
+
+    TMap();
     explicit TMap(IChangeRecord& changes);
     TMap(const TMap&) = delete;
     TMap& operator=(const TMap&) = delete;
 
+    // Where changed cells are reported: the map view's record. Unset, nothing is reported.
+    void SetChangeRecord(IChangeRecord* changes) { changes_ = changes ? changes : &noChanges_; }
     // The window that shows undo availability and counts; may be left unset.
     void SetListener(IMapListener* listener) { listener_ = listener; }
     // The tileset whose item and window-edge tiles the editing operations write. Without one
@@ -36,33 +62,22 @@ public:
     void SetTileset(const TTileset* tileset) { tileset_ = tileset; }
 
     bool Loaded = false;
-    std::int32_t LevelIndex = -1; // archive slot loaded from or saved to; -1 for none
-    TCellGrid Cells{};
+    int LevelIndex = -1; // archive slot loaded from or saved to; -1 for none
     std::uint16_t Width = 0;
     std::uint16_t Height = 0;
-    std::uint8_t ObjectsChanged = 0; // TObjectsChanged bits
+    std::uint8_t ObjectsChanged = 0; // TObjectsChanged bits; the object panel clears them
     TStats Stats;
 
-    std::vector<THistoryEntry> History = std::vector<THistoryEntry>(HistorySize);
-    std::int32_t HistoryOldest = 0;
-    std::int32_t HistoryNewest = 0;
-    std::int32_t HistoryPos = 0;
-    bool NewGroup = false;
-
-    TPattern Pattern{};
-    std::int32_t FillLayer = 0;
-    std::uint8_t FillValue = 0;
-
-    TLevelRecords& Records() { return *this; }
+    // Read access. Every change goes through the operations below.
     const TLevelRecords& Records() const { return *this; }
-    TMapCell& Cell(int x, int y)
-    {
-        return Cells[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)];
-    }
+    const TCellGrid& Cells() const { return cells_; }
     const TMapCell& Cell(int x, int y) const
     {
-        return Cells[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)];
+        return cells_[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)];
     }
+    const TPattern& Pattern() const { return pattern_; }
+    int HistoryPos() const { return historyPos_; }
+    int HistoryOldest() const { return historyOldest_; }
 
     // An empty 240 x 60 level: every cell empty, the tables as a new level has them (messages,
     // switches, monster slots and wall targets free, shoot delay 45), history empty.
@@ -70,13 +85,16 @@ public:
 
     // Filling and copying out the whole level. A load or import that fails part-way throws
     // and leaves the level in memory, its history and LevelIndex as they were.
-    void NewMap(std::int32_t tileset, TArchive& archive);
-    void LoadFromArchive(std::int32_t level, TArchive& archive);
+    void NewMap(int tileset, TArchive& archive);
+    void LoadFromArchive(int level, TArchive& archive);
     // Builds all 13 sections before the first byte is written.
-    void SaveToArchive(std::int32_t level, TArchive& archive);
+    void SaveToArchive(int level, TArchive& archive);
     void ImportFromFile(const std::string& path, TTileset& tileset);
     // Written beside the target and renamed over it: a failed export leaves no partial file.
     void ExportToFile(const std::string& path, const TTileset& tileset) const;
+    // Takes over a whole level read elsewhere, as every filling operation ends: the cells as
+    // given (links included), the history emptied, the statistics recounted.
+    void ReplaceLevel(const TCellGrid& cells, const TLevelRecords& records, int levelIndex);
 
     // The archive keeps no links: they are derived from the tables after a load. Stored
     // positions outside the map are skipped.
@@ -85,56 +103,75 @@ public:
     // The one write path. A change the tables refuse (a fifth switch, a ninth monster, a
     // message cell away from its anchor) is dropped silently.
     void SetCell(int x, int y, TMapCell cell); // by value: cell may alias a cell of the map
-    bool AttachObject(int x, int y, const TMapCell& cell);
-    void DetachObject(int x, int y);
     void ClearCell(int x, int y);
-    void RecordChange(int x, int y);
     static bool ShowsObjectGraphic(const TMapCell& cell);
 
     // Tiles. A value of 254 paints from the current pattern; 255 erases.
-    void SetTile(int x, int y, int layer, std::uint8_t value);
-    void PaintArea(int x, int y, int width, int height, int layer, std::uint8_t value);
-    void FloodFill(int x, int y, int layer, std::uint8_t value);
-    void SetPattern(const TPattern& pattern) { Pattern = pattern; }
-    void GrabPattern(int x, int y, int width, int height, int layer);
-    void ShiftPattern(int direction); // 0 left, 1 up, 2 right, 3 down; cyclic
-    void CopyBlock(int x, int y, int width, int height, int layer, bool allLayers,
+    void SetTile(int x, int y, TLayer layer, std::uint8_t value);
+    void PaintArea(int x, int y, int width, int height, TLayer layer, std::uint8_t value);
+    void FloodFill(int x, int y, TLayer layer, std::uint8_t value);
+    // A pattern larger than 8 x 8 is cut to 8 x 8: its tiles hold no more.
+    void SetPattern(const TPattern& pattern);
+    void GrabPattern(int x, int y, int width, int height, TLayer layer);
+    void ShiftPattern(TShiftDirection direction); // cyclic
+    void CopyBlock(int x, int y, int width, int height, TLayer layer, bool allLayers,
                    TBlock& block) const;
-    void PasteBlock(int x, int y, int layer, bool allLayers, const TBlock& block);
+    void PasteBlock(int x, int y, TLayer layer, bool allLayers, const TBlock& block);
     static void RenumberBlockObjects(int delta, TBlock& block);
     void TraceWindowEdge(int x, int y);
     void SetSize(int width, int height);
-    void ShiftMap(int direction, int count); // 0 left, 1 up, 2 right, 3 down; not undoable
+    void ShiftMap(TShiftDirection direction, int count); // not undoable
 
     // Objects. Placing is one undo step; the table setters are not recorded.
     void PlaceItem(int x, int y, int item);
-    void PlaceObject(int x, int y, int kind, int index, int link);
+    void PlaceObject(int x, int y, TCodeKind kind, int index, int link);
     void SetStartPosition(int x, int y);
     void SetSwitchTarget(int group, int x1, int y1, int x2, int y2, int switchType);
     void SetInsertWallTarget(int trigger, int x1, int y1, int x2, int y2);
     void SetRemoveWallTarget(int trigger, int x1, int y1, int x2, int y2);
     void SetSwitchState(int group, int slot, int value);
     void SetMessageText(int message, const std::vector<std::string>& lines);
+    // The level's properties and monster types: table setters, not recorded.
+    void SetLevelProperties(const TLevelProperties& properties);
+    void SetMonsterShootDelay(int delay);
+    void SetMonsterType(int type, const TMonsterType& monsterType);
 
     void Undo();
     void Redo();
     void ResetHistory();
-    bool CanUndo() const { return HistoryPos != HistoryOldest; }
-    bool CanRedo() const { return HistoryPos != HistoryNewest; }
+    bool CanUndo() const { return historyPos_ != historyOldest_; }
+    bool CanRedo() const { return historyPos_ != historyNewest_; }
 
     void UpdateStatistics();
     // The level check's report; empty means no error. The editor defines no level rule yet.
     std::string CheckErrors() const;
 
 private:
+    friend class TEditStep;
+
+    // Reports nothing: the change record of a map no view shows.
+    struct TNoChangeRecord : IChangeRecord
+    {
+        void BeginChange() override {}
+        void MarkCellChanged(std::uint16_t, std::uint16_t) override {}
+    };
+
+    TLevelRecords& MutableRecords() { return *this; }
+    TMapCell& MutableCell(int x, int y)
+    {
+        return cells_[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)];
+    }
+    bool AttachObject(int x, int y, const TMapCell& cell);
     // While history entries are applied a teleport end is re-pointed, never cleared, so that
     // applying records nothing.
     bool AttachObject(int x, int y, const TMapCell& cell, bool clearMovedTeleportEnd);
+    void DetachObject(int x, int y);
+    void RecordChange(int x, int y, const TWallState& wallBefore);
     void ApplyHistoryEntry(THistoryEntry& entry);
     void ReportHistory();
-    // Takes over a whole level read elsewhere, as every filling operation ends.
-    void ReplaceLevel(const TCellGrid& cells, const TLevelRecords& records,
-                      std::int32_t levelIndex);
+    // The wall trigger a cell's code names, with its table values, or none.
+    TWallState WallStateOf(const TMapCell& cell) const;
+    void RestoreWallState(const TWallState& state);
 
     template <typename TArea>
     void ReplaceTargetArea(TArea& area, bool wasSet, std::uint8_t changedBit, int x1, int y1,
@@ -143,7 +180,21 @@ private:
     void MarkChanged(int x, int y); // cells outside the map are not reported
     std::uint8_t ItemTile(std::size_t item) const;
 
-    IChangeRecord& changes_;
+    TCellGrid cells_{};
+    std::vector<THistoryEntry> history_ = std::vector<THistoryEntry>(HistorySize);
+    int historyOldest_ = 0;
+    int historyNewest_ = 0;
+    int historyPos_ = 0;
+    bool newGroup_ = false;
+    int editDepth_ = 0;           // open edit steps
+    bool historyChanged_ = false; // reported when the outermost step closes
+
+    TPattern pattern_{};
+    TLayer fillLayer_ = TLayer::Background;
+    std::uint8_t fillValue_ = 0;
+
+    TNoChangeRecord noChanges_;
+    IChangeRecord* changes_ = &noChanges_;
     IMapListener* listener_ = nullptr;
     const TTileset* tileset_ = nullptr;
 };

@@ -20,13 +20,12 @@ std::uint8_t TMap::ItemTile(std::size_t item) const
 void TMap::MarkChanged(int x, int y)
 {
     if (x >= 0 && y >= 0 && x < Width && y < Height)
-        changes_.MarkCellChanged(static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y));
+        changes_->MarkCellChanged(static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y));
 }
 
 void TMap::PlaceItem(int x, int y, int item)
 {
-    NewGroup = true;
-    changes_.BeginChange();
+    TEditStep step(*this);
     if (item < 0 || item >= static_cast<int>(ItemInfo.size()))
         return;
     TMapCell cell = Cell(x, y);
@@ -37,15 +36,14 @@ void TMap::PlaceItem(int x, int y, int item)
     SetCell(x, y, cell);
 }
 
-void TMap::PlaceObject(int x, int y, int kind, int index, int link)
+void TMap::PlaceObject(int x, int y, TCodeKind kind, int index, int link)
 {
-    NewGroup = true;
-    changes_.BeginChange();
+    TEditStep step(*this);
     if (kind < ckItem || kind > ckMonsterTrigger)
         return;
     const TMapCell& present = Cell(x, y);
     TMapCell cell = present;
-    cell.FunctionCode = static_cast<std::uint16_t>(CodeBase(static_cast<TCodeKind>(kind)) + index);
+    cell.FunctionCode = static_cast<std::uint16_t>(CodeBase(kind) + index);
     cell.Link = static_cast<std::uint8_t>(link);
     if (ShowsObjectGraphic(present))
         cell.Background = Properties.BlankTile; // the replaced object's graphic goes
@@ -75,7 +73,7 @@ void TMap::PlaceObject(int x, int y, int kind, int index, int link)
 
 void TMap::SetStartPosition(int x, int y)
 {
-    changes_.BeginChange();
+    TEditStep step(*this, TEditStep::NoUndoStep);
     MarkChanged(Header.StartX, Header.StartY); // the old 2 x 2 marker
     MarkChanged(std::min(Header.StartX + 1, Width - 1), std::min(Header.StartY + 1, Height - 1));
     Header.StartX = static_cast<std::uint16_t>(x);
@@ -89,7 +87,7 @@ template <typename TArea>
 void TMap::ReplaceTargetArea(TArea& area, bool wasSet, std::uint8_t changedBit, int x1, int y1,
                              int x2, int y2)
 {
-    changes_.BeginChange();
+    TEditStep step(*this, TEditStep::NoUndoStep);
     if (wasSet) {
         MarkChanged(std::max(area.TargetX1 - 1, 0), std::max(area.TargetY1 - 1, 0));
         MarkChanged(std::min(area.TargetX2 + 2, Width - 1),
@@ -142,10 +140,10 @@ void TMap::SetSwitchState(int group, int slot, int value)
     const std::uint16_t position = switches.SwitchPos[static_cast<std::size_t>(slot)];
     if (position >= MapWidth * MapHeight)
         return; // a free slot has no cell
-    changes_.BeginChange();
+    TEditStep step(*this, TEditStep::NoUndoStep);
     switches.SwitchState[static_cast<std::size_t>(slot)] =
         value == 0 ? Properties.SwitchDownTile : Properties.SwitchUpTile;
-    Cell(PositionX(position), PositionY(position)).Link = static_cast<std::uint8_t>(value);
+    MutableCell(PositionX(position), PositionY(position)).Link = static_cast<std::uint8_t>(value);
     MarkChanged(PositionX(position), PositionY(position));
     ObjectsChanged |= ocSwitchGroups;
 }
@@ -160,4 +158,23 @@ void TMap::SetMessageText(int message, const std::vector<std::string>& lines)
     for (std::size_t i = 0; i < std::min(lines.size(), text.size()); ++i)
         std::memcpy(text[i].data(), lines[i].data(), std::min(lines[i].size(), text[i].size()));
     ObjectsChanged |= ocMessages;
+}
+
+void TMap::SetLevelProperties(const TLevelProperties& properties)
+{
+    TEditStep step(*this, TEditStep::NoUndoStep);
+    Properties = properties;
+}
+
+void TMap::SetMonsterShootDelay(int delay)
+{
+    Header.MonsterShootDelay = static_cast<std::uint16_t>(std::clamp(delay, 0, 65535));
+}
+
+void TMap::SetMonsterType(int type, const TMonsterType& monsterType)
+{
+    if (type < 0 || type >= static_cast<int>(MonsterTypes.size()))
+        return;
+    MonsterTypes[static_cast<std::size_t>(type)] = monsterType;
+    ObjectsChanged |= ocMonsterTypes;
 }

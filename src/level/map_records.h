@@ -23,7 +23,13 @@ inline constexpr std::uint8_t NoLink = 255;
 inline constexpr std::uint16_t NoCode = 30000;
 inline constexpr std::uint16_t FreeSlot = 65535;
 
-enum TLayer { lyBackground = 0, lyForeground = 1, lyHidden = 2 };
+// The three tile layers of a cell; the main window's tile pages have the same numbers.
+enum class TLayer { Background = 0, Foreground = 1, Hidden = 2 };
+inline constexpr int LayerCount = 3;
+constexpr bool IsLayer(int value)
+{
+    return value >= 0 && value < LayerCount;
+}
 
 struct TMapCell
 {
@@ -33,8 +39,19 @@ struct TMapCell
     std::uint8_t Link = NoLink;
     std::uint16_t FunctionCode = NoCode;
 
-    std::uint8_t& Tile(int layer) { return (&Background)[layer]; }
-    std::uint8_t Tile(int layer) const { return (&Background)[layer]; }
+    std::uint8_t& Tile(TLayer layer)
+    {
+        switch (layer) {
+        case TLayer::Foreground:
+            return Foreground;
+        case TLayer::Hidden:
+            return Hidden;
+        case TLayer::Background:
+            break;
+        }
+        return Background;
+    }
+    std::uint8_t Tile(TLayer layer) const { return const_cast<TMapCell*>(this)->Tile(layer); }
     bool operator==(const TMapCell&) const = default;
 };
 static_assert(sizeof(TMapCell) == 6 && offsetof(TMapCell, FunctionCode) == 4);
@@ -178,7 +195,16 @@ struct TBlock
 };
 static_assert(sizeof(TBlock) == 86408 && offsetof(TBlock, Cells) == 8);
 
-// One recorded cell change. Before it is applied it holds the content the cell gets.
+// A wall trigger's table values, which a cell edit may change along with the cell.
+struct TWallState
+{
+    std::uint16_t Code = NoCode; // the trigger's function code; NoCode: no wall trigger
+    std::uint16_t KeyType = 0;
+    std::uint16_t TriggerTile = 0;
+};
+
+// One recorded cell change. Before it is applied it holds the content the cell gets, and the
+// table values of the wall trigger that the cell on the map names, as they were before it.
 struct THistoryEntry
 {
     std::uint16_t X = 0;
@@ -186,6 +212,7 @@ struct THistoryEntry
     std::array<std::uint8_t, 4> SavedCell{}; // the three tiles and Link
     std::uint16_t SavedCode = 0;
     std::uint8_t GroupStart = 0; // 1: the first entry of an undo step
+    TWallState SavedWall;
 };
 
 // What a function code makes a cell. The values are the kinds' numbers.

@@ -1,4 +1,4 @@
-#include "level/_map.h"
+#include "level/map.h"
 
 void TMap::UpdateStatistics()
 {

@@ -31,18 +31,20 @@ void FromRowMajorLayer(TCellGrid& cells, const std::vector<Value>& layer, Set se
 }
 
 // Sections 0 to 8 in the order they lie in TLevelRecords.
-struct RecordSection
+// Sections 0 to 8 are the level's records, each read or written whole; the archive checks
+// each record's size against its section.
+template <typename TRecords, typename Each> void ForEachRecordSection(TRecords& records, Each each)
 {
-    std::size_t offset;
-    int section;
-};
-constexpr RecordSection RecordSections[] = {
-    {offsetof(TLevelRecords, Header), 0},          {offsetof(TLevelRecords, Properties), 1},
-    {offsetof(TLevelRecords, Messages), 2},        {offsetof(TLevelRecords, Teleports), 3},
-    {offsetof(TLevelRecords, SwitchGroups), 4},    {offsetof(TLevelRecords, InsertWalls), 5},
-    {offsetof(TLevelRecords, RemoveWalls), 6},     {offsetof(TLevelRecords, MonsterTypes), 7},
-    {offsetof(TLevelRecords, MonsterTriggers), 8},
-};
+    each(records.Header, 0);
+    each(records.Properties, 1);
+    each(records.Messages, 2);
+    each(records.Teleports, 3);
+    each(records.SwitchGroups, 4);
+    each(records.InsertWalls, 5);
+    each(records.RemoveWalls, 6);
+    each(records.MonsterTypes, 7);
+    each(records.MonsterTriggers, 8);
+}
 
 // Ends a batch however the operation ends, so a failed access never leaves the archive open.
 class Batch
@@ -68,13 +70,12 @@ struct LevelData
 
 } // namespace
 
-void TMap::ReplaceLevel(const TCellGrid& cells, const TLevelRecords& records,
-                        std::int32_t levelIndex)
+void TMap::ReplaceLevel(const TCellGrid& cells, const TLevelRecords& records, int levelIndex)
 {
     Width = MapWidth;
     Height = MapHeight;
-    Cells = cells;
-    Records() = records;
+    cells_ = cells;
+    MutableRecords() = records;
     Loaded = true;
     LevelIndex = levelIndex;
     ResetHistory();
@@ -82,53 +83,55 @@ void TMap::ReplaceLevel(const TCellGrid& cells, const TLevelRecords& records,
     ObjectsChanged = ocAll;
 }
 
-void TMap::NewMap(std::int32_t tileset, TArchive& archive)
+void TMap::NewMap(int tileset, TArchive& archive)
 {
     // Read first: a failing archive leaves the present level alone.
     TLevelProperties properties{};
     std::array<TMonsterType, 10> monsterTypes{};
     const int level = archive.FindLevelForTileset(tileset);
     if (level != -1) {
-        archive.ReadLevelSection(&properties, level, 1);
-        archive.ReadLevelSection(&monsterTypes, level, 7);
+        archive.ReadLevelRecord(properties, level, 1);
+        archive.ReadLevelRecord(monsterTypes, level, 7);
     }
     ClearLevel();
     Properties = properties;
     MonsterTypes = monsterTypes;
 }
 
-void TMap::LoadFromArchive(std::int32_t level, TArchive& archive)
+void TMap::LoadFromArchive(int level, TArchive& archive)
 {
     auto loaded = std::make_unique<LevelData>();
     {
         Batch batch(archive, amReadOnly);
         std::vector<std::uint8_t> layer(CellCount);
         for (int section = 9; section <= 11; ++section) {
-            archive.ReadLevelSection(layer.data(), level, section);
+            archive.ReadLevelSection(layer, level, section);
             FromRowMajorLayer(loaded->cells, layer, [section](TMapCell& cell, std::uint8_t tile) {
-                cell.Tile(section - 9) = tile;
+                cell.Tile(static_cast<TLayer>(section - 9)) = tile;
             });
         }
         std::vector<std::uint16_t> codes(CellCount);
-        archive.ReadLevelSection(codes.data(), level, 12);
+        archive.ReadLevelSection({reinterpret_cast<std::uint8_t*>(codes.data()), codes.size() * 2},
+                                 level, 12);
         FromRowMajorLayer(loaded->cells, codes,
                           [](TMapCell& cell, std::uint16_t code) { cell.FunctionCode = code; });
-        auto* records = reinterpret_cast<std::uint8_t*>(&loaded->records);
-        for (const RecordSection& each : RecordSections)
-            archive.ReadLevelSection(records + each.offset, level, each.section);
+        ForEachRecordSection(loaded->records, [&](auto& record, int section) {
+            archive.ReadLevelRecord(record, level, section);
+        });
     }
     RebuildLinks(loaded->cells, loaded->records);
     ReplaceLevel(loaded->cells, loaded->records, level);
 }
 
-void TMap::SaveToArchive(std::int32_t level, TArchive& archive)
+void TMap::SaveToArchive(int level, TArchive& archive)
 {
     std::vector<std::vector<std::uint8_t>> layers;
-    for (int layer = 0; layer < 3; ++layer)
-        layers.push_back(RowMajorLayer<std::uint8_t>(
-            Cells, [layer](const TMapCell& cell) { return cell.Tile(layer); }));
-    const auto codes =
-        RowMajorLayer<std::uint16_t>(Cells, [](const TMapCell& cell) { return cell.FunctionCode; });
+    for (int layer = 0; layer < LayerCount; ++layer)
+        layers.push_back(RowMajorLayer<std::uint8_t>(cells_, [layer](const TMapCell& cell) {
+            return cell.Tile(static_cast<TLayer>(layer));
+        }));
+    const auto codes = RowMajorLayer<std::uint16_t>(
+        cells_, [](const TMapCell& cell) { return cell.FunctionCode; });
     const TLevelRecords records = Records();
     // A slot the profile places past the end of the archive fails before any byte is written.
     const std::int64_t archiveSize = FileSize(archive.ArchivePath).value_or(0);
@@ -142,13 +145,13 @@ void TMap::SaveToArchive(std::int32_t level, TArchive& archive)
 
     {
         Batch batch(archive, amReadWrite);
-        for (int layer = 0; layer < 3; ++layer)
-            archive.WriteLevelSection(layers[static_cast<std::size_t>(layer)].data(), level,
-                                      9 + layer);
-        archive.WriteLevelSection(codes.data(), level, 12);
-        const auto* bytes = reinterpret_cast<const std::uint8_t*>(&records);
-        for (const RecordSection& each : RecordSections)
-            archive.WriteLevelSection(bytes + each.offset, level, each.section);
+        for (int layer = 0; layer < LayerCount; ++layer)
+            archive.WriteLevelSection(layers[static_cast<std::size_t>(layer)], level, 9 + layer);
+        archive.WriteLevelSection(
+            {reinterpret_cast<const std::uint8_t*>(codes.data()), codes.size() * 2}, level, 12);
+        ForEachRecordSection(records, [&](const auto& record, int section) {
+            archive.WriteLevelRecord(record, level, section);
+        });
     }
     LevelIndex = level;
 }
@@ -178,7 +181,7 @@ void TMap::ExportToFile(const std::string& path, const TTileset& tileset) const
     file[2] = 'M';
     file[3] = static_cast<char>(static_cast<std::uint8_t>(tileset.TilesetIndex));
     std::memcpy(file.data() + 4, &Records(), sizeof(TLevelRecords));
-    std::memcpy(file.data() + 4 + sizeof(TLevelRecords), &Cells, sizeof(TCellGrid));
+    std::memcpy(file.data() + 4 + sizeof(TLevelRecords), &cells_, sizeof(TCellGrid));
     WriteFileAtomically(path, file);
 }
 

@@ -4,45 +4,44 @@
 #include <algorithm>
 #include <utility>
 
-void TMap::SetTile(int x, int y, int layer, std::uint8_t value)
+void TMap::SetTile(int x, int y, TLayer layer, std::uint8_t value)
 {
-    if (layer < lyBackground || layer > lyHidden)
+    if (!IsLayer(static_cast<int>(layer)))
         return;
     if (value == PatternTile) {
-        if (Pattern.Width == 0 || Pattern.Height == 0)
+        if (pattern_.Width == 0 || pattern_.Height == 0)
             return;
-        value = Pattern.Tiles[static_cast<std::size_t>(x % Pattern.Width)]
-                             [static_cast<std::size_t>(y % Pattern.Height)];
+        value = pattern_.Tiles[static_cast<std::size_t>(x % pattern_.Width)]
+                              [static_cast<std::size_t>(y % pattern_.Height)];
     }
     TMapCell cell = Cell(x, y);
     cell.Tile(layer) = value;
-    if (layer == lyBackground && cell.FunctionCode != NoCode) {
+    if (layer == TLayer::Background && cell.FunctionCode != NoCode) {
         // Painting or erasing the background removes the cell's object.
         cell.FunctionCode = NoCode;
         cell.Link = NoLink;
     }
-    if (layer == lyForeground)
+    if (layer == TLayer::Foreground)
         cell.Hidden = value; // the hidden layer follows the foreground
     SetCell(x, y, cell);
 }
 
-void TMap::PaintArea(int x, int y, int width, int height, int layer, std::uint8_t value)
+void TMap::PaintArea(int x, int y, int width, int height, TLayer layer, std::uint8_t value)
 {
-    NewGroup = true;
-    changes_.BeginChange();
+    TEditStep step(*this);
     for (int cx = std::max(x, 0); cx < std::min(x + width, int{Width}); ++cx)
         for (int cy = std::max(y, 0); cy < std::min(y + height, int{Height}); ++cy)
             SetTile(cx, cy, layer, value);
 }
 
-void TMap::FloodFill(int x, int y, int layer, std::uint8_t value)
+void TMap::FloodFill(int x, int y, TLayer layer, std::uint8_t value)
 {
-    if (layer < lyBackground || layer > lyHidden || x < 0 || y < 0 || x >= Width || y >= Height)
+    if (!IsLayer(static_cast<int>(layer)) || x < 0 || y < 0 || x >= Width || y >= Height)
         return;
     // A double click paints the clicked cell with its first click: take that paint back.
-    for (std::int32_t i = HistoryPos; i != HistoryOldest;) {
+    for (int i = historyPos_; i != historyOldest_;) {
         i = (i + HistorySize - 1) % HistorySize;
-        const THistoryEntry& entry = History[static_cast<std::size_t>(i)];
+        const THistoryEntry& entry = history_[static_cast<std::size_t>(i)];
         if (entry.GroupStart) {
             if (entry.X == x && entry.Y == y)
                 Undo();
@@ -50,10 +49,9 @@ void TMap::FloodFill(int x, int y, int layer, std::uint8_t value)
         }
     }
 
-    NewGroup = true;
-    changes_.BeginChange();
-    FillLayer = layer;
-    FillValue = value;
+    TEditStep step(*this);
+    fillLayer_ = layer;
+    fillValue_ = value;
     const std::uint8_t target = Cell(x, y).Tile(layer);
 
     // An explicit stack: a fill may reach all 14400 cells. Neighbours are pushed so that they
@@ -62,10 +60,10 @@ void TMap::FloodFill(int x, int y, int layer, std::uint8_t value)
     while (!pending.empty()) {
         const auto [cx, cy] = pending.back();
         pending.pop_back();
-        if (Cell(cx, cy).Tile(FillLayer) != target)
+        if (Cell(cx, cy).Tile(fillLayer_) != target)
             continue;
-        SetTile(cx, cy, FillLayer, FillValue);
-        if (Cell(cx, cy).Tile(FillLayer) == target)
+        SetTile(cx, cy, fillLayer_, fillValue_);
+        if (Cell(cx, cy).Tile(fillLayer_) == target)
             continue; // painted with the target itself, or the pattern is empty
         if (cy < Height - 1)
             pending.emplace_back(cx, cy + 1);
@@ -78,54 +76,60 @@ void TMap::FloodFill(int x, int y, int layer, std::uint8_t value)
     }
 }
 
-void TMap::GrabPattern(int x, int y, int width, int height, int layer)
+void TMap::SetPattern(const TPattern& pattern)
 {
-    if (width < 1 || height < 1 || layer < lyBackground || layer > lyHidden)
+    pattern_ = pattern;
+    pattern_.Width = std::min<std::uint16_t>(pattern_.Width, PatternSize);
+    pattern_.Height = std::min<std::uint16_t>(pattern_.Height, PatternSize);
+}
+
+void TMap::GrabPattern(int x, int y, int width, int height, TLayer layer)
+{
+    if (width < 1 || height < 1 || !IsLayer(static_cast<int>(layer)))
         return;
     const int patternWidth = std::min(width, 8), patternHeight = std::min(height, 8);
-    Pattern.Width = static_cast<std::uint16_t>(patternWidth);
-    Pattern.Height = static_cast<std::uint16_t>(patternHeight);
+    pattern_.Width = static_cast<std::uint16_t>(patternWidth);
+    pattern_.Height = static_cast<std::uint16_t>(patternHeight);
     // Stored aligned to the map grid, so painting with 254 puts the tiles back in place.
     const int ox = x % patternWidth, oy = y % patternHeight;
     for (int i = 0; i < patternWidth; ++i) {
         for (int j = 0; j < patternHeight; ++j) {
             const bool inside = x + i < Width && y + j < Height;
-            Pattern.Tiles[static_cast<std::size_t>((ox + i) % patternWidth)]
-                         [static_cast<std::size_t>((oy + j) % patternHeight)] =
+            pattern_.Tiles[static_cast<std::size_t>((ox + i) % patternWidth)]
+                          [static_cast<std::size_t>((oy + j) % patternHeight)] =
                 inside ? Cell(x + i, y + j).Tile(layer) : NoTile;
         }
     }
 }
 
-void TMap::ShiftPattern(int direction)
+void TMap::ShiftPattern(TShiftDirection direction)
 {
-    const std::size_t width = Pattern.Width, height = Pattern.Height;
+    const std::size_t width = pattern_.Width, height = pattern_.Height;
     if (width == 0 || height == 0 || width > 8 || height > 8)
         return;
-    auto& tiles = Pattern.Tiles;
+    auto& tiles = pattern_.Tiles;
     switch (direction) {
-    case 0: // left: column 0 becomes the last
+    case TShiftDirection::Left: // column 0 becomes the last
         std::rotate(tiles.begin(), tiles.begin() + 1, tiles.begin() + static_cast<long>(width));
         break;
-    case 2: // right: the last column becomes column 0
+    case TShiftDirection::Right: // the last column becomes column 0
         std::rotate(tiles.begin(), tiles.begin() + static_cast<long>(width) - 1,
                     tiles.begin() + static_cast<long>(width));
         break;
-    case 1: // up: row 0 becomes the last
-    case 3: // down: the last row becomes row 0
+    case TShiftDirection::Up:   // row 0 becomes the last
+    case TShiftDirection::Down: // the last row becomes row 0
         for (std::size_t column = 0; column < width; ++column) {
             auto& rows = tiles[column];
-            const long middle = direction == 1 ? 1 : static_cast<long>(height) - 1;
+            const long middle =
+                direction == TShiftDirection::Up ? 1 : static_cast<long>(height) - 1;
             std::rotate(rows.begin(), rows.begin() + middle,
                         rows.begin() + static_cast<long>(height));
         }
         break;
-    default:
-        break;
     }
 }
 
-void TMap::CopyBlock(int x, int y, int width, int height, int layer, bool allLayers,
+void TMap::CopyBlock(int x, int y, int width, int height, TLayer layer, bool allLayers,
                      TBlock& block) const
 {
     width = std::clamp(width, 0, MapWidth); // the block's grid holds at most the whole level
@@ -142,10 +146,9 @@ void TMap::CopyBlock(int x, int y, int width, int height, int layer, bool allLay
         }
 }
 
-void TMap::PasteBlock(int x, int y, int layer, bool allLayers, const TBlock& block)
+void TMap::PasteBlock(int x, int y, TLayer layer, bool allLayers, const TBlock& block)
 {
-    NewGroup = true;
-    changes_.BeginChange();
+    TEditStep step(*this);
     // A block from the clipboard may claim any size; its grid holds at most 240 x 60.
     const int width = std::min<int>(block.Width, MapWidth);
     const int height = std::min<int>(block.Height, MapHeight);
@@ -158,7 +161,7 @@ void TMap::PasteBlock(int x, int y, int layer, bool allLayers, const TBlock& blo
                 block.Cells[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)];
             if (allLayers)
                 SetCell(tx, ty, source);
-            else if (layer >= lyBackground && layer <= lyHidden)
+            else if (IsLayer(static_cast<int>(layer)))
                 SetTile(tx, ty, layer, source.Tile(layer));
         }
     }
@@ -234,9 +237,9 @@ EdgeRule RuleFor(int mask)
 
 void TMap::TraceWindowEdge(int x, int y)
 {
-    HistoryNewest = HistoryPos; // the redo list is dropped
+    historyNewest_ = historyPos_; // the redo list is dropped
     ReportHistory();
-    changes_.BeginChange();
+    TEditStep step(*this, TEditStep::NoUndoStep);
     const int startX = x, startY = y;
 
     // The map's border counts as solid wall: a window cut next to it still gets its frame.
@@ -256,7 +259,7 @@ void TMap::TraceWindowEdge(int x, int y)
             break;
 
         const TMapCell& cell = Cell(x, y);
-        THistoryEntry& entry = History[static_cast<std::size_t>(HistoryNewest)];
+        THistoryEntry& entry = history_[static_cast<std::size_t>(historyNewest_)];
         entry.X = static_cast<std::uint16_t>(x);
         entry.Y = static_cast<std::uint16_t>(y);
         entry.SavedCell = {tileset_
@@ -265,9 +268,9 @@ void TMap::TraceWindowEdge(int x, int y)
                            cell.Foreground, cell.Hidden, cell.Link};
         entry.SavedCode = cell.FunctionCode;
         entry.GroupStart = 0;
-        HistoryNewest = (HistoryNewest + 1) % HistorySize;
-        if (HistoryNewest == HistoryOldest)
-            HistoryOldest = (HistoryOldest + 1) % HistorySize;
+        historyNewest_ = (historyNewest_ + 1) % HistorySize;
+        if (historyNewest_ == historyOldest_)
+            historyOldest_ = (historyOldest_ + 1) % HistorySize;
 
         x += rule.dx;
         y += rule.dy;
@@ -275,7 +278,7 @@ void TMap::TraceWindowEdge(int x, int y)
         if ((x == startX && y == startY) || steps > 1000)
             break;
     }
-    History[static_cast<std::size_t>(HistoryPos)].GroupStart = 1;
+    history_[static_cast<std::size_t>(historyPos_)].GroupStart = 1;
     Redo();
 }
 
@@ -286,43 +289,42 @@ void TMap::SetSize(int width, int height)
     for (int x = 0; x < MapWidth; ++x)
         for (int y = 0; y < MapHeight; ++y)
             if (x >= Width || y >= Height)
-                Cell(x, y) = EmptyCell;
+                MutableCell(x, y) = EmptyCell;
     Width = MapWidth;
     Height = MapHeight;
     ResetHistory();
     UpdateStatistics();
 }
 
-void TMap::ShiftMap(int direction, int count)
+void TMap::ShiftMap(TShiftDirection direction, int count)
 {
     int dx = 0, dy = 0;
     switch (direction) {
-    case 0:
+    case TShiftDirection::Left:
         dx = -count;
         break;
-    case 1:
+    case TShiftDirection::Up:
         dy = -count;
         break;
-    case 2:
+    case TShiftDirection::Right:
         dx = count;
         break;
-    case 3:
+    case TShiftDirection::Down:
         dy = count;
-        break;
-    default:
         break;
     }
 
     // Each source is read before it is overwritten: towards the top-left, scan from the
     // top-left; towards the bottom-right, from the bottom-right.
-    const bool forwards = direction == 0 || direction == 1;
+    const bool forwards = direction == TShiftDirection::Left || direction == TShiftDirection::Up;
     for (int row = 0; row < Height; ++row) {
         const int y = forwards ? row : Height - 1 - row;
         for (int column = 0; column < Width; ++column) {
             const int x = forwards ? column : Width - 1 - column;
             DetachObject(x, y);
             const int sx = x - dx, sy = y - dy;
-            Cell(x, y) = sx >= 0 && sy >= 0 && sx < Width && sy < Height ? Cell(sx, sy) : EmptyCell;
+            MutableCell(x, y) =
+                sx >= 0 && sy >= 0 && sx < Width && sy < Height ? Cell(sx, sy) : EmptyCell;
         }
     }
     for (int y = 0; y < Height; ++y)

@@ -2,27 +2,15 @@
 
 #include "gfx/bitmap.h"
 #include "level/map_records.h"
-#include "level/map_notifications.h"
+#include "render/geometry.h"
+#include "render/map_view_state.h"
+#include "render/redraw_plan.h"
 
 #include <cstdint>
 #include <string>
 
 class TMap;
 class TTileset;
-
-struct TCellRect
-{
-    std::int32_t X0 = 0, Y0 = 0, X1 = 0, Y1 = 0; // level cells, corners inclusive
-    bool operator==(const TCellRect&) const = default;
-};
-
-struct TPixelRect
-{
-    std::int32_t Left = 0, Top = 0, Right = 0, Bottom = 0; // right and bottom exclusive
-    std::int32_t Width() const { return Right - Left; }
-    std::int32_t Height() const { return Bottom - Top; }
-    bool operator==(const TPixelRect&) const = default;
-};
 
 // What DrawMap shows: the map view's six toggle buttons.
 struct TDrawOptions
@@ -57,65 +45,57 @@ inline constexpr TPixel MarkerColours[8] = {RGBPixel(0x00, 0x00, 0x00), RGBPixel
                                             RGBPixel(0x40, 0xC0, 0xFF), RGBPixel(0xFF, 0x40, 0x40),
                                             RGBPixel(0xC0, 0x00, 0x00), RGBPixel(0xC0, 0x00, 0xC0)};
 
+// What a drawing shows: cells (the level's or a block's), the level's records for the start
+// and target markers (none for a block), and the tileset image the tiles come from.
+struct TMapScene
+{
+    const TCellGrid& Cells;
+    const TLevelRecords* Records = nullptr;
+    const TBitmap32* Tiles = nullptr;
+};
+// The open level as a scene; no tiles without a tileset.
+TMapScene LevelScene(const TMap& map, const TTileset* tileset);
+
 // Draws the level (or a block) into our bitmaps: cells with their object markers and labels,
-// the grid and the target frames; the minimap; the cursor frames. Between redraws it keeps the
-// record of cells the model changed, so an edit redraws only the rectangle around them and an
-// edit that changed nothing draws nothing.
-class TRenderer : public IChangeRecord
+// the grid and the target frames; the minimap; the cursor frames. It keeps no view state:
+// what it draws comes from its arguments, and what a view remembers between drawings is that
+// view's TMapViewState.
+class TRenderer
 {
 public:
-    // Where the level's records and the tile pictures come from.
-    void SetSources(const TMap* map, const TTileset* tileset)
-    {
-        map_ = map;
-        tileset_ = tileset;
-    }
+    // The cells of the viewport, drawn whole at the bitmap's top-left corner.
+    void DrawMap(TBitmap32& bitmap, const TMapScene& scene, TViewport view,
+                 const TDrawOptions& show) const;
+    // The map view's drawing: scrolls the pixels already there and draws only what scrolled in
+    // or changed, as PlanRedraw decides; consumes the view's change record.
+    void DrawMapIncremental(TBitmap32& bitmap, const TMapScene& scene, TViewport view,
+                            const TDrawOptions& show, TMapViewState& state) const;
 
-    // The record of changed cells: read by the minimap, consumed by the incremental map drawing.
-    bool ChangePending = false;
-    TCellRect ChangedRect;
-    bool NoRedraw = false;
-    void BeginChange() override;
-    void MarkCellChanged(std::uint16_t x, std::uint16_t y) override;
-
-    // Origin of the last incremental drawing.
-    std::uint16_t LastViewX = 0;
-    std::uint16_t LastViewY = 0;
-
-    // The pixels under the cursor frame, to be put back when it moves.
-    TBitmap32 CursorBackground;
-    TPixelRect CursorRect;
-    bool CursorSaved = false;
-
-    void Init();
-
-    // Draws cells from (viewX, viewY) on, cols x rows of them, at pixel offset (offsetX,
-    // offsetY). Incremental drawing (the map view only) scrolls the pixels already there and
-    // draws only what scrolled in or changed. Draws nothing while no level is loaded.
-    void DrawMap(TBitmap32& canvas, std::uint16_t viewX, std::uint16_t viewY, std::uint16_t cols,
-                 std::uint16_t rows, std::int32_t offsetX, std::int32_t offsetY,
-                 const TCellGrid& cells, const TDrawOptions& show, bool incremental);
-
-    // The whole level at one pixel per cell on a 240 x 60 canvas; after an edit only the
-    // changed rectangle.
-    void DrawMiniMap(TBitmap32& canvas, const TCellGrid& cells, std::uint16_t width,
-                     std::uint16_t height);
+    // The whole level at one pixel per cell on a 240 x 60 canvas; with a change record, after
+    // an edit only the changed rectangle (the record is left for the map view).
+    void DrawMiniMap(TBitmap32& canvas, const TCellGrid& cells, int width, int height,
+                     const TMapViewState* changes) const;
     static TPixel MiniMapColour(const TMapCell& cell);
 
-    // A frame around level cells x .. x + width - 1, y .. y + height - 1 of the view at
-    // (viewX, viewY), saving the pixels under it first.
-    void DrawCursor(TBitmap32& canvas, std::uint16_t viewX, std::uint16_t viewY, std::uint16_t cols,
-                    std::uint16_t rows, std::uint16_t x, std::uint16_t y, std::uint16_t width,
-                    std::uint16_t height, bool dotted, TPixel colour, const std::string& label);
-    void RestoreCursorBackground(TBitmap32& canvas);
+    // A frame around level cells x .. x + width - 1, y .. y + height - 1 of the view, saving
+    // the pixels under it in the view's state first.
+    void DrawCursor(TBitmap32& canvas, TViewport view, int x, int y, int width, int height,
+                    bool dotted, TPixel colour, const std::string& label,
+                    TMapViewState& state) const;
+    void RestoreCursorBackground(TBitmap32& canvas, TMapViewState& state) const;
 
-    // The whole level drawn as "Save map image" shows it: 7680 x 1920 pixels.
-    TBitmap32 RenderWholeLevel(const TDrawOptions& show);
+    // The whole level drawn as "Save map image" shows it: 7680 x 1920 pixels; empty while no
+    // level is loaded.
+    TBitmap32 RenderWholeLevel(const TMap& map, const TTileset* tileset,
+                               const TDrawOptions& show) const;
     // Writes that picture as a BMP file (PNG for a ".png" name), all or nothing. With no
     // level loaded nothing is written.
-    void SaveMapImage(const std::string& path, const TDrawOptions& show);
+    void SaveMapImage(const std::string& path, const TMap& map, const TTileset* tileset,
+                      const TDrawOptions& show) const;
 
 private:
-    const TMap* map_ = nullptr;
-    const TTileset* tileset_ = nullptr;
+    void DrawRegion(TBitmap32& bitmap, const TMapScene& scene, TViewport view,
+                    const TViewRegion& region, const TDrawOptions& show) const;
+    void DrawGridAndMarkers(TBitmap32& bitmap, const TMapScene& scene, TViewport view,
+                            const TDrawOptions& show) const;
 };

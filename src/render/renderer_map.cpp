@@ -8,11 +8,6 @@
 
 namespace {
 
-struct Region
-{
-    int firstColumn, lastColumn, firstRow, lastRow; // view cells, inclusive
-};
-
 void DrawCell(TCanvas& canvas, const TMapCell& cell, const TBitmap32* tiles, int left, int top,
               const TDrawOptions& show)
 {
@@ -84,98 +79,74 @@ void DrawTargetFrame(TCanvas& canvas, int viewX, int viewY, int x1, int y1, int 
 
 } // namespace
 
-void TRenderer::DrawMap(TBitmap32& bitmap, std::uint16_t viewX, std::uint16_t viewY,
-                        std::uint16_t cols, std::uint16_t rows, std::int32_t offsetX,
-                        std::int32_t offsetY, const TCellGrid& cells, const TDrawOptions& show,
-                        bool incremental)
+TMapScene LevelScene(const TMap& map, const TTileset* tileset)
 {
-    if (!map_ || !map_->Loaded)
+    return {map.Cells(), &map.Records(), tileset ? &tileset->Image : nullptr};
+}
+
+void TRenderer::DrawMap(TBitmap32& bitmap, const TMapScene& scene, TViewport view,
+                        const TDrawOptions& show) const
+{
+    DrawRegion(bitmap, scene, view, {0, view.Cols - 1, 0, view.Rows - 1}, show);
+    DrawGridAndMarkers(bitmap, scene, view, show);
+}
+
+void TRenderer::DrawMapIncremental(TBitmap32& bitmap, const TMapScene& scene, TViewport view,
+                                   const TDrawOptions& show, TMapViewState& state) const
+{
+    RestoreCursorBackground(bitmap, state);
+    const TCellPoint previous{state.LastViewX, state.LastViewY}, next{view.X, view.Y};
+    if (previous == next && !state.ChangePending && state.NoRedraw) {
+        state.NoRedraw = false; // the edit changed nothing
         return;
+    }
+    const TRedrawPlan plan = PlanRedraw(
+        previous, next, state.ChangePending ? std::optional(state.ChangedRect) : std::nullopt,
+        view.Cols, view.Rows);
+    state.LastViewX = view.X;
+    state.LastViewY = view.Y;
+    state.ChangePending = false;
+    state.NoRedraw = false;
+    if (plan.RegionCount == 0)
+        return;
+
+    if (plan.ShiftColumns != 0 || plan.ShiftRows != 0) {
+        // Move the pixels already drawn; the canvas copies overlapping rectangles safely.
+        const int width = CellPixels * view.Cols, height = CellPixels * view.Rows;
+        const int mx = CellPixels * plan.ShiftColumns, my = CellPixels * plan.ShiftRows;
+        TCanvas(bitmap).CopyRect(std::max(mx, 0), std::max(my, 0), bitmap, std::max(-mx, 0),
+                                 std::max(-my, 0), width - std::abs(mx) + std::max(-mx, 0),
+                                 height - std::abs(my) + std::max(-my, 0));
+    }
+    for (int r = 0; r < plan.RegionCount; ++r)
+        DrawRegion(bitmap, scene, view, plan.Regions[static_cast<std::size_t>(r)], show);
+    // The grid and the markers cover the whole view on every drawing.
+    DrawGridAndMarkers(bitmap, scene, view, show);
+}
+
+void TRenderer::DrawRegion(TBitmap32& bitmap, const TMapScene& scene, TViewport view,
+                           const TViewRegion& region, const TDrawOptions& show) const
+{
     TCanvas canvas(bitmap);
-    const Region wholeView{0, cols - 1, 0, rows - 1};
-    Region regions[2];
-    int regionCount = 0;
-
-    if (!incremental) {
-        regions[regionCount++] = wholeView;
-    } else {
-        RestoreCursorBackground(bitmap);
-        const int dx = viewX - LastViewX, dy = viewY - LastViewY;
-        const int width = CellPixels * cols, height = CellPixels * rows;
-        // The changed cells that lie in the view, in view cells.
-        auto pendingRegion = [&](Region& region) {
-            region = {std::min(std::max(ChangedRect.X0 - viewX, 0), int{cols}),
-                      std::min(std::max(ChangedRect.X1 - viewX, -1), cols - 1),
-                      std::min(std::max(ChangedRect.Y0 - viewY, 0), int{rows}),
-                      std::min(std::max(ChangedRect.Y1 - viewY, -1), rows - 1)};
-            return region.firstColumn <= region.lastColumn && region.firstRow <= region.lastRow;
-        };
-
-        if (dx == 0 && dy == 0) {
-            if (ChangePending) {
-                if (!pendingRegion(regions[regionCount])) {
-                    ChangePending = false; // the change lies outside the view
-                    return;
-                }
-                ++regionCount;
-            } else if (NoRedraw) {
-                NoRedraw = false;
-                return;
-            } else {
-                regions[regionCount++] = wholeView;
-            }
-        } else if (dy == 0 && std::abs(dx) < cols) {
-            // Move the pixels already drawn; draw only the columns that scrolled in.
-            const int d = std::abs(dx), moved = CellPixels * d;
-            if (dx < 0) {
-                canvas.CopyRect(moved, 0, bitmap, 0, 0, width - moved, height);
-                regions[regionCount++] = {0, d - 1, 0, rows - 1};
-            } else {
-                canvas.CopyRect(0, 0, bitmap, moved, 0, width, height);
-                regions[regionCount++] = {cols - d, cols - 1, 0, rows - 1};
-            }
-        } else if (dx == 0 && std::abs(dy) < rows) {
-            const int d = std::abs(dy), moved = CellPixels * d;
-            if (dy < 0) {
-                canvas.CopyRect(0, moved, bitmap, 0, 0, width, height - moved);
-                regions[regionCount++] = {0, cols - 1, 0, d - 1};
-            } else {
-                canvas.CopyRect(0, 0, bitmap, 0, moved, width, height);
-                regions[regionCount++] = {0, cols - 1, rows - d, rows - 1};
-            }
-        } else {
-            // Moved in both directions, or by a whole view or more: the old pixels show
-            // nothing of the new view.
-            regions[regionCount++] = wholeView;
-        }
-        // A change still pending when the view scrolls is drawn too, not dropped.
-        if ((dx != 0 || dy != 0) && ChangePending && regionCount < 2 &&
-            pendingRegion(regions[regionCount]))
-            ++regionCount;
-        LastViewX = viewX;
-        LastViewY = viewY;
-        ChangePending = false;
-        NoRedraw = false;
-    }
-
-    const TBitmap32* tiles = tileset_ ? &tileset_->Image : nullptr;
-    for (int r = 0; r < regionCount; ++r) {
-        const Region& region = regions[r];
-        for (int row = region.firstRow; row <= region.lastRow; ++row) {
-            const int y = viewY + row;
-            if (y >= MapHeight)
+    for (int row = region.FirstRow; row <= region.LastRow; ++row) {
+        const int y = view.Y + row;
+        if (y >= MapHeight)
+            break;
+        for (int column = region.FirstColumn; column <= region.LastColumn; ++column) {
+            const int x = view.X + column;
+            if (x >= MapWidth)
                 break;
-            for (int column = region.firstColumn; column <= region.lastColumn; ++column) {
-                const int x = viewX + column;
-                if (x >= MapWidth)
-                    break;
-                DrawCell(canvas, cells[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)],
-                         tiles, offsetX + CellPixels * column, offsetY + CellPixels * row, show);
-            }
+            DrawCell(canvas, scene.Cells[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)],
+                     scene.Tiles, CellPixels * column, CellPixels * row, show);
         }
     }
+}
 
-    // The grid and the markers cover the whole view on every call.
+void TRenderer::DrawGridAndMarkers(TBitmap32& bitmap, const TMapScene& scene, TViewport view,
+                                   const TDrawOptions& show) const
+{
+    TCanvas canvas(bitmap);
+    const int viewX = view.X, viewY = view.Y, cols = view.Cols, rows = view.Rows;
     if (show.Grid) {
         for (int i = 0; i <= cols; ++i)
             if ((viewX + i) % 2 == 0)
@@ -184,15 +155,16 @@ void TRenderer::DrawMap(TBitmap32& bitmap, std::uint16_t viewX, std::uint16_t vi
             if ((viewY + j) % 2 == 0)
                 canvas.HorizontalLine(0, CellPixels * cols, CellPixels * j, RenderColours::Grid, 2);
     }
-    if (!show.Markers)
+    if (!show.Markers || !scene.Records)
         return;
-    const int startLeft = CellPixels * (map_->Header.StartX - viewX);
-    const int startTop = CellPixels * (map_->Header.StartY - viewY);
+    const TLevelRecords& records = *scene.Records;
+    const int startLeft = CellPixels * (records.Header.StartX - viewX);
+    const int startTop = CellPixels * (records.Header.StartY - viewY);
     canvas.FrameRect(startLeft, startTop, startLeft + 64, startTop + 64, RenderColours::Start);
     canvas.TextOut(startLeft + 20, startTop + 26, "Start", RenderColours::Start);
 
-    for (std::size_t n = 0; n < map_->SwitchGroups.size(); ++n) {
-        const TSwitchGroup& group = map_->SwitchGroups[n];
+    for (std::size_t n = 0; n < records.SwitchGroups.size(); ++n) {
+        const TSwitchGroup& group = records.SwitchGroups[n];
         if (group.TargetX1 != 0 || group.TargetY1 != 0)
             DrawTargetFrame(canvas, viewX, viewY, group.TargetX1, group.TargetY1, group.TargetX2,
                             group.TargetY2, RenderColours::SwitchTarget,
@@ -205,8 +177,8 @@ void TRenderer::DrawMap(TBitmap32& bitmap, std::uint16_t viewX, std::uint16_t vi
         const std::array<TWallTrigger, 25>& walls;
         TPixel colour;
         const char* text;
-    } wallKinds[] = {{map_->InsertWalls, RenderColours::InsertWallTarget, "Trigger insertion "},
-                     {map_->RemoveWalls, RenderColours::RemoveWallTarget, "Trigger removal "}};
+    } wallKinds[] = {{records.InsertWalls, RenderColours::InsertWallTarget, "Trigger insertion "},
+                     {records.RemoveWalls, RenderColours::RemoveWallTarget, "Trigger removal "}};
     for (const auto& kind : wallKinds) {
         for (std::size_t n = 0; n < kind.walls.size(); ++n) {
             const TWallTrigger& wall = kind.walls[n];
@@ -217,11 +189,12 @@ void TRenderer::DrawMap(TBitmap32& bitmap, std::uint16_t viewX, std::uint16_t vi
     }
 }
 
-TBitmap32 TRenderer::RenderWholeLevel(const TDrawOptions& show)
+TBitmap32 TRenderer::RenderWholeLevel(const TMap& map, const TTileset* tileset,
+                                      const TDrawOptions& show) const
 {
-    if (!map_ || !map_->Loaded)
+    if (!map.Loaded)
         return {};
-    TBitmap32 picture(CellPixels * map_->Width, CellPixels * map_->Height);
-    DrawMap(picture, 0, 0, map_->Width, map_->Height, 0, 0, map_->Cells, show, false);
+    TBitmap32 picture(CellPixels * map.Width, CellPixels * map.Height);
+    DrawMap(picture, LevelScene(map, tileset), {0, 0, map.Width, map.Height}, show);
     return picture;
 }

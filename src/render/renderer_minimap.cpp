@@ -3,12 +3,6 @@
 
 #include <algorithm>
 
-void TRenderer::Init()
-{
-    CursorBackground = TBitmap32(128, 128);
-    CursorSaved = false;
-}
-
 TPixel TRenderer::MiniMapColour(const TMapCell& cell)
 {
     switch (cell.FunctionCode) {
@@ -40,19 +34,19 @@ TPixel TRenderer::MiniMapColour(const TMapCell& cell)
     return RGBPixel(0x60, 0xA0, 0xC0);
 }
 
-void TRenderer::DrawMiniMap(TBitmap32& bitmap, const TCellGrid& cells, std::uint16_t width,
-                            std::uint16_t height)
+void TRenderer::DrawMiniMap(TBitmap32& bitmap, const TCellGrid& cells, int width, int height,
+                            const TMapViewState* changes) const
 {
-    if (NoRedraw)
+    if (changes && changes->NoRedraw)
         return;
-    width = std::min<std::uint16_t>(width, MapWidth);
-    height = std::min<std::uint16_t>(height, MapHeight);
+    width = std::clamp(width, 0, MapWidth);
+    height = std::clamp(height, 0, MapHeight);
     int x0 = 0, y0 = 0, x1 = width - 1, y1 = height - 1;
-    if (ChangePending) {
-        x0 = std::max(ChangedRect.X0, 0);
-        y0 = std::max(ChangedRect.Y0, 0);
-        x1 = std::min(ChangedRect.X1, width - 1);
-        y1 = std::min(ChangedRect.Y1, height - 1);
+    if (changes && changes->ChangePending) {
+        x0 = std::max(changes->ChangedRect.X0, 0);
+        y0 = std::max(changes->ChangedRect.Y0, 0);
+        x1 = std::min(changes->ChangedRect.X1, width - 1);
+        y1 = std::min(changes->ChangedRect.Y1, height - 1);
     } else {
         TCanvas(bitmap).FillRect(0, 0, MapWidth, MapHeight, RenderColours::ButtonFace);
     }
@@ -67,36 +61,35 @@ void TRenderer::DrawMiniMap(TBitmap32& bitmap, const TCellGrid& cells, std::uint
     }
 }
 
-void TRenderer::RestoreCursorBackground(TBitmap32& bitmap)
+void TRenderer::RestoreCursorBackground(TBitmap32& bitmap, TMapViewState& state) const
 {
-    if (!CursorSaved)
+    if (!state.CursorSaved)
         return;
-    TCanvas(bitmap).CopyRect(CursorRect.Left, CursorRect.Top, CursorBackground, 0, 0,
-                             CursorRect.Width(), CursorRect.Height());
-    CursorSaved = false;
+    TCanvas(bitmap).CopyRect(state.CursorRect.Left, state.CursorRect.Top, state.CursorBackground, 0,
+                             0, state.CursorRect.Width(), state.CursorRect.Height());
+    state.CursorSaved = false;
 }
 
-void TRenderer::DrawCursor(TBitmap32& bitmap, std::uint16_t viewX, std::uint16_t viewY,
-                           std::uint16_t cols, std::uint16_t rows, std::uint16_t x, std::uint16_t y,
-                           std::uint16_t width, std::uint16_t height, bool dotted, TPixel colour,
-                           const std::string& label)
+void TRenderer::DrawCursor(TBitmap32& bitmap, TViewport view, int x, int y, int width, int height,
+                           bool dotted, TPixel colour, const std::string& label,
+                           TMapViewState& state) const
 {
-    RestoreCursorBackground(bitmap);
-    const int left = CellPixels * (x - viewX), top = CellPixels * (y - viewY);
-    const int right = CellPixels * (x + width - viewX), bottom = CellPixels * (y + height - viewY);
+    RestoreCursorBackground(bitmap, state);
+    const int left = CellPixels * (x - view.X), top = CellPixels * (y - view.Y);
+    const int right = CellPixels * (x + width - view.X);
+    const int bottom = CellPixels * (y + height - view.Y);
     // The frame's area plus one pixel, cut at the view's edges.
-    CursorRect = {std::max(left, 0), std::max(top, 0), std::min(right + 1, CellPixels * cols),
-                  std::min(bottom + 1, CellPixels * rows)};
-    if (CursorRect.Width() <= 0 || CursorRect.Height() <= 0)
+    TPixelRect& saved = state.CursorRect;
+    saved = {std::max(left, 0), std::max(top, 0), std::min(right + 1, CellPixels * view.Cols),
+             std::min(bottom + 1, CellPixels * view.Rows)};
+    if (saved.Width() <= 0 || saved.Height() <= 0)
         return; // wholly outside the view: nothing to save or draw
-    if (CursorBackground.Width() < CursorRect.Width() ||
-        CursorBackground.Height() < CursorRect.Height())
-        CursorBackground.SetSize(std::max(CursorBackground.Width(), CursorRect.Width()),
-                                 std::max(CursorBackground.Height(), CursorRect.Height()));
-    TCanvas(CursorBackground)
-        .CopyRect(0, 0, bitmap, CursorRect.Left, CursorRect.Top, CursorRect.Right,
-                  CursorRect.Bottom);
-    CursorSaved = true;
+    TBitmap32& background = state.CursorBackground;
+    if (background.Width() < saved.Width() || background.Height() < saved.Height())
+        background.SetSize(std::max(background.Width(), saved.Width()),
+                           std::max(background.Height(), saved.Height()));
+    TCanvas(background).CopyRect(0, 0, bitmap, saved.Left, saved.Top, saved.Right, saved.Bottom);
+    state.CursorSaved = true;
 
     TCanvas canvas(bitmap);
     canvas.FrameRect(left, top, right, bottom, colour, 1, dotted);

@@ -6,6 +6,8 @@
 
 // A small grid of tiles of one layer: the current pattern, a preset, a saved pattern.
 // The layout is stored byte for byte in the editor's files.
+inline constexpr std::uint16_t PatternSize = 8; // a pattern holds at most 8 x 8 tiles
+
 struct TPattern
 {
     std::uint16_t Width;                              // columns in use, 0..8; 0 = no pattern

@@ -21,6 +21,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QWheelEvent>
+#include <iostream>
 
 TMainWindow::TMainWindow(TRenderer& renderer, TMap& map, TTileset& tileset, TSettings& settings,
                          TArchive& archive, IDialogs& dialogs, const std::string& programFolder)
@@ -47,8 +48,8 @@ TMainWindow::~TMainWindow()
 {
     qApp->removeEventFilter(this);
     map_.SetListener(nullptr);
+    map_.SetChangeRecord(nullptr);
     tileset_.SetListener(nullptr);
-    renderer_.SetSources(nullptr, nullptr);
 }
 
 void TMainWindow::FormCreate(const std::string& programFolder)
@@ -58,15 +59,14 @@ void TMainWindow::FormCreate(const std::string& programFolder)
     settings_.LoadSettings(programFolder, *this);
     // A damaged profile stops the archive's start with an error box; the rest still starts.
     Guard([this] { archive_.OpenArchive(settings_, *this); });
-    renderer_.Init();
     MiniMapBitmap = TBitmap32(MapWidth, MapHeight, RenderColours::ButtonFace);
     MiniMapShown = MiniMapBitmap;
     MiniMap->SetBitmap(&MiniMapShown);
     tileset_.Init(archive_, settings_.ProgramFolder);
     map_.SetListener(this);
+    map_.SetChangeRecord(&ViewState);
     map_.SetTileset(&tileset_);
     tileset_.SetListener(this);
-    renderer_.SetSources(&map_, &tileset_);
     switch (settings_.TestMapDifficulty) {
     case 0:
         Easy1->setChecked(true);
@@ -87,66 +87,30 @@ void TMainWindow::Guard(const std::function<void()>& command)
 {
     try {
         command();
-    } catch (const std::exception& error) {
+    } catch (const EInOutError& error) {
         dialogs_.Message(this, QString::fromStdString(error.what()), QStringLiteral("ZarboEditor"),
                          TMessageIcon::Error, TButtons::Ok);
+    } catch (const EConvertError& error) {
+        dialogs_.Message(this, QString::fromStdString(error.what()), QStringLiteral("ZarboEditor"),
+                         TMessageIcon::Error, TButtons::Ok);
+    } catch (const std::exception& error) {
+        // A fault of ours, not of the user's files: say so, keep the level and go on.
+        std::cerr << "ZarboEditor: internal error: " << error.what() << std::endl;
+        dialogs_.Message(
+            this, QStringLiteral("Internal error: %1").arg(QString::fromStdString(error.what())),
+            QStringLiteral("Internal error"), TMessageIcon::Error, TButtons::Ok);
     }
-}
-
-// --- mode predicates ---------------------------------------------------------------------------
-
-bool TMainWindow::IsTilePage() const
-{
-    return LayerPages->currentIndex() >= 0 && LayerPages->currentIndex() <= 2;
-}
-
-bool TMainWindow::IsObjectPage() const
-{
-    return LayerPages->currentIndex() == 3;
-}
-
-bool TMainWindow::IsTileMode() const
-{
-    return IsTilePage() && rbTileMode->isChecked();
-}
-
-bool TMainWindow::IsPatternMode() const
-{
-    return IsTilePage() && rbPatternMode->isChecked();
-}
-
-bool TMainWindow::IsBlockMode() const
-{
-    return IsTilePage() && rbBlockMode->isChecked();
-}
-
-bool TMainWindow::IsPainting() const
-{
-    return (IsTileMode() || IsPatternMode()) && !Selecting;
-}
-
-bool TMainWindow::StartsSelection() const
-{
-    const bool shift = LastShift & ssShift, ctrl = LastShift & ssCtrl;
-    return ((IsPatternMode() || IsBlockMode()) && shift) ||
-           ((IsTileMode() || IsPatternMode()) && ctrl) ||
-           (IsObjectPage() && (ObjectMode == 302 || ObjectMode == 401 || ObjectMode == 501));
-}
-
-bool TMainWindow::RightButtonScrolls() const
-{
-    return IsBlockMode() || (Selecting && (LastShift & ssLeft)) ||
-           (IsObjectPage() && StartsSelection());
 }
 
 void TMainWindow::SetLastShift(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers,
                                bool doubleClick)
 {
+    using namespace ShiftBits;
     LastShift = static_cast<std::uint8_t>(
-        (modifiers & Qt::ShiftModifier ? ssShift : 0) | (modifiers & Qt::AltModifier ? ssAlt : 0) |
-        (modifiers & Qt::ControlModifier ? ssCtrl : 0) | (buttons & Qt::LeftButton ? ssLeft : 0) |
-        (buttons & Qt::RightButton ? ssRight : 0) | (buttons & Qt::MiddleButton ? ssMiddle : 0) |
-        (doubleClick ? ssDouble : 0));
+        (modifiers & Qt::ShiftModifier ? Shift : 0) | (modifiers & Qt::AltModifier ? Alt : 0) |
+        (modifiers & Qt::ControlModifier ? Ctrl : 0) | (buttons & Qt::LeftButton ? Left : 0) |
+        (buttons & Qt::RightButton ? Right : 0) | (buttons & Qt::MiddleButton ? Middle : 0) |
+        (doubleClick ? Double : 0));
 }
 
 // --- page, mode, brush and toggles ---------------------------------------------------------------
@@ -164,14 +128,24 @@ void TMainWindow::LayerPagesChange()
         TileLayerControlsPanel->setParent(LayerPages->widget(page));
         TileLayerControlsPanel->show();
     }
-    SetEditShortcuts(page != 3);
+    SetEditShortcuts(page != ObjectPage);
+    Page = page;
     CurrentLayer = page;
     PresetGroup = std::min(page, 1);
 }
 
+void TMainWindow::SyncEditMode()
+{
+    EditMode = rbPatternMode->isChecked() ? TEditMode::Pattern
+               : rbBlockMode->isChecked() ? TEditMode::Block
+                                          : TEditMode::Tile;
+    AllLayers = cbAllLayers->isChecked();
+}
+
 void TMainWindow::EditingModeChange()
 {
-    PresetKind = rbPatternMode->isChecked() ? 0 : 1;
+    SyncEditMode();
+    PresetKind = rbPatternMode->isChecked() ? pkPattern : pkBlock;
     if (isVisible())
         LayerPages->setFocus();
     btnSavePreset->hide();
@@ -247,7 +221,7 @@ void TMainWindow::ApplyMapSize(int width, int height)
     RedrawMap();
 }
 
-void TMainWindow::ApplyShift(int direction, int count)
+void TMainWindow::ApplyShift(TShiftDirection direction, int count)
 {
     map_.ShiftMap(direction, count);
     RedrawMiniMap();
@@ -298,8 +272,7 @@ void TMainWindow::ShowMessage(const std::string& text, const std::string& captio
                      TButtons::Ok);
 }
 
-// --- window positions
-// -----------------------------------------------------------------------------
+// --- window positions --------------------------------------------------------------------------
 
 std::int32_t TMainWindow::GuiValue(TGuiValue which) const
 {

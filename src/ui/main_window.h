@@ -1,9 +1,10 @@
 #pragma once
 
-#include "game/settings.h"
+#include "editor/editing_state.h"
 #include "game/message_sink.h"
-#include "level/map_records.h"
+#include "game/settings.h"
 #include "level/map_notifications.h"
+#include "level/map_records.h"
 #include "render/renderer.h"
 #include "tiles/tileset.h"
 #include "ui/set_dialog.h"
@@ -31,9 +32,11 @@ class TMap;
 class TRenderer;
 
 // The main window: the map view on the left, the editor panel on the right, the status bar and
-// the menus. It owns the editing state every editor command reads, runs every command inside
-// one error guard, and listens to the level model and the tileset.
+// the menus. It owns the editing state every editor command reads (kept in step with its
+// controls), runs every command inside one error guard, and listens to the level model and
+// the tileset.
 class TMainWindow : public QMainWindow,
+                    public TEditingState,
                     public IMapListener,
                     public ITilesetListener,
                     public IMessageSink,
@@ -49,49 +52,13 @@ public:
     void AttachSetDialog(TSetDialog& setDialog) { SetDialog = &setDialog; }
     TSetDialog* SetDialog = nullptr;
 
-    // --- editing state ---------------------------------------------------------------------
-    std::uint16_t ViewCols = 0, ViewRows = 0;
-    std::uint16_t ViewX = 0, ViewY = 0;
-    std::uint16_t HoverX = MapWidth, HoverY = MapHeight; // 240, 60: not over the view
-    bool ClickLatch = false;
-    std::uint8_t LatchButton = 0;
-    std::uint8_t LastShift = 0; // Shift 1, Alt 2, Ctrl 4, left 8, right 16, middle 32, double 64
+    // --- the map view's pictures and what it remembers between drawings --------------------
     std::uint16_t MiniMapOffsetX = 0, MiniMapOffsetY = 0;
     TBitmap32 MiniMapBitmap;
-    TBitmap32 MiniMapShown; // MiniMapBitmap with the frame of the view
-    TBitmap32 MapBitmap;    // what MapCanvas shows
-    TBitmap32 CursorBitmap; // what CursorImage shows
-    std::int32_t CurrentLayer = 0;
-    std::int32_t PresetKind = 0;
-    std::int32_t PresetGroup = 0;
-    std::uint8_t CurrentTile = 0;
-    std::array<std::int32_t, 2> PredefinedIndex{};
-    std::array<std::array<std::int32_t, 2>, 2> PresetIndex{};
-    std::unique_ptr<TBlock> Block = std::make_unique<TBlock>();
-    std::array<TPattern, 2> SavedPattern{};
-    std::int32_t ObjectMode = 0;
-    bool Selecting = false;
-    std::uint16_t SelStartX = 0, SelStartY = 0, SelEndX = 0, SelEndY = 0;
-
-    enum TShiftBits : std::uint8_t {
-        ssShift = 1,
-        ssAlt = 2,
-        ssCtrl = 4,
-        ssLeft = 8,
-        ssRight = 16,
-        ssMiddle = 32,
-        ssDouble = 64
-    };
-
-    // --- mode predicates -----------------------------------------------------------------------
-    bool IsTilePage() const;
-    bool IsObjectPage() const;
-    bool IsTileMode() const;
-    bool IsPatternMode() const;
-    bool IsBlockMode() const;
-    bool IsPainting() const;
-    bool StartsSelection() const;
-    bool RightButtonScrolls() const;
+    TBitmap32 MiniMapShown;  // MiniMapBitmap with the frame of the view
+    TBitmap32 MapBitmap;     // what MapCanvas shows
+    TBitmap32 CursorBitmap;  // what CursorImage shows
+    TMapViewState ViewState; // the level model reports its changed cells here
 
     // --- controls (named as the editor has always named them) ----------------------------------
     TImageView* MapCanvas = nullptr;
@@ -120,13 +87,33 @@ public:
     QPushButton* btnSavePreset = nullptr;
     std::array<QLabel*, 8> StatusPanels{};
 
-    QAction *Newmap1, *Openmap1, *Reopenmap1, *Importmap1, *Savemap1, *Savemapas1, *Exportmap1,
-        *Savemapimage1, *Exit1;
-    QAction *Undo1, *Redo1, *Copy1, *Paste1;
-    QAction *Selecttileset1, *Selectnext1, *Loadcustomimage1, *Usepredefinedtiles1;
-    QAction *Setmapsize1, *Shiftmap1, *Levelproperties1;
-    QAction *LaunchGame1, *Easy1, *Moderate1, *Hard1;
-    QAction *KeyShortcuts1, *Mouseactions1, *About1;
+    QAction* Newmap1 = nullptr;
+    QAction* Openmap1 = nullptr;
+    QAction* Reopenmap1 = nullptr;
+    QAction* Importmap1 = nullptr;
+    QAction* Savemap1 = nullptr;
+    QAction* Savemapas1 = nullptr;
+    QAction* Exportmap1 = nullptr;
+    QAction* Savemapimage1 = nullptr;
+    QAction* Exit1 = nullptr;
+    QAction* Undo1 = nullptr;
+    QAction* Redo1 = nullptr;
+    QAction* Copy1 = nullptr;
+    QAction* Paste1 = nullptr;
+    QAction* Selecttileset1 = nullptr;
+    QAction* Selectnext1 = nullptr;
+    QAction* Loadcustomimage1 = nullptr;
+    QAction* Usepredefinedtiles1 = nullptr;
+    QAction* Setmapsize1 = nullptr;
+    QAction* Shiftmap1 = nullptr;
+    QAction* Levelproperties1 = nullptr;
+    QAction* LaunchGame1 = nullptr;
+    QAction* Easy1 = nullptr;
+    QAction* Moderate1 = nullptr;
+    QAction* Hard1 = nullptr;
+    QAction* KeyShortcuts1 = nullptr;
+    QAction* Mouseactions1 = nullptr;
+    QAction* About1 = nullptr;
 
     // --- operations of the map view -------------------------------------------------------------
     void UpdateViewLayout();
@@ -142,8 +129,7 @@ public:
     // The hover tracking at a MapCanvas pixel.
     void TrackHover(QPoint pixel, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
 
-    // --- file commands
-    // ----------------------------------------------------------------------------
+    // --- file commands ------------------------------------------------------------------------
     void OpenLevel(int level);
     void SaveLevel(int level);
     void ImportMapFile(const QString& path);
@@ -179,7 +165,8 @@ public:
     // False when the pointer is not where the wheel scrolls the map.
     bool FormMouseWheel(int steps, QPoint globalPos);
 
-    // Runs a command; a file or number error shows an error box and the editor goes on.
+    // Runs a command; a file or number error shows an error box, any other exception an
+    // "Internal error" box (and standard error), and the editor goes on with its level.
     void Guard(const std::function<void()>& command);
 
     // --- what the model, the tileset and the archive report ------------------------------------
@@ -190,17 +177,15 @@ public:
     void ShowMessage(const std::string& text, const std::string& caption,
                      TMessageIcon icon) override;
 
-    // --- window positions for the settings
-    // --------------------------------------------------------
+    // --- window positions for the settings -----------------------------------------------------
     std::int32_t GuiValue(TGuiValue which) const override;
     void SetGuiValue(TGuiValue which, std::int32_t value) override;
 
-    // --- the set dialog's modes 1 and 2
-    // ------------------------------------------------------------
+    // --- the set dialog's modes 1 and 2 --------------------------------------------------------
     int LevelWidth() const override;
     int LevelHeight() const override;
     void ApplyMapSize(int width, int height) override;
-    void ApplyShift(int direction, int count) override;
+    void ApplyShift(TShiftDirection direction, int count) override;
 
     TDrawOptions DisplayToggles() const;
 
@@ -220,6 +205,7 @@ private:
     void FormResize();
     void SetEditShortcuts(bool copyAndPaste);
     void ShowLevel();
+    void SyncEditMode();
     void SetLastShift(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, bool doubleClick);
     TPixel LayerColour(int layer) const;
     int ClientHeight() const;

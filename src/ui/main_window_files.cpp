@@ -189,7 +189,7 @@ void TMainWindow::Savemapimage1Click()
         dialogs_.SaveFileName(this, QStringLiteral("Save map image"),
                               QStringLiteral("Image (*.bmp)|*.bmp"), QStringLiteral("bmp"));
     if (!path.isEmpty())
-        renderer_.SaveMapImage(path.toStdString(), DisplayToggles());
+        renderer_.SaveMapImage(path.toStdString(), map_, &tileset_, DisplayToggles());
 }
 
 void TMainWindow::Exit1Click()

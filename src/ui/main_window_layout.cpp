@@ -259,6 +259,10 @@ void TMainWindow::BuildEditorPanel()
     for (QAbstractButton* button : std::initializer_list<QAbstractButton*>{
              rbTileMode, rbPatternMode, rbBlockMode, cbAllLayers})
         connect(button, &QAbstractButton::clicked, this, [this] { EditingModeChange(); });
+    // The editing state follows the controls however they change, by click or by code.
+    for (QAbstractButton* button : std::initializer_list<QAbstractButton*>{
+             rbTileMode, rbPatternMode, rbBlockMode, cbAllLayers})
+        connect(button, &QAbstractButton::toggled, this, [this] { SyncEditMode(); });
 
     auto* paintMethod = new QWidget(TileLayerControlsPanel);
     paintMethod->setObjectName(QStringLiteral("PaintMethodPanel"));

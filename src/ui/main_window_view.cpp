@@ -61,7 +61,7 @@ void TMainWindow::UpdateViewLayout()
     MapBitmap.SetSize(CellPixels * ViewCols, CellPixels * ViewRows);
     MapCanvas->SetPixelSize(MapBitmap.Width(), MapBitmap.Height());
     // The picture was resized: the next drawing must be a whole one.
-    renderer_.LastViewX = static_cast<std::uint16_t>(MapWidth * 2);
+    ViewState.ForgetOrigin();
     const int canvasWidth = MapCanvas->width(), canvasHeight = MapCanvas->height();
 
     const QSignalBlocker blockH(MapScrollH), blockV(MapScrollV);
@@ -114,8 +114,8 @@ void TMainWindow::RedrawMap()
 {
     if (!map_.Loaded)
         return;
-    renderer_.DrawMap(MapBitmap, ViewX, ViewY, ViewCols, ViewRows, 0, 0, map_.Cells,
-                      DisplayToggles(), true);
+    renderer_.DrawMapIncremental(MapBitmap, LevelScene(map_, &tileset_),
+                                 {ViewX, ViewY, ViewCols, ViewRows}, DisplayToggles(), ViewState);
     UpdateCursor();
     MapCanvas->update();
 }
@@ -124,7 +124,7 @@ void TMainWindow::RedrawMiniMap()
 {
     if (!map_.Loaded)
         return;
-    renderer_.DrawMiniMap(MiniMapBitmap, map_.Cells, map_.Width, map_.Height);
+    renderer_.DrawMiniMap(MiniMapBitmap, map_.Cells(), map_.Width, map_.Height, &ViewState);
     DrawMiniMapFrame();
 }
 
@@ -180,8 +180,9 @@ void TMainWindow::TrackHover(QPoint pixel, Qt::MouseButtons buttons,
     // A message's text as the hint of the view, on the Objects page.
     const TMapCell& cell = map_.Cell(x, y);
     QString hint;
-    if (IsObjectPage() && cell.FunctionCode == MessageCode && cell.Link < map_.Messages.size()) {
-        for (const auto& line : map_.Messages[cell.Link].Text) {
+    if (IsObjectPage() && cell.FunctionCode == MessageCode &&
+        cell.Link < map_.Records().Messages.size()) {
+        for (const auto& line : map_.Records().Messages[cell.Link].Text) {
             const QString text = QString::fromLatin1(
                 line.data(), static_cast<qsizetype>(strnlen(line.data(), line.size())));
             if (!text.isEmpty())
@@ -191,10 +192,11 @@ void TMainWindow::TrackHover(QPoint pixel, Qt::MouseButtons buttons,
     QToolTip::hideText();
     MapCanvas->setToolTip(hint.trimmed());
 
-    if ((buttons & Qt::RightButton) && RightButtonScrolls()) {
+    const THoverStep step = DecideHover(*this, x, y, buttons & Qt::RightButton);
+    if (step.Scroll) {
         // Keep the grabbed cell under the pointer.
-        MapScrollH->setValue(ViewX + (HoverX - x));
-        MapScrollV->setValue(ViewY + (HoverY - y));
+        MapScrollH->setValue(step.ViewX);
+        MapScrollV->setValue(step.ViewY);
     } else {
         HoverX = static_cast<std::uint16_t>(x);
         HoverY = static_cast<std::uint16_t>(y);
@@ -224,7 +226,7 @@ void TMainWindow::UpdateCursor()
         return;
     const bool overMap = IsPointerOverMap() && HoverX < map_.Width && HoverY < map_.Height;
     if (!overMap) {
-        renderer_.RestoreCursorBackground(MapBitmap);
+        renderer_.RestoreCursorBackground(MapBitmap, ViewState);
         CursorImage->hide();
         MapCanvas->update();
         return;
@@ -234,67 +236,64 @@ void TMainWindow::UpdateCursor()
         std::string label;
         std::uint16_t size = 1;
         switch (ObjectMode) {
-        case 100:
+        case ObjectModes::Monster:
             colour = MarkerColours[ckMonster];
             break;
-        case 101:
+        case ObjectModes::MonsterTrigger:
             colour = MarkerColours[ckMonsterTrigger];
             break;
-        case 200:
+        case ObjectModes::TeleportStart:
             colour = MarkerColours[ckTeleport];
             label = "Start";
             break;
-        case 201:
+        case ObjectModes::TeleportTarget:
             colour = MarkerColours[ckTeleport];
             label = "Targ";
             break;
-        case 300:
+        case ObjectModes::SwitchDown:
             colour = MarkerColours[ckSwitch];
             break;
-        case 301:
+        case ObjectModes::SwitchUp:
             colour = MarkerColours[ckSwitch];
             label = "Up";
             break;
-        case 400:
+        case ObjectModes::InsertWallTrigger:
             colour = MarkerColours[ckInsertWall];
             break;
-        case 500:
+        case ObjectModes::RemoveWallTrigger:
             colour = MarkerColours[ckRemoveWall];
             break;
-        case 99:
+        case ObjectModes::StartPosition:
             colour = StartBrushColour;
             size = 2;
             break;
         default:
             break;
         }
-        renderer_.DrawCursor(MapBitmap, ViewX, ViewY, ViewCols, ViewRows, HoverX, HoverY, size,
-                             size, true, colour, label);
+        renderer_.DrawCursor(MapBitmap, {ViewX, ViewY, ViewCols, ViewRows}, HoverX, HoverY, size,
+                             size, true, colour, label, ViewState);
     } else if (Selecting) {
         const int x0 = std::min(SelStartX, SelEndX), x1 = std::max(SelStartX, SelEndX);
         const int y0 = std::min(SelStartY, SelEndY), y1 = std::max(SelStartY, SelEndY);
         TPixel colour = SelectionColour;
-        if (IsObjectPage() && ObjectMode == 302)
+        if (IsObjectPage() && ObjectMode == ObjectModes::SwitchTargetArea)
             colour = MarkerColours[ckSwitch];
-        else if (IsObjectPage() && ObjectMode == 401)
+        else if (IsObjectPage() && ObjectMode == ObjectModes::InsertWallTargetArea)
             colour = MarkerColours[ckInsertWall];
-        else if (IsObjectPage() && ObjectMode == 501)
+        else if (IsObjectPage() && ObjectMode == ObjectModes::RemoveWallTargetArea)
             colour = MarkerColours[ckRemoveWall];
-        else if (IsTileMode() || (IsPatternMode() && !(LastShift & ssShift)) ||
-                 (IsBlockMode() && !cbAllLayers->isChecked()))
+        else if (IsTileMode() || (IsPatternMode() && !(LastShift & ShiftBits::Shift)) ||
+                 (IsBlockMode() && !AllLayers))
             colour = LayerColour(CurrentLayer);
-        renderer_.DrawCursor(MapBitmap, ViewX, ViewY, ViewCols, ViewRows,
-                             static_cast<std::uint16_t>(x0), static_cast<std::uint16_t>(y0),
-                             static_cast<std::uint16_t>(x1 - x0 + 1),
-                             static_cast<std::uint16_t>(y1 - y0 + 1), false, colour, "");
+        renderer_.DrawCursor(MapBitmap, {ViewX, ViewY, ViewCols, ViewRows}, x0, y0, x1 - x0 + 1,
+                             y1 - y0 + 1, false, colour, "", ViewState);
         StatusPanels[1]->setText(QStringLiteral("%1 x %2").arg(x1 - x0 + 1).arg(y1 - y0 + 1));
     } else if (settings_.DrawPaintBrush && IsPainting()) {
-        renderer_.DrawCursor(MapBitmap, ViewX, ViewY, ViewCols, ViewRows, HoverX, HoverY,
-                             static_cast<std::uint16_t>(tbBrushWidth->value()),
-                             static_cast<std::uint16_t>(tbBrushHeight->value()), true,
-                             LayerColour(CurrentLayer), "");
+        renderer_.DrawCursor(MapBitmap, {ViewX, ViewY, ViewCols, ViewRows}, HoverX, HoverY,
+                             tbBrushWidth->value(), tbBrushHeight->value(), true,
+                             LayerColour(CurrentLayer), "", ViewState);
     } else {
-        renderer_.RestoreCursorBackground(MapBitmap);
+        renderer_.RestoreCursorBackground(MapBitmap, ViewState);
     }
     CursorImage->setVisible(IsBlockMode() && Block->Width > 0 && Block->Height > 0 && !Selecting);
     MapCanvas->update();
@@ -306,15 +305,14 @@ void TMainWindow::RenderBlockCursor()
         return;
     const int w = Block->Width, h = Block->Height;
     CursorBitmap = TBitmap32(CellPixels * w + 1, CellPixels * h + 1, RenderColours::EmptyCell);
-    const bool all = cbAllLayers->isChecked();
+    const bool all = AllLayers;
     const TDrawOptions show{CurrentLayer == 0 || all,
                             CurrentLayer == 1 || all,
                             CurrentLayer == 2 || all,
                             all,
                             false,
                             false};
-    renderer_.DrawMap(CursorBitmap, 0, 0, static_cast<std::uint16_t>(w),
-                      static_cast<std::uint16_t>(h), 0, 0, Block->Cells, show, false);
+    renderer_.DrawMap(CursorBitmap, {Block->Cells, nullptr, &tileset_.Image}, {0, 0, w, h}, show);
     TCanvas(CursorBitmap)
         .FrameRect(0, 0, CellPixels * w + 1, CellPixels * h + 1,
                    all ? SelectionColour : LayerColour(CurrentLayer));

@@ -71,18 +71,20 @@ TSetDialog::TSetDialog(QWidget* parent, ISetDialogHost& host, IDialogs& dialogs)
         QRadioButton** button;
         const char* name;
         const char* caption;
-        int left, top, tag;
-    } directions[] = {{&ShiftMap_RbLeft, "ShiftMap_RbLeft", "Left", 96, 8, 1},
-                      {&ShiftMap_RbUp, "ShiftMap_RbUp", "Up", 32, 8, 2},
-                      {&ShiftMap_RbRight, "ShiftMap_RbRight", "Right", 96, 32, 3},
-                      {&ShiftMap_RbDown, "ShiftMap_RbDown", "Down", 32, 32, 4}};
+        int left, top;
+        TShiftDirection direction;
+    } directions[] = {
+        {&ShiftMap_RbLeft, "ShiftMap_RbLeft", "Left", 96, 8, TShiftDirection::Left},
+        {&ShiftMap_RbUp, "ShiftMap_RbUp", "Up", 32, 8, TShiftDirection::Up},
+        {&ShiftMap_RbRight, "ShiftMap_RbRight", "Right", 96, 32, TShiftDirection::Right},
+        {&ShiftMap_RbDown, "ShiftMap_RbDown", "Down", 32, 32, TShiftDirection::Down}};
     for (const auto& each : directions) {
         auto* button = new QRadioButton(QString::fromLatin1(each.caption), ShiftMap_Menu);
         button->setObjectName(QString::fromLatin1(each.name));
         button->move(each.left, each.top);
-        const int tag = each.tag;
+        const TShiftDirection direction = each.direction;
         connect(button, &QRadioButton::clicked, this,
-                [this, tag] { ShiftMap_SelectDirection(tag); });
+                [this, direction] { ShiftMap_SelectDirection(direction); });
         *each.button = button;
     }
     MakeLabel(ShiftMap_Menu, QStringLiteral("Tiles count:"), 16, 64);
@@ -189,10 +191,10 @@ void TSetDialog::BtnOKClick()
         return;
     }
     case smShift:
-        if (ShiftDirection < 1)
+        if (!ShiftDirection)
             return; // no direction chosen yet: the dialog stays open
         done(1);
-        host_.ApplyShift(ShiftDirection - 1, ShiftMap_NumTiles->value());
+        host_.ApplyShift(*ShiftDirection, ShiftMap_NumTiles->value());
         return;
     default:
         done(1);
@@ -210,9 +212,9 @@ void TSetDialog::reject()
     BtnCancelClick();
 }
 
-void TSetDialog::ShiftMap_SelectDirection(int tag)
+void TSetDialog::ShiftMap_SelectDirection(TShiftDirection direction)
 {
-    ShiftDirection = tag;
+    ShiftDirection = direction;
 }
 
 bool TSetDialog::eventFilter(QObject* watched, QEvent* event)

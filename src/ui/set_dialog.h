@@ -1,6 +1,9 @@
 #pragma once
 
+#include "level/map.h"
+
 #include <QDialog>
+#include <optional>
 
 class IDialogs;
 class QListWidget;
@@ -17,7 +20,7 @@ public:
     virtual int LevelWidth() const = 0;
     virtual int LevelHeight() const = 0;
     virtual void ApplyMapSize(int width, int height) = 0;
-    virtual void ApplyShift(int direction, int count) = 0;
+    virtual void ApplyShift(TShiftDirection direction, int count) = 0;
 };
 
 // One small modal dialog for four commands: set the map size (mode 1), shift the map (2),
@@ -31,21 +34,21 @@ public:
     TSetDialog(QWidget* parent, ISetDialogHost& host, IDialogs& dialogs);
 
     int Mode = 0;
-    int ShiftDirection = 0; // tag of the direction clicked last: 1 left, 2 up, 3 right, 4 down
+    std::optional<TShiftDirection> ShiftDirection; // the direction clicked last
 
-    QWidget* SetMapSize_Menu;
-    QSpinBox* SetMapSize_Width;
-    QSpinBox* SetMapSize_Height;
-    QWidget* ShiftMap_Menu;
-    QRadioButton* ShiftMap_RbLeft;
-    QRadioButton* ShiftMap_RbUp;
-    QRadioButton* ShiftMap_RbRight;
-    QRadioButton* ShiftMap_RbDown;
-    QSpinBox* ShiftMap_NumTiles;
-    QWidget* LevelSelection_Menu;
-    QListWidget* LevelSelection_List;
-    QWidget* TilesetSelection_Menu;
-    QListWidget* TilesetSelection_List;
+    QWidget* SetMapSize_Menu = nullptr;
+    QSpinBox* SetMapSize_Width = nullptr;
+    QSpinBox* SetMapSize_Height = nullptr;
+    QWidget* ShiftMap_Menu = nullptr;
+    QRadioButton* ShiftMap_RbLeft = nullptr;
+    QRadioButton* ShiftMap_RbUp = nullptr;
+    QRadioButton* ShiftMap_RbRight = nullptr;
+    QRadioButton* ShiftMap_RbDown = nullptr;
+    QSpinBox* ShiftMap_NumTiles = nullptr;
+    QWidget* LevelSelection_Menu = nullptr;
+    QListWidget* LevelSelection_List = nullptr;
+    QWidget* TilesetSelection_Menu = nullptr;
+    QListWidget* TilesetSelection_List = nullptr;
 
     void FillLists(const TArchive& archive);
     // Shows the dialog modally in a mode; returns 1 for OK, 2 for Cancel.
@@ -56,7 +59,7 @@ public:
 
     void BtnOKClick();
     void BtnCancelClick();
-    void ShiftMap_SelectDirection(int tag);
+    void ShiftMap_SelectDirection(TShiftDirection direction);
 
 protected:
     // Sees every key first, whichever control has the focus: Enter is OK, Escape Cancel.

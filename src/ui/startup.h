@@ -23,7 +23,7 @@ struct TEditor
     TEditor(IDialogs& dialogs, const std::string& programFolder, const QStringList& arguments);
 
     TRenderer Renderer;
-    std::unique_ptr<TMap> Map = std::make_unique<TMap>(Renderer);
+    std::unique_ptr<TMap> Map = std::make_unique<TMap>(); // reports to the map view once it exists
     TTileset Tileset;
     TSettings Settings;
     TArchive Archive;

@@ -46,8 +46,7 @@ TEST(DemoGame, LevelsUseEveryKindOfObject)
     bool teleportBothEnds = false, removalTarget = false, insertionTarget = false;
     bool wallWithKey = false, wallWithoutKey = false, messageText = false, animation = false;
     bool monsterType = false;
-    TRenderer changes;
-    auto map = std::make_unique<TMap>(changes);
+    auto map = std::make_unique<TMap>();
     for (int level = 0; level < archive.LevelCount(); ++level) {
         map->LoadFromArchive(level, archive);
         for (int x = 0; x < MapWidth; ++x)
@@ -57,21 +56,22 @@ TEST(DemoGame, LevelsUseEveryKindOfObject)
                 if (found.Kind == ckItem)
                     itemCodes.insert(map->Cell(x, y).FunctionCode);
             }
-        for (const TTeleport& teleport : map->Teleports)
+        for (const TTeleport& teleport : map->Records().Teleports)
             teleportBothEnds |= teleport.StartPos != 0 && teleport.TargetPos != 0;
-        for (const TSwitchGroup& group : map->SwitchGroups) {
+        for (const TSwitchGroup& group : map->Records().SwitchGroups) {
             const bool target = group.TargetX1 != 0 || group.TargetY1 != 0;
             removalTarget |= target && group.SwitchType == 0 && group.SwitchPos[0] != FreeSlot;
             insertionTarget |= target && group.SwitchType == 1 && group.SwitchPos[0] != FreeSlot;
         }
-        for (const TWallTrigger& wall : map->InsertWalls)
+        for (const TWallTrigger& wall : map->Records().InsertWalls)
             wallWithoutKey |= wall.TargetX1 != FreeSlot && wall.KeyType == 0;
-        for (const TWallTrigger& wall : map->RemoveWalls)
+        for (const TWallTrigger& wall : map->Records().RemoveWalls)
             wallWithKey |= wall.TargetX1 != FreeSlot && wall.KeyType == 2;
-        messageText |= map->Messages[0].X != FreeSlot && map->Messages[0].Text[0][0] != 0;
-        animation |= map->Properties.Animations[0].AnimType != 0;
-        monsterType |= map->MonsterTypes[0].SpriteSet != FreeSlot;
-        EXPECT_NE(map->Properties.SwitchDownTile, map->Properties.SwitchUpTile);
+        messageText |=
+            map->Records().Messages[0].X != FreeSlot && map->Records().Messages[0].Text[0][0] != 0;
+        animation |= map->Records().Properties.Animations[0].AnimType != 0;
+        monsterType |= map->Records().MonsterTypes[0].SpriteSet != FreeSlot;
+        EXPECT_NE(map->Records().Properties.SwitchDownTile, map->Records().Properties.SwitchUpTile);
     }
     for (TCodeKind kind : {ckNone, ckItem, ckTeleport, ckSwitch, ckInsertWall, ckRemoveWall,
                            ckMonster, ckMonsterTrigger})

@@ -1,6 +1,6 @@
 #include "game/archive.h"
-#include "game/settings.h"
 #include "game/message_sink.h"
+#include "game/settings.h"
 #include "gfx/errors.h"
 #include "support/temp_folder.h"
 
@@ -211,14 +211,16 @@ TEST_F(GameFolder, SectionsAreReadAndWrittenInPlace)
     archive.Levels.resize(2);
 
     std::vector<std::uint8_t> section(SectionSizes[4]);
-    archive.ReadLevelSection(section.data(), 1, 4);
+    archive.ReadLevelSection(section, 1, 4);
     const std::int64_t offset = archive.LevelSectionOffset(1, 4);
     EXPECT_EQ(section[0], offset % 251);
     EXPECT_EQ(section[505], (offset + 505) % 251);
 
     std::fill(section.begin(), section.end(), 0xAB);
-    archive.WriteLevelSection(section.data(), 1, 4);
+    archive.WriteLevelSection(section, 1, 4);
     const std::string after = folder.Read("ZARBO.DAT");
+    std::vector<std::uint8_t> tooShort(SectionSizes[4] - 1);
+    EXPECT_THROW(archive.WriteLevelSection(tooShort, 1, 4), std::invalid_argument);
     ASSERT_EQ(after.size(), size);
     std::string expected = Bytes(size);
     expected.replace(static_cast<std::size_t>(offset), 506, 506, '\xAB');

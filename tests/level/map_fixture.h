@@ -1,11 +1,31 @@
 #pragma once
 
 #include "level/map.h"
-#include "render/renderer.h"
+#include "render/geometry.h"
 #include "tiles/tileset.h"
 
+#include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
+
+// The cells the model reported as changed, as one rectangle, and the operations begun.
+class RecordingChangeRecord : public IChangeRecord
+{
+public:
+    std::optional<TCellRect> changed;
+    int begins = 0;
+
+    void BeginChange() override { ++begins; }
+    void MarkCellChanged(std::uint16_t x, std::uint16_t y) override
+    {
+        if (!changed)
+            changed = TCellRect{x, y, x, y};
+        changed = TCellRect{std::min<int>(changed->X0, x), std::min<int>(changed->Y0, y),
+                            std::max<int>(changed->X1, x), std::max<int>(changed->Y1, y)};
+    }
+};
 
 class RecordingMapListener : public IMapListener
 {
@@ -36,10 +56,10 @@ protected:
     static constexpr std::uint8_t SwitchDownTile = 20;
     static constexpr std::uint8_t SwitchUpTile = 21;
 
-    TRenderer renderer;
+    RecordingChangeRecord changes;
     RecordingMapListener listener;
     TTileset tiles; // item tile i is 100 + i, window-edge tile i is 200 + i
-    std::unique_ptr<TMap> owned = std::make_unique<TMap>(renderer);
+    std::unique_ptr<TMap> owned = std::make_unique<TMap>(changes);
     TMap& map = *owned;
 
     MapTest()
@@ -50,11 +70,33 @@ protected:
             tiles.WindowEdgeTiles[i] = static_cast<std::uint8_t>(200 + i);
         map.SetListener(&listener);
         map.SetTileset(&tiles);
+        ClearTestLevel();
+    }
+
+    // An empty level with the fixture's blank and switch tiles.
+    void ClearTestLevel()
+    {
         map.ClearLevel();
-        map.Properties.BlankTile = BlankTile;
-        map.Properties.SwitchDownTile = SwitchDownTile;
-        map.Properties.SwitchUpTile = SwitchUpTile;
+        TLevelProperties properties = map.Records().Properties;
+        properties.BlankTile = BlankTile;
+        properties.SwitchDownTile = SwitchDownTile;
+        properties.SwitchUpTile = SwitchUpTile;
+        map.SetLevelProperties(properties);
         map.ObjectsChanged = 0;
+    }
+    // Cells and tables set as a load would leave them, past the write path: for data the
+    // editor itself never writes. The history starts empty.
+    void Arrange(const std::function<void(TCellGrid&, TLevelRecords&)>& edit)
+    {
+        auto cells = std::make_unique<TCellGrid>(map.Cells());
+        TLevelRecords records = map.Records();
+        edit(*cells, records);
+        map.ReplaceLevel(*cells, records, map.LevelIndex);
+        map.ObjectsChanged = 0;
+    }
+    static TMapCell& At(TCellGrid& cells, int x, int y)
+    {
+        return cells[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)];
     }
 
     static TMapCell Object(std::uint16_t code, std::uint8_t link, std::uint8_t background = 50)
@@ -68,7 +110,7 @@ protected:
     // One undo step made of the given writes.
     template <typename... Writes> void Step(Writes... writes)
     {
-        map.NewGroup = true;
+        TEditStep step(map);
         (writes(), ...);
     }
 };

@@ -8,7 +8,7 @@ namespace {
 
 void PaintRectangle(TMap& map, int x0, int y0, int width, int height, std::uint8_t tile)
 {
-    map.NewGroup = true;
+    TEditStep step(map);
     for (int x = x0; x < x0 + width; ++x)
         for (int y = y0; y < y0 + height; ++y)
             map.SetCell(x, y, TMapCell{tile, NoTile, NoTile, NoLink, NoCode});
@@ -49,11 +49,11 @@ TEST_F(MapTest, UndoRedoUndoEndsWhereTheFirstUndoDid)
     PaintRectangle(map, 0, 0, 2, 2, 1);
     PaintRectangle(map, 1, 1, 2, 2, 2);
     map.Undo();
-    TCellGrid afterFirstUndo = map.Cells;
+    TCellGrid afterFirstUndo = map.Cells();
     map.Redo();
     EXPECT_EQ(map.Cell(2, 2).Background, 2);
     map.Undo();
-    EXPECT_EQ(map.Cells, afterFirstUndo);
+    EXPECT_EQ(map.Cells(), afterFirstUndo);
     EXPECT_EQ(map.Cell(1, 1).Background, 1);
 }
 
@@ -77,15 +77,15 @@ TEST_F(MapTest, AStepLongerThanTheRingLosesItsOldestPart)
 {
     // One step of 32778 changes; change i writes foreground i / 14400 + 1 into cell i % 14400.
     constexpr int Changes = TMap::HistorySize + 10;
-    map.NewGroup = true;
+    TEditStep step(map);
     for (int i = 0; i < Changes; ++i) {
         const int cell = i % (MapWidth * MapHeight);
         map.SetCell(
             cell / MapHeight, cell % MapHeight,
             TMapCell{NoTile, static_cast<std::uint8_t>(i / 14400 + 1), NoTile, NoLink, NoCode});
     }
-    EXPECT_EQ(map.HistoryOldest, 11);
-    EXPECT_EQ(map.HistoryPos, 10);
+    EXPECT_EQ(map.HistoryOldest(), 11);
+    EXPECT_EQ(map.HistoryPos(), 10);
 
     map.Undo();
     EXPECT_FALSE(map.CanUndo());
@@ -135,8 +135,6 @@ TLevelRecords Normalised(TLevelRecords records)
         for (std::size_t i = 0; i < 8; ++i)
             std::tie(trigger.MonsterType[i], trigger.MonsterPos[i]) = slots[i];
     }
-    records.InsertWalls = {};
-    records.RemoveWalls = {};
     return records;
 }
 
@@ -189,27 +187,51 @@ TMapCell RandomCell(std::mt19937& random)
 TEST_F(MapTest, RandomEditsUndoAndRedoExactly)
 {
     std::mt19937 random(20261215);
-    const Snapshot start{map.Cells, map.Records()};
+    const Snapshot start{map.Cells(), map.Records()};
 
     int steps = 0;
-    while (map.HistoryPos < 30000 && steps < 4000) {
-        map.NewGroup = true;
+    while (map.HistoryPos() < 30000 && steps < 4000) {
+        TEditStep step(map);
         const int writes = 1 + static_cast<int>(random() % 5);
         for (int i = 0; i < writes; ++i) // a small area, so objects collide often
             map.SetCell(static_cast<int>(random() % 12), static_cast<int>(random() % 6),
                         RandomCell(random));
         ++steps;
     }
-    ASSERT_EQ(map.HistoryOldest, 0); // nothing was pushed out
-    const Snapshot edited{map.Cells, map.Records()};
+    ASSERT_EQ(map.HistoryOldest(), 0); // nothing was pushed out
+    const Snapshot edited{map.Cells(), map.Records()};
 
     while (map.CanUndo())
         map.Undo();
-    EXPECT_EQ(map.Cells, start.cells);
+    EXPECT_EQ(map.Cells(), start.cells);
     ExpectSameTables(map.Records(), start.records);
 
     while (map.CanRedo())
         map.Redo();
-    EXPECT_EQ(map.Cells, edited.cells);
+    EXPECT_EQ(map.Cells(), edited.cells);
     ExpectSameTables(map.Records(), edited.records);
+}
+
+// A wall trigger's key and tile live in its table: undo and redo put them back with the cell.
+TEST_F(MapTest, UndoAndRedoRestoreTheWallTriggerTable)
+{
+    map.PlaceObject(10, 10, ckInsertWall, 2, 2); // gold key
+    const TWallTrigger gold = map.Records().InsertWalls[2];
+    map.PlaceObject(20, 10, ckInsertWall, 2, 0); // the same trigger without a key
+    const TWallTrigger keyless = map.Records().InsertWalls[2];
+    ASSERT_EQ(keyless.KeyType, 0);
+
+    map.Undo();
+    EXPECT_EQ(map.Cell(10, 10).Link, 2);
+    EXPECT_EQ(map.Records().InsertWalls[2].KeyType, gold.KeyType);
+    EXPECT_EQ(map.Records().InsertWalls[2].TriggerTile, gold.TriggerTile);
+
+    map.Redo();
+    EXPECT_EQ(map.Records().InsertWalls[2].KeyType, keyless.KeyType);
+    EXPECT_EQ(map.Records().InsertWalls[2].TriggerTile, keyless.TriggerTile);
+
+    map.Undo();
+    map.Undo();
+    EXPECT_EQ(map.Records().InsertWalls[2].KeyType, 0);
+    EXPECT_EQ(map.Records().InsertWalls[2].TriggerTile, 0);
 }

@@ -16,10 +16,10 @@ TEST_F(MapTest, PlaceItemShowsCollectiblesAndKeepsSpikeAndLavaBackgrounds)
         map.PlaceItem(4, 4, each.item);
         EXPECT_EQ(map.Cell(4, 4), (TMapCell{each.background, NoTile, NoTile, NoLink, each.code}));
     }
-    const std::int32_t recorded = map.HistoryPos;
+    const std::int32_t recorded = map.HistoryPos();
     map.PlaceItem(4, 4, 14);
     map.PlaceItem(4, 4, -1);
-    EXPECT_EQ(map.HistoryPos, recorded);
+    EXPECT_EQ(map.HistoryPos(), recorded);
 }
 
 TEST_F(MapTest, PlaceObjectOfEveryKind)
@@ -50,12 +50,9 @@ TEST_F(MapTest, PlaceObjectOfEveryKind)
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(each.what);
-        map.ClearLevel();
-        map.Properties.BlankTile = BlankTile;
-        map.Properties.SwitchDownTile = SwitchDownTile;
-        map.Properties.SwitchUpTile = SwitchUpTile;
+        ClearTestLevel();
         map.SetCell(8, 8, each.under);
-        map.PlaceObject(8, 8, each.kind, each.index, each.link);
+        map.PlaceObject(8, 8, static_cast<TCodeKind>(each.kind), each.index, each.link);
         EXPECT_EQ(map.Cell(8, 8), each.expected);
         map.Undo();
         EXPECT_EQ(map.Cell(8, 8), each.under);
@@ -65,25 +62,25 @@ TEST_F(MapTest, PlaceObjectOfEveryKind)
 TEST_F(MapTest, PlacedObjectsReachTheirTables)
 {
     map.SetCell(1, 1, Object(26, 0));
-    map.PlaceObject(1, 1, 7, 5, NoLink);
-    EXPECT_EQ(map.Teleports[3].StartPos, 0);
+    map.PlaceObject(1, 1, ckMonsterTrigger, 5, NoLink);
+    EXPECT_EQ(map.Records().Teleports[3].StartPos, 0);
 
-    map.PlaceObject(2, 2, 4, 2, 2);
-    EXPECT_EQ(map.InsertWalls[2].KeyType, 2);
-    EXPECT_EQ(map.InsertWalls[2].TriggerTile, 117); // the gold keyhole
+    map.PlaceObject(2, 2, ckInsertWall, 2, 2);
+    EXPECT_EQ(map.Records().InsertWalls[2].KeyType, 2);
+    EXPECT_EQ(map.Records().InsertWalls[2].TriggerTile, 117); // the gold keyhole
 
-    map.PlaceObject(3, 3, 3, 4, 0);
-    EXPECT_EQ(map.SwitchGroups[4].SwitchState[0], SwitchUpTile);
+    map.PlaceObject(3, 3, ckSwitch, 4, 0);
+    EXPECT_EQ(map.Records().SwitchGroups[4].SwitchState[0], SwitchUpTile);
 }
 
 TEST_F(MapTest, SwitchStateChangesTheStateNotTheGraphic)
 {
-    map.PlaceObject(6, 6, 3, 0, 0); // shows the down tile, state up
+    map.PlaceObject(6, 6, ckSwitch, 0, 0); // shows the down tile, state up
     map.ObjectsChanged = 0;
     map.SetSwitchState(0, 0, 0);
     EXPECT_EQ(map.Cell(6, 6).Background, SwitchDownTile);
     EXPECT_EQ(map.Cell(6, 6).Link, 0);
-    EXPECT_EQ(map.SwitchGroups[0].SwitchState[0], SwitchDownTile);
+    EXPECT_EQ(map.Records().SwitchGroups[0].SwitchState[0], SwitchDownTile);
     EXPECT_EQ(map.ObjectsChanged, ocSwitchGroups);
 
     map.ObjectsChanged = 0;
@@ -99,7 +96,7 @@ TEST_F(MapTest, MessageTextIsCutToTenLinesOfFifty)
     lines[9] = "tenth";
     lines[10] = "eleventh";
     map.SetMessageText(3, lines);
-    const auto& text = map.Messages[3].Text;
+    const auto& text = map.Records().Messages[3].Text;
     EXPECT_EQ(std::string(text[0].data(), 50), std::string(50, 'x'));
     EXPECT_EQ(std::string(text[9].data()), "tenth");
     EXPECT_EQ(map.ObjectsChanged, ocMessages);
@@ -112,25 +109,23 @@ TEST_F(MapTest, MessageTextIsCutToTenLinesOfFifty)
 
 TEST_F(MapTest, TableSettersReportTheCellsTheyTouch)
 {
-    map.Header.StartX = 10;
-    map.Header.StartY = 10;
-    TRenderer& record = renderer;
-    record.ChangePending = false;
+    map.SetStartPosition(10, 10);
+    changes.changed.reset();
     map.SetStartPosition(50, 20);
-    EXPECT_EQ(record.ChangedRect, (TCellRect{10, 10, 50, 20}));
+    EXPECT_EQ(changes.changed, (TCellRect{10, 10, 50, 20}));
     EXPECT_EQ(map.ObjectsChanged & ocStartPosition, ocStartPosition);
 
     map.SetSwitchTarget(2, 30, 30, 35, 32, 1);
-    record.ChangePending = false;
+    changes.changed.reset();
     map.SetSwitchTarget(2, 5, 6, 7, 8, 0); // the old area with its label, then the new corner
-    EXPECT_EQ(record.ChangedRect, (TCellRect{5, 6, 37, 32}));
-    EXPECT_EQ(map.SwitchGroups[2].SwitchType, 0);
-    EXPECT_EQ(map.SwitchGroups[2].TargetY2, 8);
+    EXPECT_EQ(changes.changed, (TCellRect{5, 6, 37, 32}));
+    EXPECT_EQ(map.Records().SwitchGroups[2].SwitchType, 0);
+    EXPECT_EQ(map.Records().SwitchGroups[2].TargetY2, 8);
 
     map.SetRemoveWallTarget(1, 10, 10, 12, 12);
-    record.ChangePending = false;
+    changes.changed.reset();
     map.SetRemoveWallTarget(1, FreeSlot, FreeSlot, FreeSlot, FreeSlot); // clearing
-    EXPECT_EQ(record.ChangedRect, (TCellRect{9, 9, 14, 12}));
-    EXPECT_EQ(map.RemoveWalls[1].TargetX1, FreeSlot);
+    EXPECT_EQ(changes.changed, (TCellRect{9, 9, 14, 12}));
+    EXPECT_EQ(map.Records().RemoveWalls[1].TargetX1, FreeSlot);
     EXPECT_EQ(map.ObjectsChanged & ocRemoveWalls, ocRemoveWalls);
 }

@@ -11,8 +11,10 @@ TEST_F(MapTest, StatisticsCountItemsKeysMonstersAndPoints)
                  {4, 13, NoLink},   {5, 13, NoLink},   {6, 5, NoLink}, {7, 4, NoLink},
                  {8, 4, NoLink},    {9, 12, NoLink},   {10, 106, 0},   {11, 115, 255},
                  {12, 116, NoLink}, {13, 365, NoLink}, {14, 8, NoLink}};
-    for (const auto& each : cells)
-        map.Cell(each.x, 0) = Object(each.code, each.link); // as loaded: tables not involved
+    Arrange([&](TCellGrid& grid, TLevelRecords&) { // as loaded: tables not involved
+        for (const auto& each : cells)
+            At(grid, each.x, 0) = Object(each.code, each.link);
+    });
 
     map.UpdateStatistics();
     const TStats expected{.Crystals = 1,

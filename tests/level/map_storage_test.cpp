@@ -56,7 +56,9 @@ TEST_F(StorageTest, LoadSaveReloadReproducesEverySectionByteForByte)
 
 TEST_F(StorageTest, LayersAreRowByRowInTheArchive)
 {
-    map.Cell(3, 2) = TMapCell{11, 22, 33, NoLink, 0x1234};
+    Arrange([](TCellGrid& cells, TLevelRecords&) {
+        At(cells, 3, 2) = TMapCell{11, 22, 33, NoLink, 0x1234};
+    });
     map.SaveToArchive(0, game.archive);
     const std::string bytes = game.ArchiveBytes();
     const auto at = [&](int section, std::size_t element) {
@@ -74,39 +76,41 @@ TEST_F(StorageTest, LayersAreRowByRowInTheArchive)
 TEST_F(StorageTest, LinksAreRebuiltFromTheTables)
 {
     // Cells and tables as the game stores them; the links written here must not matter.
-    auto cellAt = [&](int x, int y, std::uint16_t code) { map.Cell(x, y) = Object(code, 77); };
-    map.Teleports[2].StartPos = EncodePosition(1, 1);
-    cellAt(1, 1, 25); // the stored start end
-    cellAt(2, 1, 25); // neither end: still a target
-    map.SwitchGroups[0].SwitchPos = {EncodePosition(3, 1), EncodePosition(4, 1), FreeSlot,
-                                     FreeSlot};
-    map.SwitchGroups[0].SwitchState = {SwitchDownTile, SwitchUpTile, 0, 0};
-    cellAt(3, 1, 33);
-    cellAt(4, 1, 33);
-    cellAt(5, 1, 33); // not listed
-    map.InsertWalls[4].KeyType = 2;
-    cellAt(6, 1, 60);
-    map.RemoveWalls[0].KeyType = 0x0103;
-    cellAt(7, 1, 81);
-    map.MonsterTriggers[5].MonsterType[0] = 1;
-    map.MonsterTriggers[5].MonsterPos[0] = EncodePosition(8, 1);
-    map.MonsterTriggers[3].MonsterType[0] = 1;
-    map.MonsterTriggers[3].MonsterPos[0] = EncodePosition(8, 1);
-    map.MonsterTriggers[9].MonsterType[0] = 1;
-    map.MonsterTriggers[9].MonsterPos[0] = 20000; // outside the map: skipped
-    cellAt(8, 1, 107);
-    cellAt(9, 1, 107); // listed by no trigger
-    map.Messages[4].X = 11;
-    map.Messages[4].Y = 1;
-    map.Messages[5].X = 300; // outside the map: skipped
-    map.Messages[5].Y = 1;
-    map.Messages[6].X = 239;
-    map.Messages[6].Y = 3;
-    for (int x = 10; x <= 13; ++x)
-        cellAt(x, 1, 15);
-    cellAt(239, 3, 15);
-    cellAt(238, 3, 15);
-    cellAt(0, 4, 15);
+    Arrange([](TCellGrid& cells, TLevelRecords& records) {
+        auto cellAt = [&](int x, int y, std::uint16_t code) { At(cells, x, y) = Object(code, 77); };
+        records.Teleports[2].StartPos = EncodePosition(1, 1);
+        cellAt(1, 1, 25); // the stored start end
+        cellAt(2, 1, 25); // neither end: still a target
+        records.SwitchGroups[0].SwitchPos = {EncodePosition(3, 1), EncodePosition(4, 1), FreeSlot,
+                                             FreeSlot};
+        records.SwitchGroups[0].SwitchState = {SwitchDownTile, SwitchUpTile, 0, 0};
+        cellAt(3, 1, 33);
+        cellAt(4, 1, 33);
+        cellAt(5, 1, 33); // not listed
+        records.InsertWalls[4].KeyType = 2;
+        cellAt(6, 1, 60);
+        records.RemoveWalls[0].KeyType = 0x0103;
+        cellAt(7, 1, 81);
+        records.MonsterTriggers[5].MonsterType[0] = 1;
+        records.MonsterTriggers[5].MonsterPos[0] = EncodePosition(8, 1);
+        records.MonsterTriggers[3].MonsterType[0] = 1;
+        records.MonsterTriggers[3].MonsterPos[0] = EncodePosition(8, 1);
+        records.MonsterTriggers[9].MonsterType[0] = 1;
+        records.MonsterTriggers[9].MonsterPos[0] = 20000; // outside the map: skipped
+        cellAt(8, 1, 107);
+        cellAt(9, 1, 107); // listed by no trigger
+        records.Messages[4].X = 11;
+        records.Messages[4].Y = 1;
+        records.Messages[5].X = 300; // outside the map: skipped
+        records.Messages[5].Y = 1;
+        records.Messages[6].X = 239;
+        records.Messages[6].Y = 3;
+        for (int x = 10; x <= 13; ++x)
+            cellAt(x, 1, 15);
+        cellAt(239, 3, 15);
+        cellAt(238, 3, 15);
+        cellAt(0, 4, 15);
+    });
     map.SaveToArchive(0, game.archive);
 
     map.LoadFromArchive(0, game.archive);
@@ -126,26 +130,32 @@ TEST_F(StorageTest, LinksAreRebuiltFromTheTables)
 
 TEST_F(StorageTest, NewMapTakesPropertiesFromALevelOfItsTileset)
 {
-    TMap source(renderer);
+    TMap source;
     source.LoadFromArchive(1, game.archive); // the only level of tileset 1
     map.NewMap(1, game.archive);
-    EXPECT_EQ(std::memcmp(&map.Properties, &source.Properties, sizeof map.Properties), 0);
-    EXPECT_EQ(std::memcmp(&map.MonsterTypes, &source.MonsterTypes, sizeof map.MonsterTypes), 0);
+    EXPECT_EQ(std::memcmp(&map.Records().Properties, &source.Records().Properties,
+                          sizeof map.Records().Properties),
+              0);
+    EXPECT_EQ(std::memcmp(&map.Records().MonsterTypes, &source.Records().MonsterTypes,
+                          sizeof map.Records().MonsterTypes),
+              0);
     EXPECT_EQ(map.Cell(100, 30), EmptyCell);
-    EXPECT_EQ(map.Header.MonsterShootDelay, 45);
+    EXPECT_EQ(map.Records().Header.MonsterShootDelay, 45);
     EXPECT_EQ(map.LevelIndex, -1);
 
     map.NewMap(2, game.archive); // no level uses tileset 2
-    EXPECT_EQ(map.Properties.BlankTile, 0);
-    EXPECT_EQ(map.Properties.Animations[239].AnimType, 0);
-    EXPECT_EQ(map.MonsterTypes[9].SpriteSet, 0);
+    EXPECT_EQ(map.Records().Properties.BlankTile, 0);
+    EXPECT_EQ(map.Records().Properties.Animations[239].AnimType, 0);
+    EXPECT_EQ(map.Records().MonsterTypes[9].SpriteSet, 0);
 }
 
 TEST_F(StorageTest, ExportImportKeepsCellsWithTheirLinks)
 {
     map.LoadFromArchive(2, game.archive);
-    map.Cell(5, 5) = Object(109, 4); // links that a rebuild would not give
-    map.Cell(6, 5) = Object(15, 3);
+    Arrange([](TCellGrid& cells, TLevelRecords&) {
+        At(cells, 5, 5) = Object(109, 4); // links that a rebuild would not give
+        At(cells, 6, 5) = Object(15, 3);
+    });
     map.SetCell(7, 5, Tiles(3));
     tileset.SelectTileset(2);
     const std::string path = game.folder / "level.zmm";
@@ -157,12 +167,12 @@ TEST_F(StorageTest, ExportImportKeepsCellsWithTheirLinks)
     ASSERT_EQ(file.size(), MapFileSize);
     EXPECT_EQ(file.substr(0, 4), std::string("ZMM\x02", 4));
 
-    const TCellGrid cells = map.Cells;
+    const TCellGrid cells = map.Cells();
     const TLevelRecords records = map.Records();
     tileset.SelectTileset(0);
     map.ClearLevel();
     map.ImportFromFile(path, tileset);
-    EXPECT_EQ(map.Cells, cells);
+    EXPECT_EQ(map.Cells(), cells);
     EXPECT_EQ(std::memcmp(&map.Records(), &records, sizeof records), 0);
     EXPECT_EQ(map.Cell(5, 5).Link, 4);
     EXPECT_EQ(map.LevelIndex, -1);
@@ -187,7 +197,7 @@ TEST_F(StorageTest, FailedLoadsAndImportsKeepTheLevelInMemory)
 {
     map.LoadFromArchive(0, game.archive);
     map.SetCell(1, 1, Tiles(99));
-    const TCellGrid cells = map.Cells;
+    const TCellGrid cells = map.Cells();
 
     std::string shortFile(MapFileSize - 1, '\0');
     const std::string truncated = game.folder.Write("short.zmm", shortFile);
@@ -206,7 +216,7 @@ TEST_F(StorageTest, FailedLoadsAndImportsKeepTheLevelInMemory)
     for (const auto& each : failures) {
         SCOPED_TRACE(each.what);
         EXPECT_THROW(each.fill(), EInOutError);
-        EXPECT_EQ(map.Cells, cells);
+        EXPECT_EQ(map.Cells(), cells);
         EXPECT_EQ(map.LevelIndex, 0);
         EXPECT_TRUE(map.CanUndo());
         EXPECT_FALSE(game.archive.IsOpen());

@@ -47,14 +47,14 @@ TEST_F(MapTest, ClearLevelIsANewEmptyLevel)
     EXPECT_EQ(map.Width, 240);
     EXPECT_EQ(map.Height, 60);
     EXPECT_EQ(map.Cell(239, 59), EmptyCell);
-    EXPECT_EQ(map.Header.MonsterShootDelay, 45);
-    EXPECT_EQ(map.MonsterTriggers[249].MonsterType[7], FreeSlot);
-    EXPECT_EQ(map.MonsterTriggers[249].MonsterPos[7], 0);
-    EXPECT_EQ(map.SwitchGroups[22].SwitchPos[3], FreeSlot);
-    EXPECT_EQ(map.InsertWalls[24].TargetY2, FreeSlot);
-    EXPECT_EQ(map.RemoveWalls[0].TargetX1, FreeSlot);
-    EXPECT_EQ(map.Messages[9].X, FreeSlot);
-    EXPECT_EQ(map.Teleports[0].StartPos, 0);
+    EXPECT_EQ(map.Records().Header.MonsterShootDelay, 45);
+    EXPECT_EQ(map.Records().MonsterTriggers[249].MonsterType[7], FreeSlot);
+    EXPECT_EQ(map.Records().MonsterTriggers[249].MonsterPos[7], 0);
+    EXPECT_EQ(map.Records().SwitchGroups[22].SwitchPos[3], FreeSlot);
+    EXPECT_EQ(map.Records().InsertWalls[24].TargetY2, FreeSlot);
+    EXPECT_EQ(map.Records().RemoveWalls[0].TargetX1, FreeSlot);
+    EXPECT_EQ(map.Records().Messages[9].X, FreeSlot);
+    EXPECT_EQ(map.Records().Teleports[0].StartPos, 0);
     EXPECT_FALSE(listener.canUndo || listener.canRedo);
 }
 
@@ -72,53 +72,61 @@ TEST_F(MapTest, AttachAndDetachEveryKind)
         bool keepsGraphic; // the cleared cell keeps its background
     } cases[] = {
         {"message", Object(15, 2), ocMessages,
-         [](const TMap& m) { return m.Messages[2].X == 10 && m.Messages[2].Y == 4; },
-         [](const TMap& m) { return m.Messages[2].X == FreeSlot && m.Messages[2].Y == FreeSlot; },
+         [](const TMap& m) {
+             return m.Records().Messages[2].X == 10 && m.Records().Messages[2].Y == 4;
+         },
+         [](const TMap& m) {
+             return m.Records().Messages[2].X == FreeSlot && m.Records().Messages[2].Y == FreeSlot;
+         },
          true},
         {"item", Object(5, NoLink), 0, [](const TMap&) { return true; },
          [](const TMap&) { return true; }, false},
         {"spike", Object(6, NoLink), 0, [](const TMap&) { return true; },
          [](const TMap&) { return true; }, true},
         {"teleport start", Object(26, 0), ocTeleports,
-         [](const TMap& m) { return m.Teleports[3].StartPos == p; },
-         [](const TMap& m) { return m.Teleports[3].StartPos == 0; }, false},
+         [](const TMap& m) { return m.Records().Teleports[3].StartPos == p; },
+         [](const TMap& m) { return m.Records().Teleports[3].StartPos == 0; }, false},
         {"teleport target", Object(26, 1), ocTeleports,
          [](const TMap& m) {
-             return m.Teleports[3].TargetPos == p && m.Teleports[3].StartPos == 0;
+             return m.Records().Teleports[3].TargetPos == p &&
+                    m.Records().Teleports[3].StartPos == 0;
          },
-         [](const TMap& m) { return m.Teleports[3].TargetPos == 0; }, true},
+         [](const TMap& m) { return m.Records().Teleports[3].TargetPos == 0; }, true},
         {"switch up", Object(37, 1), ocSwitchGroups,
          [](const TMap& m) {
-             return m.SwitchGroups[4].SwitchPos[0] == p &&
-                    m.SwitchGroups[4].SwitchState[0] == SwitchUpTile;
+             return m.Records().SwitchGroups[4].SwitchPos[0] == p &&
+                    m.Records().SwitchGroups[4].SwitchState[0] == SwitchUpTile;
          },
          [](const TMap& m) {
-             return m.SwitchGroups[4].SwitchPos[0] == FreeSlot &&
-                    m.SwitchGroups[4].SwitchState[0] == 0;
+             return m.Records().SwitchGroups[4].SwitchPos[0] == FreeSlot &&
+                    m.Records().SwitchGroups[4].SwitchState[0] == 0;
          },
          false},
         {"insert wall with gold key", Object(58, 2, 40), ocInsertWalls,
          [](const TMap& m) {
-             return m.InsertWalls[2].KeyType == 2 && m.InsertWalls[2].TriggerTile == 40;
+             return m.Records().InsertWalls[2].KeyType == 2 &&
+                    m.Records().InsertWalls[2].TriggerTile == 40;
          },
          // the trigger keeps its entry when its cell is overwritten
          [](const TMap& m) {
-             return m.InsertWalls[2].KeyType == 2 && m.InsertWalls[2].TriggerTile == 40;
+             return m.Records().InsertWalls[2].KeyType == 2 &&
+                    m.Records().InsertWalls[2].TriggerTile == 40;
          },
          false},
         {"remove wall without key", Object(82, 0, 41), ocRemoveWalls,
          [](const TMap& m) {
-             return m.RemoveWalls[1].KeyType == 0 && m.RemoveWalls[1].TriggerTile == 41;
+             return m.Records().RemoveWalls[1].KeyType == 0 &&
+                    m.Records().RemoveWalls[1].TriggerTile == 41;
          },
-         [](const TMap& m) { return m.RemoveWalls[1].TriggerTile == 41; }, true},
+         [](const TMap& m) { return m.Records().RemoveWalls[1].TriggerTile == 41; }, true},
         {"monster", Object(109, 7), ocMonsterTriggers,
          [](const TMap& m) {
-             return m.MonsterTriggers[7].MonsterType[0] == 3 &&
-                    m.MonsterTriggers[7].MonsterPos[0] == p;
+             return m.Records().MonsterTriggers[7].MonsterType[0] == 3 &&
+                    m.Records().MonsterTriggers[7].MonsterPos[0] == p;
          },
          [](const TMap& m) {
-             return m.MonsterTriggers[7].MonsterType[0] == FreeSlot &&
-                    m.MonsterTriggers[7].MonsterPos[0] == 0;
+             return m.Records().MonsterTriggers[7].MonsterType[0] == FreeSlot &&
+                    m.Records().MonsterTriggers[7].MonsterPos[0] == 0;
          },
          true},
         {"monster trigger", Object(200, NoLink), 0, [](const TMap&) { return true; },
@@ -126,10 +134,7 @@ TEST_F(MapTest, AttachAndDetachEveryKind)
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(each.what);
-        map.ClearLevel();
-        map.Properties.BlankTile = BlankTile;
-        map.Properties.SwitchUpTile = SwitchUpTile;
-        map.ObjectsChanged = 0;
+        ClearTestLevel();
 
         map.SetCell(10, 4, each.cell);
         EXPECT_EQ(map.Cell(10, 4), each.cell);
@@ -149,12 +154,12 @@ TEST_F(MapTest, SameCodeAndLinkTouchNoTableButAreRecorded)
 {
     map.SetCell(3, 3, Object(26, 0));
     map.ObjectsChanged = 0;
-    const std::int32_t before = map.HistoryPos;
+    const int before = map.HistoryPos();
     map.SetCell(3, 3, Object(26, 0, 99));
     EXPECT_EQ(map.ObjectsChanged, 0);
-    EXPECT_EQ(map.HistoryPos, before + 1);
+    EXPECT_EQ(map.HistoryPos(), before + 1);
     map.SetCell(3, 3, map.Cell(3, 3)); // nothing differs at all: still recorded
-    EXPECT_EQ(map.HistoryPos, before + 2);
+    EXPECT_EQ(map.HistoryPos(), before + 2);
 }
 
 TEST_F(MapTest, FullGroupsRefuseEvenTheirOwnCells)
@@ -163,21 +168,21 @@ TEST_F(MapTest, FullGroupsRefuseEvenTheirOwnCells)
         map.SetCell(x, 0, Object(33, 0));
     for (int x = 0; x < 8; ++x)
         map.SetCell(x, 1, Object(106, 5));
-    const TSwitchGroup switches = map.SwitchGroups[0];
-    const TMonsterTrigger monsters = map.MonsterTriggers[5];
-    const std::int32_t recorded = map.HistoryPos;
+    const TSwitchGroup switches = map.Records().SwitchGroups[0];
+    const TMonsterTrigger monsters = map.Records().MonsterTriggers[5];
+    const int recorded = map.HistoryPos();
 
     map.SetCell(9, 0, Object(33, 1));  // a fifth switch
     map.SetCell(2, 0, Object(33, 1));  // one of the four, in the other state
     map.SetCell(9, 1, Object(107, 5)); // a ninth monster
     map.SetCell(3, 1, Object(110, 5)); // one of the eight, of another type
 
-    EXPECT_EQ(map.HistoryPos, recorded);
+    EXPECT_EQ(map.HistoryPos(), recorded);
     EXPECT_EQ(map.Cell(9, 0), EmptyCell);
     EXPECT_EQ(map.Cell(2, 0), Object(33, 0));
     EXPECT_EQ(map.Cell(3, 1), Object(106, 5));
-    EXPECT_EQ(std::memcmp(&map.SwitchGroups[0], &switches, sizeof switches), 0);
-    EXPECT_EQ(std::memcmp(&map.MonsterTriggers[5], &monsters, sizeof monsters), 0);
+    EXPECT_EQ(std::memcmp(&map.Records().SwitchGroups[0], &switches, sizeof switches), 0);
+    EXPECT_EQ(std::memcmp(&map.Records().MonsterTriggers[5], &monsters, sizeof monsters), 0);
 }
 
 TEST_F(MapTest, RemovingAMiddleSwitchCompactsTheSlots)
@@ -186,7 +191,7 @@ TEST_F(MapTest, RemovingAMiddleSwitchCompactsTheSlots)
     map.SetCell(2, 0, Object(35, 1));
     map.SetCell(3, 0, Object(35, 0));
     map.ClearCell(2, 0);
-    const TSwitchGroup& group = map.SwitchGroups[2];
+    const TSwitchGroup& group = map.Records().SwitchGroups[2];
     EXPECT_EQ(group.SwitchPos[0], EncodePosition(1, 0));
     EXPECT_EQ(group.SwitchPos[1], EncodePosition(3, 0));
     EXPECT_EQ(group.SwitchState[1], SwitchDownTile);
@@ -202,18 +207,18 @@ TEST_F(MapTest, ASecondTeleportStartMovesTheEndAndRevertsInOneStep)
     Step([&] { map.SetCell(5, 5, Object(26, 0, 51)); });
 
     EXPECT_EQ(map.Cell(10, 10), (TMapCell{BlankTile, NoTile, NoTile, NoLink, NoCode}));
-    EXPECT_EQ(map.Teleports[3].StartPos, EncodePosition(5, 5));
+    EXPECT_EQ(map.Records().Teleports[3].StartPos, EncodePosition(5, 5));
 
     map.Undo();
     EXPECT_EQ(map.Cell(10, 10), Object(26, 0, 50));
     EXPECT_EQ(map.Cell(5, 5), Tiles(60));
-    EXPECT_EQ(map.Teleports[3].StartPos, EncodePosition(10, 10));
+    EXPECT_EQ(map.Records().Teleports[3].StartPos, EncodePosition(10, 10));
 }
 
 TEST_F(MapTest, ATeleportEndAtTheOriginReadsAsNotPlaced)
 {
     map.SetCell(0, 0, Object(23, 1));
-    EXPECT_EQ(map.Teleports[0].TargetPos, 0);
+    EXPECT_EQ(map.Records().Teleports[0].TargetPos, 0);
     map.SetCell(4, 0, Object(23, 1));
     EXPECT_EQ(map.Cell(0, 0), Object(23, 1)); // not cleared: the table did not know it
 }
@@ -230,11 +235,11 @@ TEST_F(MapTest, MessageCellsLieOnOrBesideTheAnchor)
         SCOPED_TRACE(testing::Message() << each.x << "," << each.y);
         map.SetCell(each.x, each.y, Object(15, 1));
         EXPECT_EQ(map.Cell(each.x, each.y).FunctionCode, each.accepted ? 15 : NoCode);
-        EXPECT_EQ(map.Messages[1].X, 10);
-        EXPECT_EQ(map.Messages[1].Y, 5);
+        EXPECT_EQ(map.Records().Messages[1].X, 10);
+        EXPECT_EQ(map.Records().Messages[1].Y, 5);
     }
     map.ClearCell(11, 5); // a cell beside the anchor leaves the anchor alone
-    EXPECT_EQ(map.Messages[1].X, 10);
+    EXPECT_EQ(map.Records().Messages[1].X, 10);
 }
 
 TEST_F(MapTest, LinksBeyondTheTablesTouchNothing)
@@ -246,29 +251,30 @@ TEST_F(MapTest, LinksBeyondTheTablesTouchNothing)
     EXPECT_EQ(map.Cell(2, 1), EmptyCell);
 
     // Such cells arrive with map files; overwriting them detaches nothing.
-    map.Cell(3, 1) = Object(106, 255);
-    map.Cell(4, 1) = Object(15, 200);
+    Arrange([](TCellGrid& cells, TLevelRecords&) {
+        At(cells, 3, 1) = Object(106, 255);
+        At(cells, 4, 1) = Object(15, 200);
+    });
     map.ClearCell(3, 1);
     map.ClearCell(4, 1);
     EXPECT_EQ(std::memcmp(&map.Records(), &before, sizeof before), 0);
 
     // A stored teleport end outside the map is replaced without clearing anything.
-    map.Teleports[2].StartPos = 60000;
+    Arrange([](TCellGrid&, TLevelRecords& records) { records.Teleports[2].StartPos = 60000; });
     map.SetCell(5, 1, Object(25, 0));
-    EXPECT_EQ(map.Teleports[2].StartPos, EncodePosition(5, 1));
+    EXPECT_EQ(map.Records().Teleports[2].StartPos, EncodePosition(5, 1));
 }
 
 TEST_F(MapTest, EditsAreReportedToTheChangeRecord)
 {
     map.SetCell(3, 4, Tiles(1));
     map.SetCell(9, 6, Tiles(1));
-    EXPECT_TRUE(renderer.ChangePending);
-    EXPECT_EQ(renderer.ChangedRect, (TCellRect{3, 4, 9, 6}));
+    EXPECT_EQ(changes.changed, (TCellRect{3, 4, 9, 6}));
 
-    TRenderer fresh;
+    RecordingChangeRecord fresh;
     TMap other(fresh);
     other.ClearLevel();
     other.ClearCell(0, 0); // BeginChange, then a write that changes nothing still marks the cell
-    EXPECT_TRUE(fresh.ChangePending);
-    EXPECT_FALSE(fresh.NoRedraw);
+    EXPECT_EQ(fresh.begins, 1);
+    EXPECT_EQ(fresh.changed, (TCellRect{0, 0, 0, 0}));
 }

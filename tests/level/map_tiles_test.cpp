@@ -27,49 +27,50 @@ TEST_F(MapTest, SetTileByLayer)
     const struct
     {
         const char* what;
-        int layer;
+        TLayer layer;
         TMapCell expected;
         bool teleportKept;
     } cases[] = {
-        {"background removes the object", lyBackground, TMapCell{17, 5, 6, NoLink, NoCode}, false},
-        {"foreground also writes hidden", lyForeground, TMapCell{50, 17, 17, 0, 26}, true},
-        {"hidden alone", lyHidden, TMapCell{50, 5, 17, 0, 26}, true},
+        {"background removes the object", TLayer::Background, TMapCell{17, 5, 6, NoLink, NoCode},
+         false},
+        {"foreground also writes hidden", TLayer::Foreground, TMapCell{50, 17, 17, 0, 26}, true},
+        {"hidden alone", TLayer::Hidden, TMapCell{50, 5, 17, 0, 26}, true},
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(each.what);
         map.SetCell(4, 4, TMapCell{50, 5, 6, 0, 26}); // teleport 3 start
         map.SetTile(4, 4, each.layer, 17);
         EXPECT_EQ(map.Cell(4, 4), each.expected);
-        EXPECT_EQ(map.Teleports[3].StartPos != 0, each.teleportKept);
+        EXPECT_EQ(map.Records().Teleports[3].StartPos != 0, each.teleportKept);
     }
 }
 
 TEST_F(MapTest, PaintingFromAnEmptyPatternRecordsNothing)
 {
-    map.PaintArea(0, 0, 1, 1, lyBackground, 9);
-    const std::int32_t before = map.HistoryPos;
-    map.PaintArea(0, 0, 3, 3, lyBackground, PatternTile);
-    EXPECT_EQ(map.HistoryPos, before);
+    map.PaintArea(0, 0, 1, 1, TLayer::Background, 9);
+    const std::int32_t before = map.HistoryPos();
+    map.PaintArea(0, 0, 3, 3, TLayer::Background, PatternTile);
+    EXPECT_EQ(map.HistoryPos(), before);
     map.Undo(); // undoes the paint before it
     EXPECT_EQ(map.Cell(0, 0), EmptyCell);
 }
 
 TEST_F(MapTest, PaintAreaSkipsCellsOutsideTheMap)
 {
-    map.PaintArea(238, 58, 5, 5, lyForeground, 3);
+    map.PaintArea(238, 58, 5, 5, TLayer::Foreground, 3);
     EXPECT_EQ(map.Cell(239, 59).Foreground, 3);
     EXPECT_EQ(map.Cell(238, 58).Hidden, 3);
-    EXPECT_EQ(map.HistoryPos, 4);
-    map.PaintArea(0, 0, 0, 5, lyForeground, 3);
-    map.PaintArea(-3, -3, 4, 4, lyForeground, 4);
-    EXPECT_EQ(map.HistoryPos, 5);
+    EXPECT_EQ(map.HistoryPos(), 4);
+    map.PaintArea(0, 0, 0, 5, TLayer::Foreground, 3);
+    map.PaintArea(-3, -3, 4, 4, TLayer::Foreground, 4);
+    EXPECT_EQ(map.HistoryPos(), 5);
     EXPECT_EQ(map.Cell(0, 0).Foreground, 4);
 }
 
 TEST_F(MapTest, PatternPaintingRepeatsAlignedToTheGrid)
 {
     map.SetPattern(MakePattern({{1, 2}, {3, 4}}));
-    map.PaintArea(3, 5, 3, 2, lyBackground, PatternTile);
+    map.PaintArea(3, 5, 3, 2, TLayer::Background, PatternTile);
     EXPECT_EQ(map.Cell(3, 5).Background, 4); // odd column, odd row
     EXPECT_EQ(map.Cell(4, 5).Background, 3);
     EXPECT_EQ(map.Cell(4, 6).Background, 1);
@@ -80,12 +81,12 @@ TEST_F(MapTest, FloodFillFillsTheFourConnectedRegion)
 {
     // A wall of tile 9 enclosing 3 x 3 cells from (1, 1); the diagonal gap at (4, 0) leaks
     // nothing in a 4-connected fill.
-    map.PaintArea(0, 0, 5, 1, lyForeground, 9);
-    map.PaintArea(0, 4, 5, 1, lyForeground, 9);
-    map.PaintArea(0, 0, 1, 5, lyForeground, 9);
-    map.PaintArea(4, 0, 1, 5, lyForeground, 9);
-    map.Cell(4, 0).Foreground = NoTile;
-    map.FloodFill(2, 2, lyForeground, 5);
+    map.PaintArea(0, 0, 5, 1, TLayer::Foreground, 9);
+    map.PaintArea(0, 4, 5, 1, TLayer::Foreground, 9);
+    map.PaintArea(0, 0, 1, 5, TLayer::Foreground, 9);
+    map.PaintArea(4, 0, 1, 5, TLayer::Foreground, 9);
+    map.SetTile(4, 0, TLayer::Foreground, NoTile);
+    map.FloodFill(2, 2, TLayer::Foreground, 5);
     int filled = 0;
     for (int x = 0; x < MapWidth; ++x)
         for (int y = 0; y < MapHeight; ++y)
@@ -97,77 +98,78 @@ TEST_F(MapTest, FloodFillFillsTheFourConnectedRegion)
 
 TEST_F(MapTest, FloodFillOfTheWholeLevelAndWithTheStartValue)
 {
-    map.FloodFill(100, 30, lyBackground, 4);
+    map.FloodFill(100, 30, TLayer::Background, 4);
     for (int x = 0; x < MapWidth; ++x)
         for (int y = 0; y < MapHeight; ++y)
             ASSERT_EQ(map.Cell(x, y).Background, 4);
-    EXPECT_EQ(map.HistoryPos, 14400);
+    EXPECT_EQ(map.HistoryPos(), 14400);
 
-    map.FloodFill(5, 5, lyBackground, 4); // the value it already has
-    EXPECT_EQ(map.HistoryPos, 14401);
+    map.FloodFill(5, 5, TLayer::Background, 4); // the value it already has
+    EXPECT_EQ(map.HistoryPos(), 14401);
 }
 
 TEST_F(MapTest, FloodFillAfterAPaintOfTheSameCellUndoesThePaintFirst)
 {
-    map.PaintArea(7, 7, 1, 1, lyBackground, 3); // the double click's first click
-    map.FloodFill(7, 7, lyBackground, 5);
+    map.PaintArea(7, 7, 1, 1, TLayer::Background, 3); // the double click's first click
+    map.FloodFill(7, 7, TLayer::Background, 5);
     EXPECT_EQ(map.Cell(0, 0).Background, 5); // the whole empty level, (7, 7) included
     EXPECT_FALSE(map.CanRedo());
     map.Undo();
     EXPECT_EQ(map.Cell(7, 7), EmptyCell);
     EXPECT_FALSE(map.CanUndo());
 
-    map.PaintArea(8, 8, 1, 1, lyBackground, 3); // another cell: the paint stays
-    map.FloodFill(7, 7, lyBackground, 6);
+    map.PaintArea(8, 8, 1, 1, TLayer::Background, 3); // another cell: the paint stays
+    map.FloodFill(7, 7, TLayer::Background, 6);
     EXPECT_EQ(map.Cell(8, 8).Background, 3);
 }
 
 TEST_F(MapTest, GrabPatternIsAlignedToTheMapGrid)
 {
-    map.Cell(5, 3).Foreground = 42;
-    map.Cell(6, 4).Foreground = 43;
-    map.GrabPattern(5, 3, 3, 2, lyForeground);
-    EXPECT_EQ(map.Pattern.Width, 3);
-    EXPECT_EQ(map.Pattern.Height, 2);
-    EXPECT_EQ(map.Pattern.Tiles[2][1], 42);
-    EXPECT_EQ(map.Pattern.Tiles[0][0], 43);
+    map.SetTile(5, 3, TLayer::Foreground, 42);
+    map.SetTile(6, 4, TLayer::Foreground, 43);
+    map.GrabPattern(5, 3, 3, 2, TLayer::Foreground);
+    EXPECT_EQ(map.Pattern().Width, 3);
+    EXPECT_EQ(map.Pattern().Height, 2);
+    EXPECT_EQ(map.Pattern().Tiles[2][1], 42);
+    EXPECT_EQ(map.Pattern().Tiles[0][0], 43);
 
-    map.Cell(5, 3).Foreground = 0;
-    map.PaintArea(5, 3, 2, 2, lyForeground, PatternTile);
+    map.SetTile(5, 3, TLayer::Foreground, 0);
+    map.PaintArea(5, 3, 2, 2, TLayer::Foreground, PatternTile);
     EXPECT_EQ(map.Cell(5, 3).Foreground, 42);
     EXPECT_EQ(map.Cell(6, 4).Foreground, 43);
 
-    map.GrabPattern(238, 0, 10, 1, lyBackground); // at most 8 wide; outside the map is 255
-    EXPECT_EQ(map.Pattern.Width, 8);
-    EXPECT_EQ(map.Pattern.Tiles[(238 + 2) % 8][0], NoTile);
+    map.GrabPattern(238, 0, 10, 1, TLayer::Background); // at most 8 wide; outside the map is 255
+    EXPECT_EQ(map.Pattern().Width, 8);
+    EXPECT_EQ(map.Pattern().Tiles[(238 + 2) % 8][0], NoTile);
 }
 
 TEST_F(MapTest, ShiftPatternRotatesWithinItsSize)
 {
     const struct
     {
-        int direction;
+        TShiftDirection direction;
         TPattern expected;
     } cases[] = {
-        {0, MakePattern({{2, 3, 1}, {5, 6, 4}})}, {2, MakePattern({{3, 1, 2}, {6, 4, 5}})},
-        {1, MakePattern({{4, 5, 6}, {1, 2, 3}})}, {3, MakePattern({{4, 5, 6}, {1, 2, 3}})},
-        {4, MakePattern({{1, 2, 3}, {4, 5, 6}})},
+        {TShiftDirection::Left, MakePattern({{2, 3, 1}, {5, 6, 4}})},
+        {TShiftDirection::Right, MakePattern({{3, 1, 2}, {6, 4, 5}})},
+        {TShiftDirection::Up, MakePattern({{4, 5, 6}, {1, 2, 3}})},
+        {TShiftDirection::Down, MakePattern({{4, 5, 6}, {1, 2, 3}})},
     };
     for (const auto& each : cases) {
-        SCOPED_TRACE(each.direction);
+        SCOPED_TRACE(static_cast<int>(each.direction));
         map.SetPattern(MakePattern({{1, 2, 3}, {4, 5, 6}}));
         map.ShiftPattern(each.direction);
-        EXPECT_EQ(std::memcmp(&map.Pattern, &each.expected, sizeof(TPattern)), 0);
+        EXPECT_EQ(std::memcmp(&map.Pattern(), &each.expected, sizeof(TPattern)), 0);
     }
 }
 
 TEST_F(MapTest, CopyBlockReadsEmptyCellsPastTheEdge)
 {
-    map.Cell(238, 2) = Object(26, 0);
+    map.SetCell(238, 2, Object(26, 0));
     auto block = std::make_unique<TBlock>();
-    map.CopyBlock(237, 2, 5, 1, lyForeground, false, *block);
+    map.CopyBlock(237, 2, 5, 1, TLayer::Foreground, false, *block);
     EXPECT_EQ(block->Width, 5);
-    EXPECT_EQ(block->Layer, lyForeground);
+    EXPECT_EQ(block->Layer, static_cast<int>(TLayer::Foreground));
     EXPECT_EQ(block->AllLayers, 0);
     EXPECT_EQ(block->Cells[1][0], Object(26, 0)); // whole cells whatever the mode
     EXPECT_EQ(block->Cells[3][0], EmptyCell);
@@ -179,28 +181,28 @@ TEST_F(MapTest, PasteBlockInBothModes)
     auto block = std::make_unique<TBlock>();
     block->Width = 2;
     block->Height = 1;
-    block->Layer = lyBackground;
+    block->Layer = static_cast<std::uint16_t>(TLayer::Background);
     block->Cells[0][0] = TMapCell{11, 12, 13, 0, 26}; // teleport 3 start
     block->Cells[1][0] = TMapCell{21, 22, 23, NoLink, NoCode};
     map.SetCell(50, 50, Object(26, 0));
 
-    map.PasteBlock(10, 10, lyForeground, false, *block); // the edited layer, not the block's
+    map.PasteBlock(10, 10, TLayer::Foreground, false, *block); // the edited layer, not the block's
     EXPECT_EQ(map.Cell(10, 10), (TMapCell{NoTile, 12, 12, NoLink, NoCode}));
-    EXPECT_EQ(map.Teleports[3].StartPos, EncodePosition(50, 50));
+    EXPECT_EQ(map.Records().Teleports[3].StartPos, EncodePosition(50, 50));
 
-    map.PasteBlock(20, 20, lyForeground, true, *block);
+    map.PasteBlock(20, 20, TLayer::Foreground, true, *block);
     EXPECT_EQ(map.Cell(20, 20), block->Cells[0][0]);
     EXPECT_EQ(map.Cell(21, 20), block->Cells[1][0]);
-    EXPECT_EQ(map.Teleports[3].StartPos, EncodePosition(20, 20)); // the end moved
+    EXPECT_EQ(map.Records().Teleports[3].StartPos, EncodePosition(20, 20)); // the end moved
     EXPECT_EQ(map.Cell(50, 50).FunctionCode, NoCode);
 
     map.Undo();
-    EXPECT_EQ(map.Teleports[3].StartPos, EncodePosition(50, 50));
+    EXPECT_EQ(map.Records().Teleports[3].StartPos, EncodePosition(50, 50));
     EXPECT_EQ(map.Cell(20, 20), EmptyCell);
 
     block->Width = 65535; // from a stranger's clipboard: only the grid is read
     block->Height = 65535;
-    map.PasteBlock(239, 59, lyHidden, false, *block);
+    map.PasteBlock(239, 59, TLayer::Hidden, false, *block);
     EXPECT_EQ(map.Cell(239, 59).Hidden, 13);
 }
 
@@ -233,9 +235,9 @@ TEST_F(MapTest, RenumberBlockObjectsClampsToTheRanges)
 TEST_F(MapTest, WindowEdgeIsTracedAroundARectangularHole)
 {
     // A wall of BlankTile with a 4 x 4 hole at (23..26, 12..15); the frame is one cell wide.
-    map.PaintArea(20, 10, 10, 8, lyBackground, BlankTile);
-    map.PaintArea(23, 12, 4, 4, lyBackground, NoTile);
-    map.Cell(27, 13) = TMapCell{BlankTile, NoTile, NoTile, 1, 57}; // a trigger on the frame
+    map.PaintArea(20, 10, 10, 8, TLayer::Background, BlankTile);
+    map.PaintArea(23, 12, 4, 4, TLayer::Background, NoTile);
+    map.SetCell(27, 13, TMapCell{BlankTile, NoTile, NoTile, 1, 57}); // a trigger on the frame
     map.ResetHistory();
 
     map.TraceWindowEdge(23, 11);
@@ -259,7 +261,7 @@ TEST_F(MapTest, WindowEdgeIsTracedAroundARectangularHole)
             ASSERT_EQ(map.Cell(x, y).Background, want) << x << "," << y;
         }
     EXPECT_EQ(map.Cell(27, 13).FunctionCode, 57);
-    EXPECT_EQ(map.InsertWalls[1].TriggerTile, edge(2)); // re-attached with its new tile
+    EXPECT_EQ(map.Records().InsertWalls[1].TriggerTile, edge(2)); // re-attached with its new tile
 
     map.Undo(); // the whole frame is one step
     EXPECT_EQ(map.Cell(22, 11).Background, BlankTile);
@@ -269,19 +271,19 @@ TEST_F(MapTest, WindowEdgeIsTracedAroundARectangularHole)
 
 TEST_F(MapTest, WindowEdgeStartedOffTheBlankTileOnlyDropsRedo)
 {
-    map.PaintArea(0, 0, 1, 1, lyBackground, 3);
+    map.PaintArea(0, 0, 1, 1, TLayer::Background, 3);
     map.Undo();
     EXPECT_TRUE(map.CanRedo());
-    const TCellGrid cells = map.Cells;
+    const TCellGrid cells = map.Cells();
     map.TraceWindowEdge(50, 50); // an empty cell is not the blank tile
-    EXPECT_EQ(map.Cells, cells);
+    EXPECT_EQ(map.Cells(), cells);
     EXPECT_FALSE(map.CanRedo());
     EXPECT_FALSE(listener.canRedo);
 }
 
 TEST_F(MapTest, SetSizeAcceptsOnly240By60)
 {
-    map.Cell(5, 5) = Tiles(1);
+    map.SetCell(5, 5, Tiles(1));
     map.SetCell(6, 6, Tiles(2));
     map.SetSize(200, 60);
     map.SetSize(240, 60); // already this size
@@ -295,25 +297,25 @@ TEST_F(MapTest, ShiftMapMovesCellsObjectsTargetsAndStart)
     map.SetCell(3, 2, Object(40, 0));
     map.SetCell(12, 4, Object(40, 1));
     map.SetCell(239, 0, Tiles(8));
-    map.Header.StartX = 3;
-    map.Header.StartY = 7;
+    map.SetStartPosition(3, 7);
     map.SetSwitchTarget(7, 2, 2, 20, 3, 1);
     map.SetInsertWallTarget(0, 30, 1, 33, 2);
 
-    map.ShiftMap(0, 5);
+    map.ShiftMap(TShiftDirection::Left, 5);
     EXPECT_EQ(map.Cell(5, 5), Object(26, 0));
-    EXPECT_EQ(map.Teleports[3].StartPos, EncodePosition(5, 5));
+    EXPECT_EQ(map.Records().Teleports[3].StartPos, EncodePosition(5, 5));
     EXPECT_EQ(map.Cell(234, 0), Tiles(8));
     for (int x = 235; x < 240; ++x)
         EXPECT_EQ(map.Cell(x, 0), EmptyCell);
-    EXPECT_EQ(map.SwitchGroups[7].SwitchPos[0], EncodePosition(7, 4)); // scan order: row 4 first
-    EXPECT_EQ(map.SwitchGroups[7].SwitchPos[1], FreeSlot);             // (3, 2) went off the map
-    EXPECT_EQ(map.SwitchGroups[7].TargetX1, 0);
-    EXPECT_EQ(map.SwitchGroups[7].TargetX2, 15);
-    EXPECT_EQ(map.InsertWalls[0].TargetX1, 25);
-    EXPECT_EQ(map.InsertWalls[1].TargetX1, FreeSlot); // no target: not moved
-    EXPECT_EQ(map.Header.StartX, 0);
-    EXPECT_EQ(map.Header.StartY, 7);
+    EXPECT_EQ(map.Records().SwitchGroups[7].SwitchPos[0],
+              EncodePosition(7, 4));                                 // scan order: row 4 first
+    EXPECT_EQ(map.Records().SwitchGroups[7].SwitchPos[1], FreeSlot); // (3, 2) went off the map
+    EXPECT_EQ(map.Records().SwitchGroups[7].TargetX1, 0);
+    EXPECT_EQ(map.Records().SwitchGroups[7].TargetX2, 15);
+    EXPECT_EQ(map.Records().InsertWalls[0].TargetX1, 25);
+    EXPECT_EQ(map.Records().InsertWalls[1].TargetX1, FreeSlot); // no target: not moved
+    EXPECT_EQ(map.Records().Header.StartX, 0);
+    EXPECT_EQ(map.Records().Header.StartY, 7);
     EXPECT_FALSE(map.CanUndo());
     EXPECT_EQ(map.ObjectsChanged, ocAll);
 }
@@ -324,15 +326,15 @@ TEST_F(MapTest, ShiftByZeroRebuildsTheListsInScanOrder)
     map.SetCell(3, 2, Object(40, 1));
     map.SetCell(20, 9, Object(106, 4));
     map.SetCell(1, 1, Object(107, 4));
-    const TCellGrid cells = map.Cells;
+    const TCellGrid cells = map.Cells();
     map.ObjectsChanged = 0;
 
-    map.ShiftMap(1, 0);
-    EXPECT_EQ(map.Cells, cells);
-    EXPECT_EQ(map.SwitchGroups[7].SwitchPos[0], EncodePosition(3, 2));
-    EXPECT_EQ(map.SwitchGroups[7].SwitchPos[1], EncodePosition(10, 5));
-    EXPECT_EQ(map.MonsterTriggers[4].MonsterPos[0], EncodePosition(1, 1));
-    EXPECT_EQ(map.MonsterTriggers[4].MonsterType[0], 1);
+    map.ShiftMap(TShiftDirection::Up, 0);
+    EXPECT_EQ(map.Cells(), cells);
+    EXPECT_EQ(map.Records().SwitchGroups[7].SwitchPos[0], EncodePosition(3, 2));
+    EXPECT_EQ(map.Records().SwitchGroups[7].SwitchPos[1], EncodePosition(10, 5));
+    EXPECT_EQ(map.Records().MonsterTriggers[4].MonsterPos[0], EncodePosition(1, 1));
+    EXPECT_EQ(map.Records().MonsterTriggers[4].MonsterType[0], 1);
     EXPECT_EQ(map.ObjectsChanged, ocAll);
     EXPECT_FALSE(map.CanUndo());
 }

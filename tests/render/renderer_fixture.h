@@ -8,26 +8,38 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-// A loaded empty level and a tileset image whose pixel (x, y) of tile t is the colour
-// (t, x mod 16, y mod 16), so any drawn pixel tells which tile pixel it came from.
+// An empty level's cells and records, and a tileset image whose pixel (x, y) of tile t is the
+// colour (t, x mod 16, y mod 16), so any drawn pixel tells which tile pixel it came from. The
+// renderer draws what it is given, so tests change cells and records directly.
 class RendererTest : public ::testing::Test
 {
 protected:
     TRenderer renderer;
-    std::unique_ptr<TMap> owned = std::make_unique<TMap>(renderer);
+    std::unique_ptr<TMap> owned = std::make_unique<TMap>();
     TMap& map = *owned;
+    std::unique_ptr<TCellGrid> ownedCells = std::make_unique<TCellGrid>();
+    TCellGrid& cells = *ownedCells;
+    TLevelRecords records{};
     TTileset tileset;
 
     RendererTest()
     {
         map.ClearLevel();
+        cells = map.Cells();
+        records = map.Records();
         tileset.Image = TBitmap32(320, 200);
         for (int y = 0; y < 200; ++y)
             for (int x = 0; x < 320; ++x)
                 tileset.Image.SetPixel(x, y, TilePixel((y / 16) * 20 + x / 16, x % 16, y % 16));
-        renderer.SetSources(&map, &tileset);
-        renderer.Init();
     }
+
+    TMapCell& Cell(int x, int y)
+    {
+        return cells[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)];
+    }
+    TMapScene Scene() const { return {cells, &records, &tileset.Image}; }
+    // The map takes over the test's cells and records, for the whole-level pictures.
+    void LoadIntoMap() { map.ReplaceLevel(cells, records, -1); }
 
     static TPixel TilePixel(int tile, int x, int y)
     {
@@ -46,9 +58,7 @@ protected:
     TBitmap32 Draw(int cols, int rows, int viewX, int viewY, const TDrawOptions& show)
     {
         TBitmap32 view(32 * cols, 32 * rows, RGBPixel(1, 2, 3));
-        renderer.DrawMap(view, static_cast<std::uint16_t>(viewX), static_cast<std::uint16_t>(viewY),
-                         static_cast<std::uint16_t>(cols), static_cast<std::uint16_t>(rows), 0, 0,
-                         map.Cells, show, false);
+        renderer.DrawMap(view, Scene(), {viewX, viewY, cols, rows}, show);
         return view;
     }
 };

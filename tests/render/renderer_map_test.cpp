@@ -2,7 +2,7 @@
 
 TEST_F(RendererTest, LayersCoverEachOtherAndHiddenTilesAreHatched)
 {
-    map.Cell(0, 0) = TMapCell{5, 3, 4, NoLink, NoCode};
+    Cell(0, 0) = TMapCell{5, 3, 4, NoLink, NoCode};
     const struct
     {
         const char* what;
@@ -56,7 +56,7 @@ TEST_F(RendererTest, ObjectMarkersAndLabelsOfEveryKind)
     const TDrawOptions objects{false, false, false, true, false, false};
     for (const auto& each : cases) {
         SCOPED_TRACE(each.label);
-        map.Cell(1, 0) = TMapCell{NoTile, NoTile, NoTile, each.link, each.code};
+        Cell(1, 0) = TMapCell{NoTile, NoTile, NoTile, each.link, each.code};
         const TBitmap32 view = Draw(2, 1, 0, 0, objects);
 
         TBitmap32 expected(32, 32, RenderColours::EmptyCell);
@@ -88,18 +88,18 @@ TEST_F(RendererTest, GridMarksEveryEvenLevelCoordinate)
 
 TEST_F(RendererTest, StartFrameAndTargetAreas)
 {
-    map.Header.StartX = 10;
-    map.Header.StartY = 5;
-    map.SwitchGroups[7].TargetX1 = 10;
-    map.SwitchGroups[7].TargetY1 = 7;
-    map.SwitchGroups[7].TargetX2 = 11;
-    map.SwitchGroups[7].TargetY2 = 7;
-    map.SwitchGroups[7].SwitchType = 1;
-    map.SwitchGroups[2] = TSwitchGroup{0, {}, {}, 0, 0, 3, 3}; // starts at (0, 0): not drawn
-    map.RemoveWalls[4].TargetX1 = 12;
-    map.RemoveWalls[4].TargetY1 = 4;
-    map.RemoveWalls[4].TargetX2 = 12;
-    map.RemoveWalls[4].TargetY2 = 4;
+    records.Header.StartX = 10;
+    records.Header.StartY = 5;
+    records.SwitchGroups[7].TargetX1 = 10;
+    records.SwitchGroups[7].TargetY1 = 7;
+    records.SwitchGroups[7].TargetX2 = 11;
+    records.SwitchGroups[7].TargetY2 = 7;
+    records.SwitchGroups[7].SwitchType = 1;
+    records.SwitchGroups[2] = TSwitchGroup{0, {}, {}, 0, 0, 3, 3}; // starts at (0, 0): not drawn
+    records.RemoveWalls[4].TargetX1 = 12;
+    records.RemoveWalls[4].TargetY1 = 4;
+    records.RemoveWalls[4].TargetX2 = 12;
+    records.RemoveWalls[4].TargetY2 = 4;
     const TDrawOptions markers{false, false, false, false, true, false};
     const TBitmap32 view = Draw(6, 5, 8, 4, markers);
 
@@ -115,20 +115,18 @@ TEST_F(RendererTest, StartFrameAndTargetAreas)
     EXPECT_EQ(view.Pixel(84 + 1, 58), RenderColours::Start); // the top of the 'S'
 }
 
-TEST_F(RendererTest, NothingIsDrawnWithoutALevel)
+TEST_F(RendererTest, NoPictureWithoutALevel)
 {
-    map.Loaded = false;
-    const TBitmap32 view = Draw(2, 2, 0, 0, TDrawOptions{});
-    EXPECT_EQ(view, TBitmap32(64, 64, RGBPixel(1, 2, 3)));
-    EXPECT_TRUE(renderer.RenderWholeLevel(TDrawOptions{}).IsEmpty());
+    const TMap empty;
+    EXPECT_TRUE(renderer.RenderWholeLevel(empty, &tileset, TDrawOptions{}).IsEmpty());
 }
 
 TEST_F(RendererTest, ACustomImageOfAnySizeIsNeverReadPast)
 {
     tileset.Image = TBitmap32(24, 20, RGBPixel(9, 9, 9));
-    map.Cell(0, 0).Background = 1;   // columns 16..31 of the picture: 8 of them inside
-    map.Cell(1, 0).Background = 21;  // rows 16..31: 4 of them inside
-    map.Cell(2, 0).Background = 239; // wholly outside
+    Cell(0, 0).Background = 1;   // columns 16..31 of the picture: 8 of them inside
+    Cell(1, 0).Background = 21;  // rows 16..31: 4 of them inside
+    Cell(2, 0).Background = 239; // wholly outside
     const TBitmap32 view = Draw(3, 1, 0, 0, Only(true, false, false));
     EXPECT_EQ(view.Pixel(0, 0), RGBPixel(9, 9, 9));
     EXPECT_EQ(view.Pixel(15, 31), RGBPixel(9, 9, 9));
@@ -142,29 +140,30 @@ TEST_F(RendererTest, ACustomImageOfAnySizeIsNeverReadPast)
 class IncrementalTest : public RendererTest
 {
 protected:
+    TMapViewState state;
     TBitmap32 view = TBitmap32(32 * 20, 32, RGBPixel(1, 2, 3));
 
     IncrementalTest()
     {
         for (int x = 0; x < MapWidth; ++x)
-            map.Cell(x, 0).Background = static_cast<std::uint8_t>(x);
+            Cell(x, 0).Background = static_cast<std::uint8_t>(x);
     }
     void DrawAt(int viewX)
     {
-        renderer.DrawMap(view, static_cast<std::uint16_t>(viewX), 0, 20, 1, 0, 0, map.Cells,
-                         Only(true, false, false), true);
+        renderer.DrawMapIncremental(view, Scene(), {viewX, 0, 20, 1}, Only(true, false, false),
+                                    state);
     }
     int TileShownAt(int column) { return RedOf(view.Pixel(32 * column + 2, 2)); }
     void RepaintEveryCell(std::uint8_t tile)
     {
         for (int x = 0; x < MapWidth; ++x)
-            map.Cell(x, 0).Background = tile; // unreported: shows what gets drawn
+            Cell(x, 0).Background = tile; // unreported: shows what gets drawn
     }
 };
 
 TEST_F(IncrementalTest, ScrollingByLessThanAViewDrawsOnlyWhatScrolledIn)
 {
-    renderer.LastViewX = 10;
+    state.LastViewX = 10;
     DrawAt(10);
     EXPECT_EQ(TileShownAt(0), 10);
     EXPECT_EQ(TileShownAt(19), 29);
@@ -174,7 +173,7 @@ TEST_F(IncrementalTest, ScrollingByLessThanAViewDrawsOnlyWhatScrolledIn)
     EXPECT_EQ(TileShownAt(0), 11);
     EXPECT_EQ(TileShownAt(18), 29);
     EXPECT_EQ(TileShownAt(19), 200);
-    EXPECT_EQ(renderer.LastViewX, 11);
+    EXPECT_EQ(state.LastViewX, 11);
 
     DrawAt(9); // back two columns: columns 0 and 1 are drawn
     EXPECT_EQ(TileShownAt(0), 200);
@@ -187,28 +186,28 @@ TEST_F(IncrementalTest, ScrollingByLessThanAViewDrawsOnlyWhatScrolledIn)
 
 TEST_F(IncrementalTest, OnlyThePendingChangeIsRedrawnAndTheRecordIsConsumed)
 {
-    renderer.LastViewX = 10;
+    state.LastViewX = 10;
     DrawAt(10);
     RepaintEveryCell(200);
-    renderer.MarkCellChanged(13, 0);
-    renderer.MarkCellChanged(14, 0);
+    state.MarkCellChanged(13, 0);
+    state.MarkCellChanged(14, 0);
     DrawAt(10);
     EXPECT_EQ(TileShownAt(2), 12);
     EXPECT_EQ(TileShownAt(3), 200);
     EXPECT_EQ(TileShownAt(4), 200);
     EXPECT_EQ(TileShownAt(5), 15);
-    EXPECT_FALSE(renderer.ChangePending);
+    EXPECT_FALSE(state.ChangePending);
 
-    renderer.MarkCellChanged(100, 0); // outside the view: dropped, nothing drawn
+    state.MarkCellChanged(100, 0); // outside the view: dropped, nothing drawn
     const TBitmap32 before = view;
     DrawAt(10);
     EXPECT_EQ(view, before);
-    EXPECT_FALSE(renderer.ChangePending);
+    EXPECT_FALSE(state.ChangePending);
 
-    renderer.BeginChange(); // an edit that changed nothing
+    state.BeginChange(); // an edit that changed nothing
     DrawAt(10);
     EXPECT_EQ(view, before);
-    EXPECT_FALSE(renderer.NoRedraw);
+    EXPECT_FALSE(state.NoRedraw);
 
     DrawAt(10); // nothing pending: the whole view
     EXPECT_EQ(TileShownAt(0), 200);
@@ -216,20 +215,39 @@ TEST_F(IncrementalTest, OnlyThePendingChangeIsRedrawnAndTheRecordIsConsumed)
 
 TEST_F(IncrementalTest, AChangePendingWhileScrollingIsStillDrawn)
 {
-    renderer.LastViewX = 10;
+    state.LastViewX = 10;
     DrawAt(10);
-    map.Cell(15, 0).Background = 201;
-    renderer.MarkCellChanged(15, 0);
+    Cell(15, 0).Background = 201;
+    state.MarkCellChanged(15, 0);
     DrawAt(11);
     EXPECT_EQ(TileShownAt(4), 201);
 }
 
-TEST_F(IncrementalTest, NonIncrementalDrawingLeavesTheRecordAlone)
+// Every cell a different tile, every row too: a moved pixel that lands in the wrong place, a
+// row copied in the wrong order or a row left stale shows as a difference from a whole drawing.
+TEST_F(RendererTest, IncrementalDrawingEqualsAWholeDrawingAfterEveryKindOfMove)
 {
-    renderer.MarkCellChanged(3, 0);
-    renderer.NoRedraw = true;
-    TBitmap32 other(64, 32);
-    renderer.DrawMap(other, 0, 0, 2, 1, 0, 0, map.Cells, TDrawOptions{}, false);
-    EXPECT_TRUE(renderer.ChangePending);
-    EXPECT_EQ(renderer.ChangedRect, (TCellRect{3, 0, 3, 0}));
+    for (int x = 0; x < MapWidth; ++x)
+        for (int y = 0; y < MapHeight; ++y)
+            Cell(x, y) = TMapCell{static_cast<std::uint8_t>((x * 7 + y * 13) % 240), NoTile,
+                                  static_cast<std::uint8_t>((x + y) % 3 == 0 ? 5 : NoTile), NoLink,
+                                  static_cast<std::uint16_t>((x + y) % 11 == 0 ? 5 : NoCode)};
+    records.Header.StartX = 14;
+    records.Header.StartY = 9;
+    const int cols = 9, rows = 6;
+    const struct
+    {
+        int x, y;
+    } origins[] = {{10, 10}, {11, 10}, {9, 10}, {9, 11},  {9, 13},  {9, 12}, {12, 15},
+                   {10, 14}, {10, 8},  {20, 8}, {20, 30}, {19, 29}, {19, 29}};
+    TMapViewState state;
+    TBitmap32 view(32 * cols, 32 * rows, RGBPixel(1, 2, 3));
+    for (const auto& origin : origins) {
+        SCOPED_TRACE(testing::Message() << origin.x << "," << origin.y);
+        renderer.DrawMapIncremental(view, Scene(), {origin.x, origin.y, cols, rows}, TDrawOptions{},
+                                    state);
+        TBitmap32 whole(32 * cols, 32 * rows);
+        renderer.DrawMap(whole, Scene(), {origin.x, origin.y, cols, rows}, TDrawOptions{});
+        ASSERT_EQ(view, whole);
+    }
 }

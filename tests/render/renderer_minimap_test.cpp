@@ -32,7 +32,8 @@ TEST(MiniMapColour, ObjectsFirstThenLayers)
 TEST_F(RendererTest, MiniMapRedrawsOnlyTheChangedRectangle)
 {
     TBitmap32 minimap(240, 60, RGBPixel(1, 1, 1));
-    renderer.DrawMiniMap(minimap, map.Cells, 240, 60);
+    TMapViewState changes;
+    renderer.DrawMiniMap(minimap, cells, 240, 60, &changes);
     EXPECT_EQ(minimap.Pixel(0, 0), RGBPixel(0xA0, 0xE0, 0xFF));
     EXPECT_EQ(minimap.Pixel(239, 59), RGBPixel(0xA0, 0xE0, 0xFF));
 
@@ -40,22 +41,22 @@ TEST_F(RendererTest, MiniMapRedrawsOnlyTheChangedRectangle)
     minimap = TBitmap32(240, 60, mark);
     for (int x = 0; x < MapWidth; ++x)
         for (int y = 0; y < MapHeight; ++y)
-            map.Cell(x, y).FunctionCode = 5;
-    renderer.MarkCellChanged(3, 4);
-    renderer.MarkCellChanged(9, 6);
-    renderer.DrawMiniMap(minimap, map.Cells, 240, 60);
+            Cell(x, y).FunctionCode = 5;
+    changes.MarkCellChanged(3, 4);
+    changes.MarkCellChanged(9, 6);
+    renderer.DrawMiniMap(minimap, cells, 240, 60, &changes);
     int repainted = 0;
     for (int x = 0; x < 240; ++x)
         for (int y = 0; y < 60; ++y)
             repainted += minimap.Pixel(x, y) != mark;
     EXPECT_EQ(repainted, 7 * 3);
     EXPECT_EQ(minimap.Pixel(3, 4), RGBPixel(0xFF, 0x00, 0xFF));
-    EXPECT_TRUE(renderer.ChangePending); // left for the map drawing
+    EXPECT_TRUE(changes.ChangePending); // left for the map drawing
 
-    renderer.ChangePending = false;
-    renderer.NoRedraw = true;
+    changes.ChangePending = false;
+    changes.NoRedraw = true;
     const TBitmap32 before = minimap;
-    renderer.DrawMiniMap(minimap, map.Cells, 240, 60);
+    renderer.DrawMiniMap(minimap, cells, 240, 60, &changes);
     EXPECT_EQ(minimap, before);
 }
 
@@ -69,17 +70,18 @@ TEST_F(RendererTest, CursorFrameSavesAndRestoresThePixelsUnderIt)
     const TBitmap32 clean = view;
     const TPixel red = RGBPixel(255, 0, 0);
 
-    renderer.DrawCursor(view, 5, 5, 10, 5, 8, 6, 2, 2, false, red, "");
-    EXPECT_EQ(renderer.CursorRect, (TPixelRect{96, 32, 161, 97}));
+    TMapViewState state;
+    renderer.DrawCursor(view, {5, 5, 10, 5}, 8, 6, 2, 2, false, red, "", state);
+    EXPECT_EQ(state.CursorRect, (TPixelRect{96, 32, 161, 97}));
     EXPECT_EQ(view.Pixel(96, 32), red);
     EXPECT_EQ(view.Pixel(159, 95), red);
     EXPECT_EQ(view.Pixel(100, 40), clean.Pixel(100, 40));
     EXPECT_EQ(view.Pixel(160, 96), clean.Pixel(160, 96));
 
-    renderer.RestoreCursorBackground(view);
+    renderer.RestoreCursorBackground(view, state);
     EXPECT_EQ(view, clean);
     view.SetPixel(100, 32, red);
-    renderer.RestoreCursorBackground(view); // the second restore does nothing
+    renderer.RestoreCursorBackground(view, state); // the second restore does nothing
     EXPECT_EQ(view.Pixel(100, 32), red);
 }
 
@@ -87,33 +89,36 @@ TEST_F(RendererTest, CursorFramesPartlyOutsideAndLargerThanTheSavedArea)
 {
     TBitmap32 view(32 * 10, 32 * 5, RGBPixel(5, 5, 5));
     const TBitmap32 clean = view;
-    renderer.DrawCursor(view, 5, 0, 10, 5, 4, 0, 3, 1, true, RGBPixel(0, 0, 255), "Start");
-    EXPECT_EQ(renderer.CursorRect, (TPixelRect{0, 0, 65, 33}));
-    renderer.RestoreCursorBackground(view);
+    TMapViewState state;
+    renderer.DrawCursor(view, {5, 0, 10, 5}, 4, 0, 3, 1, true, RGBPixel(0, 0, 255), "Start", state);
+    EXPECT_EQ(state.CursorRect, (TPixelRect{0, 0, 65, 33}));
+    renderer.RestoreCursorBackground(view, state);
     EXPECT_EQ(view, clean);
 
-    renderer.DrawCursor(view, 0, 0, 10, 5, 0, 0, 10, 5, false, RGBPixel(0, 0, 255), "");
-    EXPECT_EQ(renderer.CursorBackground.Width(), 320);
-    EXPECT_EQ(renderer.CursorBackground.Height(), 160);
-    renderer.DrawCursor(view, 0, 0, 10, 5, 1, 1, 1, 1, false, RGBPixel(0, 0, 255), "");
-    EXPECT_EQ(renderer.CursorBackground.Width(), 320); // never shrinks
-    renderer.RestoreCursorBackground(view);
+    renderer.DrawCursor(view, {0, 0, 10, 5}, 0, 0, 10, 5, false, RGBPixel(0, 0, 255), "", state);
+    EXPECT_EQ(state.CursorBackground.Width(), 320);
+    EXPECT_EQ(state.CursorBackground.Height(), 160);
+    renderer.DrawCursor(view, {0, 0, 10, 5}, 1, 1, 1, 1, false, RGBPixel(0, 0, 255), "", state);
+    EXPECT_EQ(state.CursorBackground.Width(), 320); // never shrinks
+    renderer.RestoreCursorBackground(view, state);
     EXPECT_EQ(view, clean);
 }
 
 TEST_F(RendererTest, MapImageIsTheWholeLevelWrittenAsBmpOrPng)
 {
-    map.Cell(239, 59).Background = 7;
+    Cell(239, 59).Background = 7;
+    LoadIntoMap();
     TempFolder folder;
-    renderer.SaveMapImage(folder / "level.bmp", TDrawOptions{});
-    const TBitmap32 picture = renderer.RenderWholeLevel(TDrawOptions{});
+    renderer.SaveMapImage(folder / "level.bmp", map, &tileset, TDrawOptions{});
+    const TBitmap32 picture = renderer.RenderWholeLevel(map, &tileset, TDrawOptions{});
     ASSERT_EQ(picture.Width(), 7680);
     ASSERT_EQ(picture.Height(), 1920);
     EXPECT_EQ(picture.Pixel(7680 - 16, 1920 - 16), DrawnTilePixel(7, 16, 16));
     EXPECT_EQ(DecodeBmp(folder.Read("level.bmp"), "level.bmp"), picture);
 
-    renderer.SaveMapImage(folder / "level.PNG", TDrawOptions{});
+    renderer.SaveMapImage(folder / "level.PNG", map, &tileset, TDrawOptions{});
     EXPECT_EQ(folder.Read("level.PNG").substr(1, 3), "PNG");
 
-    EXPECT_THROW(renderer.SaveMapImage(folder / "missing/level.bmp", TDrawOptions{}), EInOutError);
+    EXPECT_THROW(renderer.SaveMapImage(folder / "missing/level.bmp", map, &tileset, TDrawOptions{}),
+                 EInOutError);
 }

@@ -1,4 +1,5 @@
 #include "cli/demo_game.h"
+#include "gfx/errors.h"
 #include "gfx/image_file.h"
 #include "support/temp_folder.h"
 #include "ui/image_view.h"
@@ -146,10 +147,9 @@ TEST_F(EditorTest, OpenAndScrollALevel)
 
     // The view shows the level as the renderer draws it at that origin.
     TBitmap32 expected(Window().MapBitmap.Width(), Window().MapBitmap.Height());
-    TRenderer fresh;
-    fresh.SetSources(&Map(), &editor->Tileset);
-    fresh.DrawMap(expected, Window().ViewX, Window().ViewY, Window().ViewCols, Window().ViewRows, 0,
-                  0, Map().Cells, Window().DisplayToggles(), false);
+    TRenderer().DrawMap(expected, LevelScene(Map(), &editor->Tileset),
+                        {Window().ViewX, Window().ViewY, Window().ViewCols, Window().ViewRows},
+                        Window().DisplayToggles());
     EXPECT_EQ(Window().MapBitmap, expected);
 }
 
@@ -201,14 +201,14 @@ TEST_F(EditorTest, ImportRefusesOtherFileTypesAndRoundTripsExports)
     EXPECT_EQ(dialogs.fileDialogTitles.back(), QStringLiteral("Export map"));
     EXPECT_EQ(dialogs.fileDialogSuffixes.back(), QStringLiteral("zmm"));
     EXPECT_EQ(Window().windowTitle(), QStringLiteral("Zarbo Mirel Level Editor - Old Oak")); // kept
-    const TCellGrid cells = Map().Cells;
+    const TCellGrid cells = Map().Cells();
     OpenLevel(0);
     Window().ImportMapFile(exported);
-    EXPECT_EQ(Map().Cells, cells);
+    EXPECT_EQ(Map().Cells(), cells);
     EXPECT_EQ(Window().windowTitle(), QStringLiteral("Zarbo Mirel Level Editor - export7.zmm"));
     EXPECT_EQ(Panel(2), QStringLiteral("Forest"));
     Window().Reopenmap1Click(); // an imported map has no slot: nothing
-    EXPECT_EQ(Map().Cells, cells);
+    EXPECT_EQ(Map().Cells(), cells);
 }
 
 TEST_F(EditorTest, SaveMapImageWritesTheWholeLevel)
@@ -228,14 +228,14 @@ TEST_F(EditorTest, ErrorsShowABoxAndKeepTheLevel)
 {
     Start();
     OpenLevel(3);
-    const TCellGrid cells = Map().Cells;
+    const TCellGrid cells = Map().Cells();
     std::filesystem::remove(folder / "ZARBO.DAT");
     PickInSetDialog(5);
     Window().Guard([this] { Window().Openmap1Click(); });
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].icon, TMessageIcon::Error);
     EXPECT_TRUE(dialogs.messages[0].text.contains(QStringLiteral("ZARBO.DAT")));
-    EXPECT_EQ(Map().Cells, cells);
+    EXPECT_EQ(Map().Cells(), cells);
     EXPECT_EQ(Map().LevelIndex, 3);
     EXPECT_EQ(Window().windowTitle(), QStringLiteral("Zarbo Mirel Level Editor - Crystal Caves"));
 }
@@ -288,7 +288,7 @@ TEST_F(EditorTest, SetDialogChecksTheSizeAndShiftsTheMap)
         return set.result();
     });
     Window().Shiftmap1Click();
-    EXPECT_EQ(set.ShiftDirection, 3);
+    EXPECT_EQ(set.ShiftDirection, TShiftDirection::Right);
     EXPECT_EQ(Map().Cell(13, 20), moved);
     EXPECT_EQ(Map().Cell(0, 20), EmptyCell);
     EXPECT_FALSE(Map().CanUndo());
@@ -333,6 +333,39 @@ TEST_F(EditorTest, RightButtonDragScrollsInBlockMode)
     EXPECT_EQ(Window().ViewX, 22); // the grabbed cell stays under the pointer
 }
 
+// Real events with the pointer over the view: the scroll re-tracks the hover cell while the
+// button is still down, which must not be taken for a drag.
+TEST_F(EditorTest, RightButtonDragWithThePointerOverTheView)
+{
+    Start();
+    OpenLevel(0);
+    Window().rbBlockMode->click();
+    const struct
+    {
+        const char* what;
+        int viewX, viewY;
+        QPoint from, to; // view cells
+        int expectedX, expectedY;
+    } drags[] = {{"three cells left", 85, 20, {6, 3}, {3, 3}, 88, 20},
+                 {"two rows up", 100, 20, {6, 5}, {6, 3}, 100, 22}};
+    for (const auto& each : drags) {
+        SCOPED_TRACE(each.what);
+        Window().MapScrollH->setValue(each.viewX);
+        Window().MapScrollV->setValue(each.viewY);
+        ASSERT_EQ(Window().ViewX, each.viewX);
+        ASSERT_EQ(Window().ViewY, each.viewY);
+        auto pixel = [](QPoint cell) { return QPoint(32 * cell.x() + 9, 32 * cell.y() + 9); };
+        QCursor::setPos(Window().MapCanvas->mapToGlobal(pixel(each.from)));
+        QTest::mouseMove(Window().MapCanvas, pixel(each.from));
+        QTest::mousePress(Window().MapCanvas, Qt::RightButton, {}, pixel(each.from));
+        QCursor::setPos(Window().MapCanvas->mapToGlobal(pixel(each.to)));
+        QTest::mouseMove(Window().MapCanvas, pixel(each.to));
+        QTest::mouseRelease(Window().MapCanvas, Qt::RightButton, {}, pixel(each.to));
+        EXPECT_EQ(Window().ViewX, each.expectedX);
+        EXPECT_EQ(Window().ViewY, each.expectedY);
+    }
+}
+
 TEST_F(EditorTest, DroppedFilesImportTheFirstOnly)
 {
     Start();
@@ -341,4 +374,23 @@ TEST_F(EditorTest, DroppedFilesImportTheFirstOnly)
     Window().WMDropFiles({QUrl::fromLocalFile(first), QUrl::fromLocalFile(second)});
     EXPECT_EQ(Panel(4), first);
     EXPECT_EQ(Map().LevelIndex, -1);
+}
+
+// File and number errors are the user's to fix; anything else is a fault of ours, reported as
+// such, and the editor keeps its level.
+TEST_F(EditorTest, TheGuardTellsUserErrorsFromInternalOnes)
+{
+    Start();
+    OpenLevel(0);
+    Window().Guard(
+        [] { throw EInOutError("/games/ZARBO.DAT", "Cannot open", "Permission denied"); });
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages.back().caption, QStringLiteral("ZarboEditor"));
+
+    Window().Guard([] { throw std::out_of_range("no such level section"); });
+    ASSERT_EQ(dialogs.messages.size(), 2u);
+    EXPECT_EQ(dialogs.messages.back().caption, QStringLiteral("Internal error"));
+    EXPECT_TRUE(dialogs.messages.back().text.contains(QStringLiteral("no such level section")));
+    EXPECT_TRUE(Map().Loaded);
+    EXPECT_EQ(Map().LevelIndex, 0);
 }

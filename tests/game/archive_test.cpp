@@ -285,3 +285,32 @@ TEST_F(GameFolder, AccessErrorsNameTheArchiveAndNeverGrowIt)
     std::filesystem::remove(archive.ArchivePath);
     EXPECT_THROW(archive.ReadBlock(buffer, 0, 1), EInOutError);
 }
+
+// Comments inside the listed sections are not entries, even when they hold "=": a level more
+// or less would move every section of the level area. Section and key names ignore case.
+TEST_F(GameFolder, CommentsInTheListedSectionsAreNotEntries)
+{
+    WriteArchive(2000);
+    WriteVersions("; Old=2000\nZarbo=2000\n");
+    folder.Write("config/Zarbo.ini", "[basic]\n"
+                                     "palette_offset=0x100\n"
+                                     "[TILESETS]\n"
+                                     "; Unused=5.6\n"
+                                     "Castle=1000.30000\n"
+                                     "[levels]\n"
+                                     ";Secret=1\n"
+                                     "Gate=0\n"
+                                     "; Hall=0\n"
+                                     "Keep=0\n"
+                                     "[Monster_types]\n"
+                                     "; 1=Ghost\n"
+                                     "0=Bat\n");
+    Open();
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(archive.PaletteOffset, 256);
+    ASSERT_EQ(archive.TilesetCount(), 1);
+    ASSERT_EQ(archive.LevelCount(), 2);
+    EXPECT_EQ(archive.Levels[1].Name, "Keep");
+    EXPECT_EQ(archive.LevelSectionOffset(1, 9), archive.LevelBaseOffset + 2 * 15158 + 14400);
+    EXPECT_EQ(archive.GetSpriteSetName(1), "Sprite set 1");
+}

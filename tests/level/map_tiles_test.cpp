@@ -1,5 +1,6 @@
 #include "level/map_fixture.h"
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 
@@ -337,4 +338,68 @@ TEST_F(MapTest, ShiftByZeroRebuildsTheListsInScanOrder)
     EXPECT_EQ(map.Records().MonsterTriggers[4].MonsterType[0], 1);
     EXPECT_EQ(map.ObjectsChanged, ocAll);
     EXPECT_FALSE(map.CanUndo());
+}
+
+// Every direction moves every cell by the count, fills what is left with empty cells, and
+// keeps the 2 x 2 start and the target areas inside the map at its edges.
+TEST_F(MapTest, ShiftMapInEveryDirection)
+{
+    auto tileAt = [](int x, int y) { return static_cast<std::uint8_t>((x * 7 + y * 13) % 240); };
+    const struct
+    {
+        TShiftDirection direction;
+        int count, dx, dy;
+    } cases[] = {
+        {TShiftDirection::Left, 1, -1, 0}, {TShiftDirection::Left, 7, -7, 0},
+        {TShiftDirection::Right, 1, 1, 0}, {TShiftDirection::Right, 7, 7, 0},
+        {TShiftDirection::Up, 1, 0, -1},   {TShiftDirection::Up, 7, 0, -7},
+        {TShiftDirection::Down, 1, 0, 1},  {TShiftDirection::Down, 7, 0, 7},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << static_cast<int>(each.direction) << " by " << each.count);
+        ClearTestLevel();
+        Arrange([&](TCellGrid& cells, TLevelRecords&) {
+            for (int x = 0; x < MapWidth; ++x)
+                for (int y = 0; y < MapHeight; ++y)
+                    At(cells, x, y) = Tiles(tileAt(x, y));
+        });
+        // Start and target areas at the edge the shift pushes them against.
+        const int edgeX = each.dx > 0 ? 237 : 1, edgeY = each.dy > 0 ? 57 : 1;
+        map.SetStartPosition(edgeX, edgeY);
+        map.SetSwitchTarget(3, edgeX, edgeY, edgeX + 1, edgeY + 1, 1);
+        map.SetInsertWallTarget(4, edgeX, edgeY, edgeX, edgeY);
+
+        map.ShiftMap(each.direction, each.count);
+        for (int x = 0; x < MapWidth; ++x)
+            for (int y = 0; y < MapHeight; ++y) {
+                const int sx = x - each.dx, sy = y - each.dy;
+                const bool inside = sx >= 0 && sy >= 0 && sx < MapWidth && sy < MapHeight;
+                ASSERT_EQ(map.Cell(x, y), inside ? Tiles(tileAt(sx, sy)) : EmptyCell)
+                    << x << "," << y;
+            }
+        auto clamped = [](int value, int highest) { return std::clamp(value, 0, highest); };
+        EXPECT_EQ(map.Records().Header.StartX, clamped(edgeX + each.dx, MapWidth - 2));
+        EXPECT_EQ(map.Records().Header.StartY, clamped(edgeY + each.dy, MapHeight - 2));
+        const TSwitchGroup& group = map.Records().SwitchGroups[3];
+        EXPECT_EQ(group.TargetX2, clamped(edgeX + 1 + each.dx, MapWidth - 1));
+        EXPECT_EQ(group.TargetY2, clamped(edgeY + 1 + each.dy, MapHeight - 1));
+        const TWallTrigger& wall = map.Records().InsertWalls[4];
+        EXPECT_EQ(wall.TargetX1, clamped(edgeX + each.dx, MapWidth - 1));
+        EXPECT_EQ(wall.TargetY1, clamped(edgeY + each.dy, MapHeight - 1));
+    }
+}
+
+// A pattern holds at most 8 x 8 tiles: a larger size is cut, so painting never reads past it.
+TEST_F(MapTest, SetPatternCutsAnOversizedPattern)
+{
+    TPattern oversized = MakePattern({{1, 2}, {3, 4}});
+    oversized.Width = 12;
+    oversized.Height = 200;
+    map.SetPattern(oversized);
+    EXPECT_EQ(map.Pattern().Width, 8);
+    EXPECT_EQ(map.Pattern().Height, 8);
+    map.PaintArea(0, 0, 16, 16, TLayer::Background, PatternTile);
+    EXPECT_EQ(map.Cell(8, 8).Background, 1); // the pattern repeats every 8 cells
+    EXPECT_EQ(map.Cell(9, 0).Background, 2);
 }

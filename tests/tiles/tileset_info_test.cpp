@@ -154,3 +154,27 @@ TEST(PresetKeys, SlotsFollowTheKeyboard)
     EXPECT_EQ(TTileset::PresetSlotForKey('?'), 39);
     EXPECT_EQ(TTileset::PresetSlotForKey('q'), -1);
 }
+
+// The largest preset a list can hold survives a load and a save unchanged; a wider one is an
+// empty slot.
+TEST_F(TilesetTest, PresetsOfTheLargestSizeSurviveALoadAndASave)
+{
+    std::string largest = "8.8";
+    for (int i = 0; i < 64; ++i)
+        largest += "." + std::to_string(100 + i);
+    WriteInfo("Castle", "[Blocks_Background]\n1=" + largest + "\n2=9.1.1.2.3.4.5.6.7.8.9\n");
+    tileset.SelectTileset(0);
+    const TPattern& preset = tileset.Presets[pkBlock][pgBackground][0];
+    ASSERT_EQ(preset.Width, 8);
+    ASSERT_EQ(preset.Height, 8);
+    EXPECT_EQ(preset.Tiles[1][0], 101); // row by row in the file
+    EXPECT_EQ(preset.Tiles[0][1], 108);
+    EXPECT_EQ(preset.Tiles[7][7], 163);
+    EXPECT_EQ(tileset.Presets[pkBlock][pgBackground][1].Width, 0);
+
+    tileset.PresetsModified = true;
+    tileset.SavePresets();
+    const TIniFile written(game.folder / "tilesets/Castle.ini");
+    EXPECT_EQ(written.ReadString("Blocks_Background", "1", ""), largest);
+    EXPECT_EQ(written.ReadString("Blocks_Background", "2", ""), "0.0");
+}

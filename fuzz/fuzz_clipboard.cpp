@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     map->ClearLevel();
     const int x = size > 0 ? data[0] % MapWidth : 0, y = size > 1 ? data[1] % MapHeight : 0;
-    map->PasteBlock(x, y, block->Layer, block->AllLayers != 0, *block);
+    map->PasteBlock(x, y, static_cast<TLayer>(block->Layer), block->AllLayers != 0, *block);
     TMap::RenumberBlockObjects(size > 2 && data[2] % 2 ? 1 : -1, *block);
     map->Undo();
     // The block cursor's drawing; a smaller picture than a whole level keeps runs fast, and the

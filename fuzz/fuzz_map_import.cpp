@@ -29,13 +29,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             map->ClearCell(x, y);
             break;
         case 1:
-            map->PlaceObject(x, y, 1 + data[i + 3] % 7, data[i + 3] / 7, data[i + 3]);
+            map->PlaceObject(x, y, static_cast<TCodeKind>(1 + data[i + 3] % 7), data[i + 3] / 7,
+                             data[i + 3]);
             break;
         case 2:
-            map->PaintArea(x, y, 3, 2, data[i + 3] % 3, data[i + 3]);
+            map->PaintArea(x, y, 3, 2, static_cast<TLayer>(data[i + 3] % 3), data[i + 3]);
             break;
         case 3:
-            map->FloodFill(x, y, data[i + 3] % 3, data[i + 3]);
+            map->FloodFill(x, y, static_cast<TLayer>(data[i + 3] % 3), data[i + 3]);
             break;
         case 4:
             map->TraceWindowEdge(x, y);

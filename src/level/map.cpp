@@ -109,13 +109,9 @@ bool TMap::AttachObject(int x, int y, const TMapCell& cell, bool clearMovedTelep
         return false;
     }
     case ckInsertWall:
-    case ckRemoveWall: {
-        TWallTrigger& wall = kind == ckInsertWall ? InsertWalls[slot] : RemoveWalls[slot];
-        wall.KeyType = cell.Link;
-        wall.TriggerTile = cell.Background;
-        ObjectsChanged |= kind == ckInsertWall ? ocInsertWalls : ocRemoveWalls;
+    case ckRemoveWall:
+        SetWallState({cell.FunctionCode, cell.Link, cell.Background});
         return true;
-    }
     case ckMonster: {
         if (cell.Link >= MonsterTriggers.size())
             return false; // no such monster trigger
@@ -208,26 +204,35 @@ void TMap::DetachObject(int x, int y)
     }
 }
 
-TWallState TMap::WallStateOf(const TMapCell& cell) const
+namespace {
+
+// The table entry of the wall trigger a function code names, or none.
+template <typename TRecords> auto* WallTriggerOf(TRecords& records, std::uint16_t code)
 {
-    const auto [kind, index] = ClassifyCode(cell.FunctionCode);
-    if (kind != ckInsertWall && kind != ckRemoveWall)
-        return {};
-    const TWallTrigger& wall =
-        (kind == ckInsertWall ? InsertWalls : RemoveWalls)[static_cast<std::size_t>(index)];
-    return {cell.FunctionCode, wall.KeyType, wall.TriggerTile};
+    // Every SetCell and every undone cell asks: two comparisons, not a classification.
+    const bool isWall = code >= CodeBase(ckInsertWall) && code < CodeBase(ckMonster);
+    const bool insert = code < CodeBase(ckRemoveWall);
+    auto& walls = insert ? records.InsertWalls : records.RemoveWalls;
+    const int index = code - CodeBase(insert ? ckInsertWall : ckRemoveWall);
+    return isWall ? &walls[static_cast<std::size_t>(index)] : nullptr;
 }
 
-void TMap::RestoreWallState(const TWallState& state)
+} // namespace
+
+TWallState TMap::WallStateOf(const TMapCell& cell) const
 {
-    const auto [kind, index] = ClassifyCode(state.Code);
-    if (kind != ckInsertWall && kind != ckRemoveWall)
+    const TWallTrigger* wall = WallTriggerOf(Records(), cell.FunctionCode);
+    return wall ? TWallState{cell.FunctionCode, wall->KeyType, wall->TriggerTile} : TWallState{};
+}
+
+void TMap::SetWallState(const TWallState& state)
+{
+    TWallTrigger* wall = WallTriggerOf(MutableRecords(), state.Code);
+    if (!wall)
         return;
-    TWallTrigger& wall =
-        (kind == ckInsertWall ? InsertWalls : RemoveWalls)[static_cast<std::size_t>(index)];
-    wall.KeyType = state.KeyType;
-    wall.TriggerTile = state.TriggerTile;
-    ObjectsChanged |= kind == ckInsertWall ? ocInsertWalls : ocRemoveWalls;
+    wall->KeyType = state.KeyType;
+    wall->TriggerTile = state.TriggerTile;
+    ObjectsChanged |= state.Code < CodeBase(ckRemoveWall) ? ocInsertWalls : ocRemoveWalls;
 }
 
 bool TMap::ShowsObjectGraphic(const TMapCell& cell)

@@ -169,9 +169,9 @@ private:
     void RecordChange(int x, int y, const TWallState& wallBefore);
     void ApplyHistoryEntry(THistoryEntry& entry);
     void ReportHistory();
-    // The wall trigger a cell's code names, with its table values, or none.
+    // The wall trigger a cell's code names, with its table values, or none; and setting them.
     TWallState WallStateOf(const TMapCell& cell) const;
-    void RestoreWallState(const TWallState& state);
+    void SetWallState(const TWallState& state);
 
     template <typename TArea>
     void ReplaceTargetArea(TArea& area, bool wasSet, std::uint8_t changedBit, int x1, int y1,

@@ -49,7 +49,7 @@ void TMap::ApplyHistoryEntry(THistoryEntry& entry)
     TMapCell& cell = MutableCell(entry.X, entry.Y);
     cell = restored;
     AttachObject(entry.X, entry.Y, cell, false); // a restore is never refused
-    RestoreWallState(entry.SavedWall);
+    SetWallState(entry.SavedWall);
     entry.SavedCell = {before.Background, before.Foreground, before.Hidden, before.Link};
     entry.SavedCode = before.FunctionCode;
     entry.SavedWall = wallOverwritten;

@@ -31,5 +31,5 @@ struct TMapViewState : IChangeRecord
     // The view's picture was resized or replaced: the next drawing is a whole one.
     void ForgetOrigin() { LastViewX = FarAway; }
 
-    static constexpr int FarAway = 2 * 240;
+    static constexpr int FarAway = 2 * MapWidth;
 };

@@ -4,7 +4,6 @@
 #include "tiles/tileset.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 namespace {
 
@@ -111,12 +110,13 @@ void TRenderer::DrawMapIncremental(TBitmap32& bitmap, const TMapScene& scene, TV
         return;
 
     if (plan.ShiftColumns != 0 || plan.ShiftRows != 0) {
-        // Move the pixels already drawn; the canvas copies overlapping rectangles safely.
-        const int width = CellPixels * view.Cols, height = CellPixels * view.Rows;
+        // Move the pixels already drawn by (mx, my); the canvas copies overlapping rectangles
+        // safely. Whatever would come from outside the view is drawn by the plan's regions.
         const int mx = CellPixels * plan.ShiftColumns, my = CellPixels * plan.ShiftRows;
+        const int right = CellPixels * view.Cols - std::max(mx, 0);
+        const int bottom = CellPixels * view.Rows - std::max(my, 0);
         TCanvas(bitmap).CopyRect(std::max(mx, 0), std::max(my, 0), bitmap, std::max(-mx, 0),
-                                 std::max(-my, 0), width - std::abs(mx) + std::max(-mx, 0),
-                                 height - std::abs(my) + std::max(-my, 0));
+                                 std::max(-my, 0), right, bottom);
     }
     for (int r = 0; r < plan.RegionCount; ++r)
         DrawRegion(bitmap, scene, view, plan.Regions[static_cast<std::size_t>(r)], show);

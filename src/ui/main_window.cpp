@@ -85,20 +85,20 @@ void TMainWindow::FormCreate(const std::string& programFolder)
 
 void TMainWindow::Guard(const std::function<void()>& command)
 {
+    const auto show = [this](const QString& text, const QString& caption) {
+        dialogs_.Message(this, text, caption, TMessageIcon::Error, TButtons::Ok);
+    };
     try {
         command();
     } catch (const EInOutError& error) {
-        dialogs_.Message(this, QString::fromStdString(error.what()), QStringLiteral("ZarboEditor"),
-                         TMessageIcon::Error, TButtons::Ok);
+        show(QString::fromStdString(error.what()), QStringLiteral("ZarboEditor"));
     } catch (const EConvertError& error) {
-        dialogs_.Message(this, QString::fromStdString(error.what()), QStringLiteral("ZarboEditor"),
-                         TMessageIcon::Error, TButtons::Ok);
+        show(QString::fromStdString(error.what()), QStringLiteral("ZarboEditor"));
     } catch (const std::exception& error) {
         // A fault of ours, not of the user's files: say so, keep the level and go on.
         std::cerr << "ZarboEditor: internal error: " << error.what() << std::endl;
-        dialogs_.Message(
-            this, QStringLiteral("Internal error: %1").arg(QString::fromStdString(error.what())),
-            QStringLiteral("Internal error"), TMessageIcon::Error, TButtons::Ok);
+        show(QStringLiteral("Internal error: %1").arg(QString::fromStdString(error.what())),
+             QStringLiteral("Internal error"));
     }
 }
 
@@ -144,7 +144,6 @@ void TMainWindow::SyncEditMode()
 
 void TMainWindow::EditingModeChange()
 {
-    SyncEditMode();
     PresetKind = rbPatternMode->isChecked() ? pkPattern : pkBlock;
     if (isVisible())
         LayerPages->setFocus();

@@ -257,12 +257,12 @@ void TMainWindow::BuildEditorPanel()
     cbAllLayers->setObjectName(QStringLiteral("cbAllLayers"));
     cbAllLayers->move(24, 342);
     for (QAbstractButton* button : std::initializer_list<QAbstractButton*>{
-             rbTileMode, rbPatternMode, rbBlockMode, cbAllLayers})
-        connect(button, &QAbstractButton::clicked, this, [this] { EditingModeChange(); });
-    // The editing state follows the controls however they change, by click or by code.
-    for (QAbstractButton* button : std::initializer_list<QAbstractButton*>{
-             rbTileMode, rbPatternMode, rbBlockMode, cbAllLayers})
+             rbTileMode, rbPatternMode, rbBlockMode, cbAllLayers}) {
+        // The editing state follows the controls however they change, by click or by code;
+        // a click (which toggles first) then runs the handler.
         connect(button, &QAbstractButton::toggled, this, [this] { SyncEditMode(); });
+        connect(button, &QAbstractButton::clicked, this, [this] { EditingModeChange(); });
+    }
 
     auto* paintMethod = new QWidget(TileLayerControlsPanel);
     paintMethod->setObjectName(QStringLiteral("PaintMethodPanel"));

@@ -2,6 +2,7 @@
 
 #include "level/map_records.h"
 #include "tiles/pattern.h"
+#include "tiles/tileset.h"
 
 #include <array>
 #include <cstdint>
@@ -58,8 +59,8 @@ struct TEditingState
     TEditMode EditMode = TEditMode::Tile;
     bool AllLayers = false;
     int CurrentLayer = 0;
-    int PresetKind = 0;  // TPresetKind
-    int PresetGroup = 0; // TPresetGroup
+    TPresetKind PresetKind = TPresetKind::Pattern;
+    TPresetGroup PresetGroup = TPresetGroup::Background;
     std::uint8_t CurrentTile = 0;
     std::array<int, 2> PredefinedIndex{};
     std::array<std::array<int, 2>, 2> PresetIndex{};

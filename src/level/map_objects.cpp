@@ -4,14 +4,6 @@
 #include <algorithm>
 #include <cstring>
 
-namespace {
-
-constexpr std::size_t TeleportStartTile = 15;
-constexpr std::size_t SilverKeyholeTile = 16;
-constexpr std::size_t GoldKeyholeTile = 17;
-
-} // namespace
-
 std::uint8_t TMap::ItemTile(std::size_t item) const
 {
     return tileset_ ? tileset_->ItemTiles[item] : std::uint8_t{0};
@@ -31,7 +23,7 @@ void TMap::PlaceItem(int x, int y, int item)
     TMapCell cell = Cell(x, y);
     cell.FunctionCode = ItemInfo[static_cast<std::size_t>(item)].Code;
     cell.Link = NoLink;
-    if (item <= 11) // collectibles and keys show their tile; spike and lava keep the background
+    if (item <= ItemRows::LastWithTile) // spike and lava keep the background
         cell.Background = ItemTile(static_cast<std::size_t>(item));
     SetCell(x, y, cell);
 }
@@ -51,7 +43,7 @@ void TMap::PlaceObject(int x, int y, TCodeKind kind, int index, int link)
     switch (kind) {
     case ckTeleport:
         if (link == 0)
-            cell.Background = ItemTile(TeleportStartTile);
+            cell.Background = ItemTile(ItemTileSlots::TeleportStart);
         break;
     case ckSwitch:
         // The button names the state the switch shows; the cell keeps the other one.
@@ -61,9 +53,9 @@ void TMap::PlaceObject(int x, int y, TCodeKind kind, int index, int link)
     case ckInsertWall:
     case ckRemoveWall:
         if (link == 1)
-            cell.Background = ItemTile(SilverKeyholeTile);
+            cell.Background = ItemTile(ItemTileSlots::SilverKeyhole);
         else if (link == 2)
-            cell.Background = ItemTile(GoldKeyholeTile);
+            cell.Background = ItemTile(ItemTileSlots::GoldKeyhole);
         break;
     default:
         break;

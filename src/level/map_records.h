@@ -250,6 +250,11 @@ constexpr TCodeClass ClassifyCode(std::uint16_t code)
     return {ckNone, code};
 }
 
+inline constexpr std::uint16_t LastTreasureCode = 3; // codes 0..3: ruby, diamond, goblet, crown
+inline constexpr std::uint16_t HealingPotionCode = 4;
+inline constexpr std::uint16_t CrystalCode = 5;
+inline constexpr std::uint16_t SilverKeyCode = 12;
+inline constexpr std::uint16_t GoldKeyCode = 13;
 inline constexpr std::uint16_t MessageCode = 15;
 inline constexpr std::uint16_t SpikeCode = 6;
 inline constexpr std::uint16_t LavaCode = 14;
@@ -278,6 +283,15 @@ inline constexpr std::array<TItemInfo, 14> ItemInfo{{
     {"Spike tile", 6, 0},
     {"Lava tile", 14, 0},
 }};
+
+// Rows of ItemInfo that the editor treats apart.
+namespace ItemRows {
+inline constexpr int SilverKey = 10;
+inline constexpr int GoldKey = 11;
+inline constexpr int LastWithTile = GoldKey; // collectibles and keys show their item tile
+inline constexpr int Spike = 12;
+inline constexpr int Lava = 13;
+} // namespace ItemRows
 
 // Bits of TMap::ObjectsChanged: which object lists must be refreshed.
 enum TObjectsChanged : std::uint8_t {

@@ -6,18 +6,18 @@ void TMap::UpdateStatistics()
     for (int y = 0; y < Height; ++y) {
         for (int x = 0; x < Width; ++x) {
             const std::uint16_t code = Cell(x, y).FunctionCode;
-            if (code <= 3) {
+            if (code <= LastTreasureCode) {
                 ++Stats.Treasures;
                 for (const TItemInfo& item : ItemInfo)
                     if (item.Code == code)
                         Stats.Points += item.Points;
-            } else if (code == 4) {
+            } else if (code == HealingPotionCode) {
                 ++Stats.HealingPotions;
-            } else if (code == 5) {
+            } else if (code == CrystalCode) {
                 ++Stats.Crystals;
-            } else if (code == 12) {
+            } else if (code == SilverKeyCode) {
                 ++Stats.SilverKeys;
-            } else if (code == 13) {
+            } else if (code == GoldKeyCode) {
                 ++Stats.GoldKeys;
             } else if (ClassifyCode(code).Kind == ckMonster) {
                 ++Stats.Monsters;

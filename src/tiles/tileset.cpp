@@ -14,8 +14,7 @@ void TTileset::Init(TArchive& archive, const std::string& programFolder)
 
 std::string TTileset::InfoPathFor(const std::string& tilesetName) const
 {
-    if (tilesetName.find_first_of("/\\") != std::string::npos ||
-        tilesetName.find("..") != std::string::npos)
+    if (tilesetName.find_first_of("/\\") != std::string::npos)
         return {};
     return programFolder_ + "tilesets" + NativeSeparator + tilesetName + ".ini";
 }

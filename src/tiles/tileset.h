@@ -17,10 +17,20 @@ public:
     virtual ~ITilesetListener() = default;
     virtual void TilesetStatusChanged(const std::string& name) = 0;
     virtual void TilesetChanged() = 0;
+    // Something the user should know that stops nothing, such as presets that cannot be kept.
+    virtual void TilesetWarning(const std::string& text) = 0;
 };
 
-enum TPresetKind { pkPattern = 0, pkBlock = 1 };
-enum TPresetGroup { pgBackground = 0, pgForeground = 1 };
+// The numbering is the order of the preset sections in the tile information file.
+enum class TPresetKind { Pattern = 0, Block = 1 };
+enum class TPresetGroup { Background = 0, Foreground = 1 };
+
+// Entries of TTileset::ItemTiles past the 14 item rows (entry 14 is read but not used).
+namespace ItemTileSlots {
+inline constexpr std::size_t TeleportStart = 15;
+inline constexpr std::size_t SilverKeyhole = 16;
+inline constexpr std::size_t GoldKeyhole = 17;
+} // namespace ItemTileSlots
 
 inline constexpr int PresetSlots = 40;
 inline constexpr std::string_view PresetKeys = "1234567890QWERTYUIOPASDFGHJKL:ZXCVBNM<>?";
@@ -43,8 +53,14 @@ public:
     std::array<std::uint8_t, 18> ItemTiles{};
 
     using TPresetList = std::array<TPattern, PresetSlots>;
-    std::array<std::array<TPresetList, 2>, 2> Presets{};       // [kind][group][slot]
-    std::array<std::array<std::int32_t, 2>, 2> PresetCounts{}; // [kind][group]
+    const TPresetList& Presets(TPresetKind kind, TPresetGroup group) const
+    {
+        return presets_[Index(kind)][Index(group)];
+    }
+    std::int32_t PresetCount(TPresetKind kind, TPresetGroup group) const
+    {
+        return presetCounts_[Index(kind)][Index(group)];
+    }
     bool PresetsModified = false;
 
     void SetListener(ITilesetListener* listener) { listener_ = listener; }
@@ -58,16 +74,23 @@ public:
     void LoadCustomImage(const std::string& fileName);
     void LoadTileInfo();
 
-    std::int32_t AddPreset(const TPattern& pattern, int kind, int group);
-    void DeletePreset(int kind, int group, std::int32_t slot);
+    std::int32_t AddPreset(const TPattern& pattern, TPresetKind kind, TPresetGroup group);
+    void DeletePreset(TPresetKind kind, TPresetGroup group, std::int32_t slot);
     static std::int32_t PresetSlotForKey(char key);
     void SavePresets();
 
     // The tile information file of a tileset name, or empty when the name holds a path
-    // separator or "..": a name from a profile must not reach outside the tilesets folder.
+    // separator: a name from a profile must not reach outside the tilesets folder.
     std::string InfoPathFor(const std::string& tilesetName) const;
 
 private:
+    template <typename E> static std::size_t Index(E value)
+    {
+        return static_cast<std::size_t>(value);
+    }
+
+    std::array<std::array<TPresetList, 2>, 2> presets_{};       // [kind][group][slot]
+    std::array<std::array<std::int32_t, 2>, 2> presetCounts_{}; // [kind][group]
     TArchive* archive_ = nullptr;
     std::string programFolder_;
     ITilesetListener* listener_ = nullptr;

@@ -9,46 +9,47 @@
 
 namespace {
 
-// "12.13.255" -> {12, 13, 255}; an empty value has no entries. A non-number throws.
-std::vector<std::int32_t> SplitNumbers(const std::string& value)
+// The values of a list like "12.13.255", split at the full stops but not yet converted: only the
+// entries a reader asks for are numbers, so a trailing full stop or a surplus entry is no error.
+std::vector<std::string_view> SplitEntries(std::string_view value)
 {
-    std::vector<std::int32_t> numbers;
+    std::vector<std::string_view> entries;
     if (value.empty())
-        return numbers;
-    std::size_t start = 0;
+        return entries;
     for (;;) {
-        const auto stop = value.find('.', start);
-        numbers.push_back(StrToInt(std::string_view(value).substr(start, stop - start)));
-        if (stop == std::string::npos)
-            return numbers;
-        start = stop + 1;
+        const auto stop = value.find('.');
+        entries.push_back(value.substr(0, stop));
+        if (stop == std::string_view::npos)
+            return entries;
+        value.remove_prefix(stop + 1);
     }
 }
 
 template <std::size_t N>
 void ReadTileList(const TIniFile& info, std::string_view key, std::array<std::uint8_t, N>& tiles)
 {
-    const auto numbers = SplitNumbers(info.ReadString("Tiles", key, ""));
+    const std::string value = info.ReadString("Tiles", key, "");
+    const auto entries = SplitEntries(value);
     for (std::size_t i = 0; i < N; ++i)
-        tiles[i] = i < numbers.size() ? static_cast<std::uint8_t>(numbers[i]) : 0;
+        tiles[i] = i < entries.size() ? static_cast<std::uint8_t>(StrToInt(entries[i])) : 0;
 }
 
 // "W.H.t..." with the tiles row by row. A value too short or too wide is an empty slot.
 TPattern ParsePreset(const std::string& value)
 {
     TPattern preset{};
-    const auto numbers = SplitNumbers(value);
-    if (numbers.size() < 2)
+    const auto entries = SplitEntries(value);
+    if (entries.size() < 2)
         return preset;
-    const std::int32_t width = numbers[0], height = numbers[1];
-    if (width < 0 || width > 8 || height < 0 || height > 8)
+    const std::int32_t width = StrToInt(entries[0]), height = StrToInt(entries[1]);
+    if (width < 0 || width > PatternSize || height < 0 || height > PatternSize)
         return preset;
     preset.Width = static_cast<std::uint16_t>(width);
     preset.Height = static_cast<std::uint16_t>(height);
-    for (std::int32_t k = 0; k < width * height && 2 + static_cast<std::size_t>(k) < numbers.size();
+    for (std::int32_t k = 0; k < width * height && 2 + static_cast<std::size_t>(k) < entries.size();
          ++k)
         preset.Tiles[static_cast<std::size_t>(k % width)][static_cast<std::size_t>(k / width)] =
-            static_cast<std::uint8_t>(numbers[2 + static_cast<std::size_t>(k)]);
+            static_cast<std::uint8_t>(StrToInt(entries[2 + static_cast<std::size_t>(k)]));
     return preset;
 }
 
@@ -68,33 +69,29 @@ void TTileset::LoadTileInfo()
     PredefinedTiles = {};
     WindowEdgeTiles = {};
     ItemTiles = {};
-    Presets = {};
-    PresetCounts = {};
+    presets_ = {};
+    presetCounts_ = {};
     InfoPath = InfoPathFor(archive_->Tilesets.at(static_cast<std::size_t>(TilesetIndex)).Name);
     if (InfoPath.empty() || !FileExists(InfoPath))
         return;
 
-    // Parsed into a scratch copy: a value that is not a number leaves everything zero.
+    // Read straight into the tileset: an entry that is not a number stops here and keeps what
+    // was read before it.
     const TIniFile info(InfoPath);
-    auto loaded = std::make_unique<TTileset>();
-    ReadTileList(info, "Background", loaded->PredefinedTiles[0]);
-    ReadTileList(info, "Foreground", loaded->PredefinedTiles[1]);
-    ReadTileList(info, "Window_Edge", loaded->WindowEdgeTiles);
-    ReadTileList(info, "Items", loaded->ItemTiles);
+    ReadTileList(info, "Background", PredefinedTiles[0]);
+    ReadTileList(info, "Foreground", PredefinedTiles[1]);
+    ReadTileList(info, "Window_Edge", WindowEdgeTiles);
+    ReadTileList(info, "Items", ItemTiles);
     for (std::size_t kind = 0; kind < 2; ++kind) {
         for (std::size_t group = 0; group < 2; ++group) {
             const auto values = info.ReadSectionValues(PresetSectionNames[kind * 2 + group]);
             const std::size_t count = std::min<std::size_t>(values.size(), PresetSlots);
-            for (std::size_t slot = 0; slot < count; ++slot)
-                loaded->Presets[kind][group][slot] = ParsePreset(values[slot].second);
-            loaded->PresetCounts[kind][group] = static_cast<std::int32_t>(count);
+            for (std::size_t slot = 0; slot < count; ++slot) {
+                presets_[kind][group][slot] = ParsePreset(values[slot].second);
+                ++presetCounts_[kind][group];
+            }
         }
     }
-    PredefinedTiles = loaded->PredefinedTiles;
-    WindowEdgeTiles = loaded->WindowEdgeTiles;
-    ItemTiles = loaded->ItemTiles;
-    Presets = loaded->Presets;
-    PresetCounts = loaded->PresetCounts;
 }
 
 void TTileset::SavePresets()
@@ -102,7 +99,11 @@ void TTileset::SavePresets()
     if (!PresetsModified || TilesetIndex == -1)
         return;
     if (InfoPath.empty()) {
-        PresetsModified = false; // a tileset whose name cannot be a file keeps no presets
+        // Said once; the presets stay usable until the tileset is left.
+        PresetsModified = false;
+        if (listener_)
+            listener_->TilesetWarning("The presets of this tileset cannot be saved: its name "
+                                      "cannot be a file name.");
         return;
     }
     TIniFile info(InfoPath);
@@ -110,10 +111,10 @@ void TTileset::SavePresets()
         for (std::size_t group = 0; group < 2; ++group) {
             const std::string_view section = PresetSectionNames[kind * 2 + group];
             info.EraseSection(section);
-            for (std::int32_t slot = 0; slot < PresetCounts[kind][group]; ++slot)
+            for (std::int32_t slot = 0; slot < presetCounts_[kind][group]; ++slot)
                 info.WriteString(
                     section, std::to_string(slot + 1),
-                    FormatPreset(Presets[kind][group][static_cast<std::size_t>(slot)]));
+                    FormatPreset(presets_[kind][group][static_cast<std::size_t>(slot)]));
         }
     }
     info.UpdateFile();
@@ -121,25 +122,22 @@ void TTileset::SavePresets()
     PresetsModified = false;
 }
 
-std::int32_t TTileset::AddPreset(const TPattern& pattern, int kind, int group)
+std::int32_t TTileset::AddPreset(const TPattern& pattern, TPresetKind kind, TPresetGroup group)
 {
-    std::int32_t& count =
-        PresetCounts[static_cast<std::size_t>(kind)][static_cast<std::size_t>(group)];
+    std::int32_t& count = presetCounts_[Index(kind)][Index(group)];
     if (count >= PresetSlots)
         return -1;
-    Presets[static_cast<std::size_t>(kind)][static_cast<std::size_t>(group)]
-           [static_cast<std::size_t>(count)] = pattern;
+    presets_[Index(kind)][Index(group)][static_cast<std::size_t>(count)] = pattern;
     PresetsModified = true;
     return count++;
 }
 
-void TTileset::DeletePreset(int kind, int group, std::int32_t slot)
+void TTileset::DeletePreset(TPresetKind kind, TPresetGroup group, std::int32_t slot)
 {
-    std::int32_t& count =
-        PresetCounts[static_cast<std::size_t>(kind)][static_cast<std::size_t>(group)];
+    std::int32_t& count = presetCounts_[Index(kind)][Index(group)];
     if (slot < 0 || slot >= count)
         return;
-    TPresetList& list = Presets[static_cast<std::size_t>(kind)][static_cast<std::size_t>(group)];
+    TPresetList& list = presets_[Index(kind)][Index(group)];
     for (std::size_t i = static_cast<std::size_t>(slot); i + 1 < list.size(); ++i)
         list[i] = list[i + 1];
     list.back() = TPattern{};

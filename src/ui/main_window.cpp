@@ -131,7 +131,7 @@ void TMainWindow::LayerPagesChange()
     SetEditShortcuts(page != ObjectPage);
     Page = page;
     CurrentLayer = page;
-    PresetGroup = std::min(page, 1);
+    PresetGroup = page == 0 ? TPresetGroup::Background : TPresetGroup::Foreground;
 }
 
 void TMainWindow::SyncEditMode()
@@ -144,7 +144,7 @@ void TMainWindow::SyncEditMode()
 
 void TMainWindow::EditingModeChange()
 {
-    PresetKind = rbPatternMode->isChecked() ? pkPattern : pkBlock;
+    PresetKind = rbPatternMode->isChecked() ? TPresetKind::Pattern : TPresetKind::Block;
     if (isVisible())
         LayerPages->setFocus();
     btnSavePreset->hide();
@@ -214,7 +214,8 @@ void TMainWindow::ApplyMapSize(int width, int height)
     if (width == map_.Width && height == map_.Height)
         return;
     map_.SetSize(width, height);
-    StatusPanels[3]->setText(QStringLiteral("%1 x %2").arg(map_.Width).arg(map_.Height));
+    StatusPanels[StatusPanel::MapSize]->setText(
+        QStringLiteral("%1 x %2").arg(map_.Width).arg(map_.Height));
     UpdateViewLayout();
     RedrawMiniMap();
     RedrawMap();
@@ -243,25 +244,31 @@ void TMainWindow::StatisticsChanged(const TStats&)
 void TMainWindow::UpdateStatisticsPanels()
 {
     const TStats& stats = map_.Stats;
-    StatusPanels[5]->setText(QStringLiteral("Cry: %1  Heal: %2  Tre: %3  Key: %4/%5  Mon: %6")
-                                 .arg(stats.Crystals)
-                                 .arg(stats.HealingPotions)
-                                 .arg(stats.Treasures)
-                                 .arg(stats.SilverKeys)
-                                 .arg(stats.GoldKeys)
-                                 .arg(stats.Monsters));
-    StatusPanels[6]->setText(QStringLiteral("Points: %1").arg(stats.Points));
+    StatusPanels[StatusPanel::Statistics]->setText(
+        QStringLiteral("Cry: %1  Heal: %2  Tre: %3  Key: %4/%5  Mon: %6")
+            .arg(stats.Crystals)
+            .arg(stats.HealingPotions)
+            .arg(stats.Treasures)
+            .arg(stats.SilverKeys)
+            .arg(stats.GoldKeys)
+            .arg(stats.Monsters));
+    StatusPanels[StatusPanel::Points]->setText(QStringLiteral("Points: %1").arg(stats.Points));
 }
 
 void TMainWindow::TilesetStatusChanged(const std::string& name)
 {
-    StatusPanels[2]->setText(QString::fromStdString(name));
+    StatusPanels[StatusPanel::Tileset]->setText(QString::fromStdString(name));
 }
 
 void TMainWindow::TilesetChanged()
 {
     for (auto& kinds : PresetIndex)
         kinds.fill(0);
+}
+
+void TMainWindow::TilesetWarning(const std::string& text)
+{
+    ShowMessage(text, "ZarboEditor", TMessageIcon::Warning);
 }
 
 void TMainWindow::ShowMessage(const std::string& text, const std::string& caption,
@@ -379,7 +386,7 @@ void TMainWindow::FormResize()
     QWidget* client = centralWidget();
     EditorMenu->setGeometry(client->width() - 280, 0, 280, client->height());
     LayerPages->resize(280, std::max(0, EditorMenu->height() - 112));
-    StatusPanels[4]->setFixedWidth(std::max(20, width() - 682));
+    StatusPanels[StatusPanel::Source]->setFixedWidth(std::max(20, width() - 682));
     if (map_.Loaded) {
         DrawMiniMapFrame();
         RedrawMap();

@@ -35,6 +35,19 @@ class TRenderer;
 // the menus. It owns the editing state every editor command reads (kept in step with its
 // controls), runs every command inside one error guard, and listens to the level model and
 // the tileset.
+// The status bar's panels, left to right.
+namespace StatusPanel {
+inline constexpr std::size_t Cursor = 0;    // the cell under the pointer
+inline constexpr std::size_t Selection = 1; // the size of the rectangle being drawn
+inline constexpr std::size_t Tileset = 2;
+inline constexpr std::size_t MapSize = 3;
+inline constexpr std::size_t Source = 4; // where the level comes from
+inline constexpr std::size_t Statistics = 5;
+inline constexpr std::size_t Points = 6;
+inline constexpr std::size_t Version = 7;
+} // namespace StatusPanel
+inline constexpr std::size_t StatusPanelCount = 8;
+
 class TMainWindow : public QMainWindow,
                     public TEditingState,
                     public IMapListener,
@@ -85,7 +98,7 @@ public:
     QLabel* lbBrushWidthVal = nullptr;
     QLabel* lbBrushHeightVal = nullptr;
     QPushButton* btnSavePreset = nullptr;
-    std::array<QLabel*, 8> StatusPanels{};
+    std::array<QLabel*, StatusPanelCount> StatusPanels{};
 
     QAction* Newmap1 = nullptr;
     QAction* Openmap1 = nullptr;
@@ -174,6 +187,7 @@ public:
     void StatisticsChanged(const TStats& stats) override;
     void TilesetStatusChanged(const std::string& name) override;
     void TilesetChanged() override;
+    void TilesetWarning(const std::string& text) override;
     void ShowMessage(const std::string& text, const std::string& caption,
                      TMessageIcon icon) override;
 

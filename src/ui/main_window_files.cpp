@@ -47,8 +47,9 @@ void TMainWindow::Newmap1Click()
         return; // no profile: no tileset to make a map with
     map_.NewMap(tileset, archive_);
     tileset_.SelectTileset(tileset);
-    StatusPanels[3]->setText(QStringLiteral("%1 x %2").arg(map_.Width).arg(map_.Height));
-    StatusPanels[4]->setText(QStringLiteral("Map not saved"));
+    StatusPanels[StatusPanel::MapSize]->setText(
+        QStringLiteral("%1 x %2").arg(map_.Width).arg(map_.Height));
+    StatusPanels[StatusPanel::Source]->setText(QStringLiteral("Map not saved"));
     SetCaption(QStringLiteral("Untitled"));
     ShowLevel();
 }
@@ -72,8 +73,9 @@ void TMainWindow::OpenLevel(int level)
     map_.LoadFromArchive(level, archive_);
     const TLevelInfo& info = archive_.Levels[static_cast<std::size_t>(level)];
     tileset_.SelectTileset(info.Tileset);
-    StatusPanels[4]->setText(QString::fromStdString(info.Name));
-    StatusPanels[3]->setText(QStringLiteral("%1 x %2").arg(map_.Width).arg(map_.Height));
+    StatusPanels[StatusPanel::Source]->setText(QString::fromStdString(info.Name));
+    StatusPanels[StatusPanel::MapSize]->setText(
+        QStringLiteral("%1 x %2").arg(map_.Width).arg(map_.Height));
     SetCaption(QString::fromStdString(info.Name));
     ShowLevel();
 }
@@ -128,7 +130,7 @@ void TMainWindow::SaveLevel(int level)
     if (map_.LevelIndex != before) {
         const QString name =
             QString::fromStdString(archive_.Levels[static_cast<std::size_t>(map_.LevelIndex)].Name);
-        StatusPanels[4]->setText(name);
+        StatusPanels[StatusPanel::Source]->setText(name);
         SetCaption(name);
     }
 }
@@ -151,8 +153,9 @@ void TMainWindow::ImportMapFile(const QString& path)
         return;
     }
     map_.ImportFromFile(path.toStdString(), tileset_);
-    StatusPanels[4]->setText(path);
-    StatusPanels[3]->setText(QStringLiteral("%1 x %2").arg(map_.Width).arg(map_.Height));
+    StatusPanels[StatusPanel::Source]->setText(path);
+    StatusPanels[StatusPanel::MapSize]->setText(
+        QStringLiteral("%1 x %2").arg(map_.Width).arg(map_.Height));
     SetCaption(QFileInfo(path).fileName());
     ShowLevel();
 }
@@ -176,7 +179,7 @@ void TMainWindow::ExportMapFile(const QString& path)
         return;
     map_.ExportToFile(path.toStdString(), tileset_);
     if (map_.LevelIndex == -1) {
-        StatusPanels[4]->setText(path);
+        StatusPanels[StatusPanel::Source]->setText(path);
         SetCaption(QFileInfo(path).fileName());
     }
 }

@@ -321,7 +321,7 @@ void TMainWindow::BuildStatusBar()
         bar->addWidget(panel, widths[i] > 0 ? 0 : 1);
         StatusPanels[i] = panel;
     }
-    StatusPanels[2]->setText(QStringLiteral("Tileset name"));
-    StatusPanels[4]->setText(QStringLiteral("No map loaded"));
-    StatusPanels[7]->setText(QStringLiteral("v1.0"));
+    StatusPanels[StatusPanel::Tileset]->setText(QStringLiteral("Tileset name"));
+    StatusPanels[StatusPanel::Source]->setText(QStringLiteral("No map loaded"));
+    StatusPanels[StatusPanel::Version]->setText(QStringLiteral("v1.0"));
 }

@@ -175,7 +175,7 @@ void TMainWindow::TrackHover(QPoint pixel, Qt::MouseButtons buttons,
     if (x == HoverX && y == HoverY)
         return;
     ClickLatch = false;
-    StatusPanels[0]->setText(QStringLiteral("x: %1 y: %2").arg(x).arg(y));
+    StatusPanels[StatusPanel::Cursor]->setText(QStringLiteral("x: %1 y: %2").arg(x).arg(y));
 
     // A message's text as the hint of the view, on the Objects page.
     const TMapCell& cell = map_.Cell(x, y);
@@ -214,7 +214,7 @@ void TMainWindow::ImageMouseLeave()
 {
     if (IsPointerOverMap())
         return;
-    StatusPanels[0]->clear();
+    StatusPanels[StatusPanel::Cursor]->clear();
     HoverX = MapWidth;
     HoverY = MapHeight;
     UpdateCursor();
@@ -287,7 +287,8 @@ void TMainWindow::UpdateCursor()
             colour = LayerColour(CurrentLayer);
         renderer_.DrawCursor(MapBitmap, {ViewX, ViewY, ViewCols, ViewRows}, x0, y0, x1 - x0 + 1,
                              y1 - y0 + 1, false, colour, "", ViewState);
-        StatusPanels[1]->setText(QStringLiteral("%1 x %2").arg(x1 - x0 + 1).arg(y1 - y0 + 1));
+        StatusPanels[StatusPanel::Selection]->setText(
+            QStringLiteral("%1 x %2").arg(x1 - x0 + 1).arg(y1 - y0 + 1));
     } else if (settings_.DrawPaintBrush && IsPainting()) {
         renderer_.DrawCursor(MapBitmap, {ViewX, ViewY, ViewCols, ViewRows}, HoverX, HoverY,
                              tbBrushWidth->value(), tbBrushHeight->value(), true,

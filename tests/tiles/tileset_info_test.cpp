@@ -36,7 +36,7 @@ TEST_F(TilesetTest, NoInfoFileMeansNoMetadata)
     tileset.SelectTileset(0);
     tileset.SelectTileset(1); // Caves has no file: everything from Castle is gone
     EXPECT_EQ(tileset.ItemTiles[0], 0);
-    EXPECT_EQ(tileset.PresetCounts[pkPattern][pgBackground], 0);
+    EXPECT_EQ(tileset.PresetCount(TPresetKind::Pattern, TPresetGroup::Background), 0);
     EXPECT_EQ(listener.changes, 2);
 }
 
@@ -50,7 +50,22 @@ TEST_F(TilesetTest, ANonNumberStopsTheSelectionBeforeTheImage)
     EXPECT_EQ(listener.statusNames.back(), "Caves");
     EXPECT_EQ(listener.changes, 1);
     EXPECT_EQ(tileset.Image, castle);
-    EXPECT_EQ(tileset.ItemTiles[0], 0);
+    EXPECT_EQ(tileset.ItemTiles[0], 1); // read before the bad entry: kept
+    EXPECT_EQ(tileset.ItemTiles[2], 0);
+}
+
+// Only the entries the format reads are numbers; the rest of a value is not looked at.
+TEST_F(TilesetTest, EntriesBeyondWhatIsReadAreIgnored)
+{
+    WriteInfo("Castle", "[Tiles]\nWindow_Edge=1.2.3.4.5.6.7.8.9.\nItems=" + Numbers(18, 1) +
+                            ".x\n[Patterns_Background]\n1=9.1.x\n2=1.1.4.junk\n");
+    tileset.SelectTileset(0);
+    EXPECT_EQ(tileset.WindowEdgeTiles[8], 9);
+    EXPECT_EQ(tileset.ItemTiles[17], 18);
+    EXPECT_EQ(tileset.PresetCount(TPresetKind::Pattern, TPresetGroup::Background), 2);
+    EXPECT_EQ(tileset.Presets(TPresetKind::Pattern, TPresetGroup::Background)[0].Width, 0);
+    EXPECT_EQ(tileset.Presets(TPresetKind::Pattern, TPresetGroup::Background)[1].Tiles[0][0], 4);
+    EXPECT_EQ(listener.changes, 1);
 }
 
 TEST_F(TilesetTest, PresetListsFromOddFilesAreNormalisedWhenWritten)
@@ -64,8 +79,8 @@ TEST_F(TilesetTest, PresetListsFromOddFilesAreNormalisedWhenWritten)
                             many);
     tileset.SelectTileset(0);
 
-    const auto& patterns = tileset.Presets[pkPattern][pgBackground];
-    EXPECT_EQ(tileset.PresetCounts[pkPattern][pgBackground], 3);
+    const auto& patterns = tileset.Presets(TPresetKind::Pattern, TPresetGroup::Background);
+    EXPECT_EQ(tileset.PresetCount(TPresetKind::Pattern, TPresetGroup::Background), 3);
     EXPECT_EQ(patterns[0].Width, 2);
     EXPECT_EQ(patterns[0].Tiles[0][0], 10);
     EXPECT_EQ(patterns[0].Tiles[1][0], 11);
@@ -73,11 +88,12 @@ TEST_F(TilesetTest, PresetListsFromOddFilesAreNormalisedWhenWritten)
     EXPECT_EQ(patterns[0].Tiles[1][1], 13);
     EXPECT_EQ(patterns[1].Width, 0); // too short: an empty slot that still counts
     EXPECT_EQ(patterns[2].Width, 0); // too wide
-    EXPECT_EQ(tileset.Presets[pkPattern][pgForeground][0].Tiles[2][0], 0); // missing tile
-    EXPECT_EQ(tileset.PresetCounts[pkBlock][pgForeground], 40);
-    EXPECT_EQ(tileset.Presets[pkBlock][pgForeground][39].Tiles[0][0], 39);
+    EXPECT_EQ(tileset.Presets(TPresetKind::Pattern, TPresetGroup::Foreground)[0].Tiles[2][0],
+              0); // missing tile
+    EXPECT_EQ(tileset.PresetCount(TPresetKind::Block, TPresetGroup::Foreground), 40);
+    EXPECT_EQ(tileset.Presets(TPresetKind::Block, TPresetGroup::Foreground)[39].Tiles[0][0], 39);
 
-    tileset.DeletePreset(pkPattern, pgForeground, 0);
+    tileset.DeletePreset(TPresetKind::Pattern, TPresetGroup::Foreground, 0);
     tileset.SavePresets();
 
     const TIniFile written(game.folder / "tilesets/Castle.ini");
@@ -98,20 +114,21 @@ TEST_F(TilesetTest, AddAndDeletePresets)
     pattern.Width = pattern.Height = 1;
     for (int i = 0; i < 40; ++i) {
         pattern.Tiles[0][0] = static_cast<std::uint8_t>(i);
-        ASSERT_EQ(tileset.AddPreset(pattern, pkPattern, pgBackground), i);
+        ASSERT_EQ(tileset.AddPreset(pattern, TPresetKind::Pattern, TPresetGroup::Background), i);
     }
-    EXPECT_EQ(tileset.AddPreset(pattern, pkPattern, pgBackground), -1);
-    EXPECT_EQ(tileset.PresetCounts[pkPattern][pgBackground], 40);
+    EXPECT_EQ(tileset.AddPreset(pattern, TPresetKind::Pattern, TPresetGroup::Background), -1);
+    EXPECT_EQ(tileset.PresetCount(TPresetKind::Pattern, TPresetGroup::Background), 40);
 
     tileset.PresetsModified = false;
-    tileset.DeletePreset(pkPattern, pgBackground, 40); // at or beyond the count: nothing
+    tileset.DeletePreset(TPresetKind::Pattern, TPresetGroup::Background,
+                         40); // at or beyond the count: nothing
     EXPECT_FALSE(tileset.PresetsModified);
-    tileset.DeletePreset(pkPattern, pgBackground, 0);
-    const auto& list = tileset.Presets[pkPattern][pgBackground];
+    tileset.DeletePreset(TPresetKind::Pattern, TPresetGroup::Background, 0);
+    const auto& list = tileset.Presets(TPresetKind::Pattern, TPresetGroup::Background);
     EXPECT_EQ(list[0].Tiles[0][0], 1);
     EXPECT_EQ(list[38].Tiles[0][0], 39);
     EXPECT_EQ(list[39].Width, 0);
-    EXPECT_EQ(tileset.PresetCounts[pkPattern][pgBackground], 39);
+    EXPECT_EQ(tileset.PresetCount(TPresetKind::Pattern, TPresetGroup::Background), 39);
     EXPECT_TRUE(tileset.PresetsModified);
 }
 
@@ -121,7 +138,7 @@ TEST_F(TilesetTest, PresetsAreWrittenWhenTheTilesetIsLeftAndOnlyThen)
     TPattern pattern{};
     pattern.Width = 1;
     pattern.Height = 1;
-    tileset.AddPreset(pattern, pkBlock, pgBackground);
+    tileset.AddPreset(pattern, TPresetKind::Block, TPresetGroup::Background);
     std::filesystem::create_directory(game.folder / "tilesets");
 
     tileset.SelectTileset(1);
@@ -130,7 +147,7 @@ TEST_F(TilesetTest, PresetsAreWrittenWhenTheTilesetIsLeftAndOnlyThen)
         "1.1.0");
 
     // Changes made while a custom image is shown are not written.
-    tileset.AddPreset(pattern, pkBlock, pgBackground);
+    tileset.AddPreset(pattern, TPresetKind::Block, TPresetGroup::Background);
     tileset.TilesetIndex = -1;
     tileset.SavePresets();
     EXPECT_FALSE(std::filesystem::exists(game.folder / "tilesets/Caves.ini"));
@@ -139,7 +156,7 @@ TEST_F(TilesetTest, PresetsAreWrittenWhenTheTilesetIsLeftAndOnlyThen)
 TEST_F(TilesetTest, AFailedPresetWriteKeepsTheChangesPending)
 {
     tileset.SelectTileset(0); // no "tilesets" folder at all
-    tileset.AddPreset(TPattern{}, pkPattern, pgForeground);
+    tileset.AddPreset(TPattern{}, TPresetKind::Pattern, TPresetGroup::Foreground);
     EXPECT_THROW(tileset.SavePresets(), EInOutError);
     EXPECT_TRUE(tileset.PresetsModified);
 }
@@ -164,13 +181,13 @@ TEST_F(TilesetTest, PresetsOfTheLargestSizeSurviveALoadAndASave)
         largest += "." + std::to_string(100 + i);
     WriteInfo("Castle", "[Blocks_Background]\n1=" + largest + "\n2=9.1.1.2.3.4.5.6.7.8.9\n");
     tileset.SelectTileset(0);
-    const TPattern& preset = tileset.Presets[pkBlock][pgBackground][0];
+    const TPattern& preset = tileset.Presets(TPresetKind::Block, TPresetGroup::Background)[0];
     ASSERT_EQ(preset.Width, 8);
     ASSERT_EQ(preset.Height, 8);
     EXPECT_EQ(preset.Tiles[1][0], 101); // row by row in the file
     EXPECT_EQ(preset.Tiles[0][1], 108);
     EXPECT_EQ(preset.Tiles[7][7], 163);
-    EXPECT_EQ(tileset.Presets[pkBlock][pgBackground][1].Width, 0);
+    EXPECT_EQ(tileset.Presets(TPresetKind::Block, TPresetGroup::Background)[1].Width, 0);
 
     tileset.PresetsModified = true;
     tileset.SavePresets();

@@ -40,9 +40,31 @@ TEST_F(TilesetTest, NextTilesetWrapsAround)
 
 TEST_F(TilesetTest, ProfileNamesNeverReachOutsideTheTilesetsFolder)
 {
-    for (const char* name : {"../secret", "a/b", "a\\b", ".."})
+    for (const char* name : {"../secret", "a/b", "a\\b"})
         EXPECT_EQ(tileset.InfoPathFor(name), "") << name;
-    EXPECT_EQ(tileset.InfoPathFor("Castle"), game.folder / "tilesets/Castle.ini");
+    // Full stops alone cannot leave the folder: ".." becomes the file "...ini".
+    for (const char* name : {"Castle", "Dark..Cave", "Cave...", ".."})
+        EXPECT_EQ(tileset.InfoPathFor(name),
+                  game.folder / ("tilesets/" + std::string(name) + ".ini"))
+            << name;
+}
+
+TEST(TilesetNames, PresetsOfANameThatCannotBeAFileAreReportedNotDropped)
+{
+    FixtureGame game(FixtureGameLayout{{"Dark..Cave", "a/b"}, {0, 1, 0}});
+    TTileset tileset;
+    RecordingTilesetListener listener;
+    tileset.Init(game.archive, game.folder.Path());
+    tileset.SetListener(&listener);
+    game.folder.Write("tilesets/Dark..Cave.ini", "[Tiles]\nItems=7\n");
+    tileset.SelectTileset(0);
+    EXPECT_EQ(tileset.ItemTiles[0], 7);
+
+    tileset.SelectTileset(1);
+    tileset.AddPreset(TPattern{}, TPresetKind::Block, TPresetGroup::Background);
+    tileset.SavePresets();
+    ASSERT_EQ(listener.warnings.size(), 1u);
+    EXPECT_NE(listener.warnings[0].find("cannot be saved"), std::string::npos);
 }
 
 TEST_F(TilesetTest, CustomImageKeepsTheMetadata)
@@ -59,7 +81,7 @@ TEST_F(TilesetTest, CustomImageKeepsTheMetadata)
     EXPECT_EQ(listener.statusNames.back(), "Custom image");
     EXPECT_EQ(listener.changes, 2);
     EXPECT_EQ(tileset.ItemTiles[0], 9);
-    EXPECT_EQ(tileset.PresetCounts[pkBlock][pgBackground], 1);
+    EXPECT_EQ(tileset.PresetCount(TPresetKind::Block, TPresetGroup::Background), 1);
 
     tileset.SelectNextTileset(); // from a custom image: tileset 0
     EXPECT_EQ(tileset.TilesetIndex, 0);

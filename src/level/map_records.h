@@ -286,6 +286,8 @@ inline constexpr std::array<TItemInfo, 14> ItemInfo{{
 
 // Rows of ItemInfo that the editor treats apart.
 namespace ItemRows {
+inline constexpr int MagicCrystal = 4;
+inline constexpr int HealingPotion = 5;
 inline constexpr int SilverKey = 10;
 inline constexpr int GoldKey = 11;
 inline constexpr int LastWithTile = GoldKey; // collectibles and keys show their item tile

@@ -1,11 +1,18 @@
+#include "game/archive.h"
+#include "game/settings.h"
 #include "gfx/image_file.h"
+#include "level/map.h"
+#include "render/renderer.h"
+#include "support/game_fixture.h"
 #include "support/temp_folder.h"
+#include "tiles/tileset.h"
 
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <regex>
+#include <set>
 
 namespace {
 
@@ -59,6 +66,26 @@ protected:
     }
 };
 
+// The demo game opened in this process, to say what the tool should have produced.
+struct OpenedDemo
+{
+    TSettings settings;
+    TArchive archive;
+    TTileset tileset;
+    TMap map;
+
+    OpenedDemo(const std::string& program, const std::string& game)
+    {
+        NoGuiState windows;
+        settings.LoadSettings(program, windows);
+        settings.GameFolder = game;
+        IgnoredMessages messages;
+        archive.OpenArchive(settings, messages);
+        tileset.Init(archive, settings.ProgramFolder);
+        map.SetTileset(&tileset);
+    }
+};
+
 } // namespace
 
 TEST_F(CliTest, InfoListsWhatMakeDemoWrote)
@@ -109,6 +136,75 @@ TEST_F(CliTest, RenderWritesTheWholeLevel)
     EXPECT_EQ(scratch.Read("c.png").substr(1, 3), "PNG");
     EXPECT_EQ(Run({"tileset", "1", scratch / "t.bmp"}).exitCode, 0);
     EXPECT_EQ(DecodeBmp(scratch.Read("t.bmp"), "t.bmp").Width(), 320);
+}
+
+// Each letter draws its own layer, and no letters means every layer but the grid.
+TEST_F(CliTest, EachLayerLetterDrawsItsOwnLayer)
+{
+    ASSERT_EQ(Run({"export", "2", scratch / "level.zmm"}).exitCode, 0);
+    OpenedDemo opened(Program(), GameFolder());
+    opened.map.ImportFromFile(scratch / "level.zmm", opened.tileset);
+    const TRenderer renderer;
+    const struct
+    {
+        std::string letters;
+        TDrawOptions show;
+    } cases[] = {
+        {"b", {true, false, false, false, false, false}},
+        {"f", {false, true, false, false, false, false}},
+        {"h", {false, false, true, false, false, false}},
+        {"o", {false, false, false, true, false, false}},
+        {"m", {false, false, false, false, true, false}},
+        {"g", {false, false, false, false, false, true}},
+        {"", {true, true, true, true, true, false}},
+    };
+    std::vector<TBitmap32> pictures;
+    for (const auto& each : cases) {
+        SCOPED_TRACE("--layers " + each.letters);
+        std::vector<std::string> arguments{"render", scratch / "level.zmm", scratch / "out.bmp"};
+        if (!each.letters.empty())
+            arguments.insert(arguments.end(), {"--layers", each.letters});
+        const Result rendered = Run(arguments);
+        ASSERT_EQ(rendered.exitCode, 0) << rendered.err;
+        TBitmap32 picture = DecodeBmp(scratch.Read("out.bmp"), "out.bmp");
+        EXPECT_TRUE(picture == renderer.RenderWholeLevel(opened.map, &opened.tileset, each.show));
+        for (const TBitmap32& other : pictures)
+            ASSERT_FALSE(picture == other) << "the level cannot tell these layers apart";
+        pictures.push_back(std::move(picture));
+    }
+}
+
+// Every count comes from its own field: the level holds a different number of each.
+TEST_F(CliTest, StatsPrintEachCountUnderItsOwnName)
+{
+    ASSERT_EQ(Run({"export", "2", scratch / "level.zmm"}).exitCode, 0);
+    OpenedDemo opened(Program(), GameFolder());
+    opened.map.ImportFromFile(scratch / "level.zmm", opened.tileset);
+    const std::pair<int, int> extra[] = {{ItemRows::SilverKey, 3},
+                                         {ItemRows::GoldKey, 6},
+                                         {ItemRows::MagicCrystal, 10},
+                                         {ItemRows::HealingPotion, 11}};
+    int x = 1;
+    for (const auto& [item, count] : extra)
+        for (int i = 0; i < count; ++i)
+            opened.map.PlaceItem(x++, 1, item);
+    opened.map.ExportToFile(scratch / "counted.zmm", opened.tileset);
+    opened.map.UpdateStatistics();
+    const TStats& stats = opened.map.Stats;
+    const std::set<int> distinct{stats.Crystals,   stats.HealingPotions, stats.Treasures,
+                                 stats.SilverKeys, stats.GoldKeys,       stats.Monsters,
+                                 stats.Points};
+    ASSERT_EQ(distinct.size(), 7u) << "the fixture must tell the counts apart";
+
+    const Result printed = Run({"stats", scratch / "counted.zmm"});
+    ASSERT_EQ(printed.exitCode, 0) << printed.err;
+    EXPECT_EQ(printed.out, "Crystals: " + std::to_string(stats.Crystals) +
+                               "\nHealingPotions: " + std::to_string(stats.HealingPotions) +
+                               "\nTreasures: " + std::to_string(stats.Treasures) +
+                               "\nSilverKeys: " + std::to_string(stats.SilverKeys) +
+                               "\nGoldKeys: " + std::to_string(stats.GoldKeys) +
+                               "\nMonsters: " + std::to_string(stats.Monsters) +
+                               "\nPoints: " + std::to_string(stats.Points) + "\n");
 }
 
 TEST_F(CliTest, StatsNameTheSevenCounts)
@@ -178,8 +274,14 @@ TEST_F(CliTest, WrongUsageShowsTheUsage)
                                                       {"export", "1"},
                                                       {"render", "0", "x.bmp", "--layers", "xyz"},
                                                       {"export", "one", "x.zmm"},
-                                                      {"--colour", "red", "info"}}) {
+                                                      {"--colour", "red", "info"},
+                                                      {"info", "extra"},
+                                                      {"stats", "2", "3"},
+                                                      {"export", "1", "x.zmm", "y.zmm"},
+                                                      {"render", "0", "x.bmp", "y.bmp"},
+                                                      {"make-demo", "a", "b"}}) {
         const Result result = Run(arguments);
+        SCOPED_TRACE(arguments.empty() ? "" : arguments[0]);
         EXPECT_EQ(result.exitCode, 2);
         EXPECT_NE(result.err.find("Usage: zarbo-cli"), std::string::npos);
     }

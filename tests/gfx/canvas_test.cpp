@@ -84,6 +84,45 @@ TEST(Canvas, TilesAreDoubledAndNeverReadPastTheSource)
     EXPECT_EQ(corner.Pixel(2, 5), Paper);
 }
 
+// Tiles 240 to 253 of a 320 x 200 tileset reach below the image; drawn at any edge of the
+// target, every pixel is the doubled source pixel, black past the source, untouched past the
+// target.
+TEST(Canvas, TilesBelowTheTilesetImageDrawnAtEveryEdge)
+{
+    TBitmap32 tileset(320, 200, Paper);
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 320; ++x)
+            tileset.SetPixel(
+                x, y, RGBPixel(static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), 1));
+    const struct
+    {
+        int tile, x, y;
+    } cases[] = {
+        {0, 8, 8},     {240, 8, 8},     {253, 8, 8},   {240, 84, 8}, {253, 8, 52},
+        {253, 84, 52}, {247, -16, -16}, {240, 100, 2}, {253, 2, 70},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE("tile " + std::to_string(each.tile) + " at " + std::to_string(each.x) + "," +
+                     std::to_string(each.y));
+        const int sourceX = each.tile % 20 * 16, sourceY = each.tile / 20 * 16;
+        TBitmap32 target(100, 70, Paper);
+        TCanvas(target).DrawTileDoubled(tileset, sourceX, sourceY, each.x, each.y);
+        int mismatches = 0;
+        for (int ty = 0; ty < target.Height(); ++ty) {
+            for (int tx = 0; tx < target.Width(); ++tx) {
+                const int dx = tx - each.x, dy = ty - each.y;
+                TPixel expected = Paper;
+                if (dx >= 0 && dx < 32 && dy >= 0 && dy < 32) {
+                    const int sx = sourceX + dx / 2, sy = sourceY + dy / 2;
+                    expected = sy < tileset.Height() ? tileset.Pixel(sx, sy) : BlackPixel;
+                }
+                mismatches += target.Pixel(tx, ty) != expected;
+            }
+        }
+        EXPECT_EQ(mismatches, 0);
+    }
+}
+
 TEST(Canvas, CopyWithinOneBitmapMovesPixelsBothWays)
 {
     TBitmap32 bitmap(6, 1, Paper);

@@ -8,6 +8,7 @@
 #include "gfx/errors.h"
 #include "gfx/file_io.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <stdexcept>
@@ -131,7 +132,8 @@ void TArchive::CheckRange(const char* operation, std::int64_t offset, std::int64
         throw EInOutError(ArchivePath, what, "invalid position");
     struct stat info
     {};
-    if (::fstat(fd_, &info) != 0)
+    const int status = fd_ >= 0 ? ::fstat(fd_, &info) : ::stat(ArchivePath.c_str(), &info);
+    if (status != 0)
         throw EInOutError(ArchivePath, what, SystemErrorText(errno));
     if (offset + count > static_cast<std::int64_t>(info.st_size))
         throw EInOutError(ArchivePath, what, "past the end of the file");
@@ -163,25 +165,89 @@ void TArchive::ReadBlock(void* buffer, std::int64_t offset, std::int64_t count)
 
 void TArchive::WriteBlock(const void* buffer, std::int64_t offset, std::int64_t count)
 {
-    OpenFile(amReadWrite, false);
-    try {
-        CheckRange("Cannot write", offset, count);
-        const auto* bytes = static_cast<const std::uint8_t*>(buffer);
-        std::int64_t done = 0;
-        while (done < count) {
-            const ssize_t put = ::pwrite(fd_, bytes + done, static_cast<std::size_t>(count - done),
-                                         static_cast<off_t>(offset + done));
-            if (put < 0 && errno == EINTR)
-                continue;
-            if (put <= 0)
-                throw EInOutError(ArchivePath, "Cannot write", SystemErrorText(errno));
-            done += put;
+    TArchiveUpdate update(*this);
+    CheckRange("Cannot write", offset, count);
+    const auto* bytes = static_cast<const std::uint8_t*>(buffer);
+    patches_.push_back({offset, std::vector<std::uint8_t>(bytes, bytes + count)});
+    update.Commit();
+}
+
+void TArchive::CommitPatches()
+{
+    std::vector<TPatch> patches = std::move(patches_);
+    patches_.clear();
+    if (patches.empty())
+        return;
+    CloseFile(true); // reads after the commit must see the new file
+
+    TAtomicFileWriter writer(ArchivePath);
+    const int source = ::open(ArchivePath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (source < 0)
+        throw EInOutError(ArchivePath, "Cannot open", SystemErrorText(errno));
+    struct Closer
+    {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{source};
+    std::vector<std::uint8_t> chunk(1 << 20);
+    for (std::int64_t position = 0;;) {
+        const ssize_t got = ::read(source, chunk.data(), chunk.size());
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            throw EInOutError(ArchivePath, "Cannot read", SystemErrorText(errno));
+        if (got == 0)
+            break;
+        const std::int64_t end = position + got;
+        for (const TPatch& patch : patches) {
+            const std::int64_t patchEnd =
+                patch.Offset + static_cast<std::int64_t>(patch.Bytes.size());
+            const std::int64_t from = std::max(position, patch.Offset),
+                               to = std::min(end, patchEnd);
+            if (from < to)
+                std::copy(patch.Bytes.begin() + (from - patch.Offset),
+                          patch.Bytes.begin() + (to - patch.Offset),
+                          chunk.begin() + (from - position));
         }
-    } catch (...) {
-        CloseFile(false);
-        throw;
+        writer.Write({reinterpret_cast<const char*>(chunk.data()), static_cast<std::size_t>(got)});
+        position = end;
     }
-    CloseFile(false);
+    KeepPristineCopy();
+    writer.Commit(true);
+}
+
+void TArchive::KeepPristineCopy()
+{
+    const std::string copy = ArchivePath + ".orig";
+    struct stat info
+    {};
+    if (::lstat(copy.c_str(), &info) == 0)
+        return; // never overwritten: it is the archive as it was before any change
+    // The archive is replaced, never changed in place, so a second name for today's file is a
+    // pristine copy that costs nothing. Where that is impossible, the bytes are copied.
+    if (::linkat(AT_FDCWD, ArchivePath.c_str(), AT_FDCWD, copy.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+        const auto bytes = ReadWholeFile(ArchivePath);
+        WriteFileAtomically(copy, bytes.value_or(std::string{}));
+    }
+    PristineCopyMade = copy;
+}
+
+TArchiveUpdate::TArchiveUpdate(TArchive& archive) : archive_(archive)
+{
+    ++archive_.updateDepth_;
+}
+
+TArchiveUpdate::~TArchiveUpdate()
+{
+    if (--archive_.updateDepth_ == 0 && !done_)
+        archive_.patches_.clear();
+}
+
+void TArchiveUpdate::Commit()
+{
+    done_ = true;
+    if (archive_.updateDepth_ == 1)
+        archive_.CommitPatches();
 }
 
 std::vector<std::uint8_t> TArchive::ReadBytes(std::int64_t offset, std::int64_t count)

@@ -41,7 +41,8 @@ enum TArchiveMode { amReadOnly = 0, amReadWrite = 2 };
 
 // The game archive "ZARBO.DAT": which version it is, where its palette, tileset images and level
 // sections lie (from the version profile), and exact byte access to it. The file is open only
-// for one access or for one batch of accesses.
+// for one access or for one batch of reads. Writes are never made in place: they are gathered
+// by an update (see TArchiveUpdate) and made all at once.
 class TArchive
 {
 public:
@@ -79,9 +80,13 @@ public:
     int OpenCount() const { return openCount_; }
 
     // Exactly count bytes at offset, or EInOutError. A write never grows the archive: its size
-    // is how the game version is recognised.
+    // is how the game version is recognised. Outside an update a write is an update of its own.
     void ReadBlock(void* buffer, std::int64_t offset, std::int64_t count);
     void WriteBlock(const void* buffer, std::int64_t offset, std::int64_t count);
+
+    // Set when a commit has just kept the untouched archive as ArchivePath + ".orig" (before
+    // the first change ever); the window says so once and clears it.
+    std::string PristineCopyMade;
     std::vector<std::uint8_t> ReadBytes(std::int64_t offset, std::int64_t count);
 
     std::int64_t LevelSectionOffset(int level, int section) const;
@@ -113,12 +118,41 @@ public:
     static TPalette BlackPalette();
 
 private:
-    void CheckRange(const char* operation, std::int64_t offset, std::int64_t count) const;
+    friend class TArchiveUpdate;
+    struct TPatch
+    {
+        std::int64_t Offset;
+        std::vector<std::uint8_t> Bytes;
+    };
 
+    void CheckRange(const char* operation, std::int64_t offset, std::int64_t count) const;
+    void CommitPatches();
+    void KeepPristineCopy();
+
+    std::vector<TPatch> patches_;
+    int updateDepth_ = 0;
     int fd_ = -1;
     TArchiveMode OpenMode = amReadOnly;
     bool KeepOpen = false;
     int openCount_ = 0;
+};
+
+// Gathers the archive writes of one operation and makes them all at once: Commit copies the
+// archive with the changes into a new file beside it, flushes it to disk and renames it over the
+// archive, keeping its permissions. A failure at any point, or a power cut, leaves either the
+// old archive or the whole new one. Destroyed without Commit, the writes are dropped.
+class TArchiveUpdate
+{
+public:
+    explicit TArchiveUpdate(TArchive& archive);
+    TArchiveUpdate(const TArchiveUpdate&) = delete;
+    TArchiveUpdate& operator=(const TArchiveUpdate&) = delete;
+    ~TArchiveUpdate();
+    void Commit();
+
+private:
+    TArchive& archive_;
+    bool done_ = false;
 };
 
 // The run-length decoding of a stored tileset image: data holds the whole stored entry, the

@@ -1,6 +1,7 @@
 #include "game/settings.h"
 
 #include "game/paths.h"
+#include "gfx/errors.h"
 #include "gfx/file_io.h"
 
 #include <array>
@@ -81,7 +82,13 @@ std::string DefaultDosboxPath(const std::string& programFolder)
 void TSettings::LoadSettings(const std::string& programFolder, IGuiState& mainWindow)
 {
     ProgramFolder = WithTrailingSeparator(programFolder);
-    IniFile.emplace(SettingsFileName());
+    ReadProblem.clear();
+    try {
+        IniFile.emplace(SettingsFileName());
+    } catch (const EInOutError& error) {
+        ReadProblem = error.what();
+        IniFile.emplace(TIniFile::FromText(""));
+    }
     const TIniFile& ini = *IniFile;
 
     PreserveGUISettings = ini.ReadBool(Preferences, "PreserveGUISettings", true);
@@ -113,6 +120,8 @@ void TSettings::ApplyDialogPositions(IGuiState& windows)
 
 void TSettings::SaveSettings(const IGuiState& windows) const
 {
+    if (!ReadProblem.empty())
+        return;
     TIniFile ini(SettingsFileName());
 
     ini.WriteBool(Preferences, "PreserveGUISettings", PreserveGUISettings);

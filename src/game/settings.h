@@ -56,11 +56,15 @@ public:
     std::string GameExecutable;
     std::string DosboxPath;
 
+    // Why the settings file could not be read (empty when it could, or was missing). The
+    // defaults are used then, and the file is left alone: what it holds is unknown.
+    std::string ReadProblem;
+
     std::string SettingsFileName() const { return ProgramFolder + "ZarboEditor.ini"; }
 
-    // Reads the file (a missing one gives every default) and, when PreserveGUISettings is on,
-    // applies the main window's position and size and its two check states to mainWindow.
-    // The file stays in memory until ApplyDialogPositions.
+    // Reads the file (a missing or unreadable one gives every default) and, when
+    // PreserveGUISettings is on, applies the main window's position and size and its two check
+    // states to mainWindow. The file stays in memory until ApplyDialogPositions.
     void LoadSettings(const std::string& programFolder, IGuiState& mainWindow);
 
     // Applies the three dialogs' saved positions (when PreserveGUISettings is on) and releases
@@ -69,7 +73,7 @@ public:
 
     // Rewrites every key from memory into a fresh copy of the file on disk; other keys and
     // sections survive. Throws EInOutError when the file cannot be written; the file on disk
-    // is then left as it was.
+    // is then left as it was. A file that could not be read is not written either.
     void SaveSettings(const IGuiState& windows) const;
 
 private:

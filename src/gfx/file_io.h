@@ -7,7 +7,8 @@
 
 // Whole-file helpers. Every write replaces the target atomically: the data goes to a temporary
 // file beside it, is flushed to disk and renamed over the target, so a failure never leaves a
-// truncated file behind.
+// truncated file behind. The replacement keeps the file's permissions and owner, a symbolic
+// link is written through to its target, and a file the user may not write is refused.
 
 bool FileExists(const std::string& path);
 
@@ -39,7 +40,8 @@ public:
 private:
     [[noreturn]] void Fail(int errorNumber, const char* operation);
 
-    std::string path_;
+    std::string path_;   // as given, for messages
+    std::string target_; // the file really replaced
     std::string temporary_;
     int fd_ = -1;
 };

@@ -143,16 +143,16 @@ void TMap::SaveToArchive(int level, TArchive& archive)
                               "Cannot write level " + std::to_string(level) + " into",
                               "its slot lies past the end of the file");
 
-    {
-        Batch batch(archive, amReadWrite);
-        for (int layer = 0; layer < LayerCount; ++layer)
-            archive.WriteLevelSection(layers[static_cast<std::size_t>(layer)], level, 9 + layer);
-        archive.WriteLevelSection(
-            {reinterpret_cast<const std::uint8_t*>(codes.data()), codes.size() * 2}, level, 12);
-        ForEachRecordSection(records, [&](const auto& record, int section) {
-            archive.WriteLevelRecord(record, level, section);
-        });
-    }
+    // All thirteen sections or none: the game must never get half of a level.
+    TArchiveUpdate update(archive);
+    for (int layer = 0; layer < LayerCount; ++layer)
+        archive.WriteLevelSection(layers[static_cast<std::size_t>(layer)], level, 9 + layer);
+    archive.WriteLevelSection(
+        {reinterpret_cast<const std::uint8_t*>(codes.data()), codes.size() * 2}, level, 12);
+    ForEachRecordSection(records, [&](const auto& record, int section) {
+        archive.WriteLevelRecord(record, level, section);
+    });
+    update.Commit();
     LevelIndex = level;
 }
 

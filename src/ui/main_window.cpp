@@ -57,6 +57,11 @@ void TMainWindow::FormCreate(const std::string& programFolder)
     setAcceptDrops(true);
     move(x(), 60);
     settings_.LoadSettings(programFolder, *this);
+    if (!settings_.ReadProblem.empty())
+        ShowMessage(settings_.ReadProblem +
+                        "\rThe editor starts with its default settings and leaves the file as "
+                        "it is.",
+                    "ZarboEditor", TMessageIcon::Warning);
     // A damaged profile stops the archive's start with an error box; the rest still starts.
     Guard([this] { archive_.OpenArchive(settings_, *this); });
     MiniMapBitmap = TBitmap32(MapWidth, MapHeight, RenderColours::ButtonFace);

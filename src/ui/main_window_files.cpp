@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QLabel>
+#include <QStatusBar>
 
 namespace {
 
@@ -127,6 +128,13 @@ void TMainWindow::SaveLevel(int level)
     }
     const int before = map_.LevelIndex;
     map_.SaveToArchive(level, archive_);
+    if (!archive_.PristineCopyMade.empty()) {
+        statusBar()->showMessage(QStringLiteral("The game data as it was before this first save "
+                                                "is kept in ") +
+                                     QString::fromStdString(archive_.PristineCopyMade),
+                                 15000);
+        archive_.PristineCopyMade.clear();
+    }
     if (map_.LevelIndex != before) {
         const QString name =
             QString::fromStdString(archive_.Levels[static_cast<std::size_t>(map_.LevelIndex)].Name);
@@ -153,7 +161,7 @@ void TMainWindow::ImportMapFile(const QString& path)
         return;
     }
     map_.ImportFromFile(path.toStdString(), tileset_);
-    StatusPanels[StatusPanel::Source]->setText(path);
+    StatusPanels[StatusPanel::Source]->setText(QFileInfo(path).absoluteFilePath());
     StatusPanels[StatusPanel::MapSize]->setText(
         QStringLiteral("%1 x %2").arg(map_.Width).arg(map_.Height));
     SetCaption(QFileInfo(path).fileName());
@@ -179,7 +187,7 @@ void TMainWindow::ExportMapFile(const QString& path)
         return;
     map_.ExportToFile(path.toStdString(), tileset_);
     if (map_.LevelIndex == -1) {
-        StatusPanels[StatusPanel::Source]->setText(path);
+        StatusPanels[StatusPanel::Source]->setText(QFileInfo(path).absoluteFilePath());
         SetCaption(QFileInfo(path).fileName());
     }
 }

@@ -247,10 +247,12 @@ TEST_F(GameFolder, ABatchOpensTheFileOnceAndSingleAccessesEachTime)
     EXPECT_EQ(archive.OpenCount(), 3);
     EXPECT_FALSE(archive.IsOpen());
 
-    // Writing inside a read batch reopens the file for writing.
+    // A write inside a read batch replaces the file: the reads after it see the new bytes.
     archive.OpenFile(amReadOnly, true);
-    archive.WriteBlock(&byte, 0, 1);
-    EXPECT_EQ(archive.OpenCount(), 5);
+    const std::uint8_t written = 0xEE;
+    archive.WriteBlock(&written, 0, 1);
+    archive.ReadBlock(&byte, 0, 1);
+    EXPECT_EQ(byte, 0xEE);
     archive.CloseFile(true);
 }
 

@@ -1,5 +1,5 @@
-#include "game/settings.h"
 #include "game/ini_file.h"
+#include "game/settings.h"
 #include "gfx/errors.h"
 #include "support/temp_folder.h"
 
@@ -189,4 +189,19 @@ TEST(Settings, UnwritableFileThrowsAndLeavesTheOldFile)
     std::filesystem::create_directory(folder / "ZarboEditor.ini.tmp~");
     EXPECT_THROW(loaded.settings.SaveSettings(loaded.windows), EInOutError);
     EXPECT_EQ(folder.Read("ZarboEditor.ini"), "[Preferences]\nAlwaysAskOnQuit=0\n");
+}
+
+// A settings file that cannot be read (here a folder of that name) gives the defaults and says
+// why; it is not written at exit, since what it holds is unknown.
+TEST(Settings, AnUnreadableFileGivesTheDefaultsAndIsLeftAlone)
+{
+    TempFolder folder;
+    std::filesystem::create_directory(folder / "ZarboEditor.ini");
+    Loaded loaded;
+    ASSERT_NO_THROW(Load(loaded, folder));
+    EXPECT_NE(loaded.settings.ReadProblem.find(folder / "ZarboEditor.ini"), std::string::npos);
+    EXPECT_TRUE(loaded.settings.AlwaysAskOnQuit);
+    EXPECT_EQ(loaded.settings.GameFolder, folder.Path());
+    EXPECT_NO_THROW(loaded.settings.SaveSettings(loaded.windows));
+    EXPECT_TRUE(std::filesystem::is_directory(folder / "ZarboEditor.ini"));
 }

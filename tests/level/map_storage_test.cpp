@@ -3,9 +3,11 @@
 #include "support/game_fixture.h"
 #include "tiles/tileset.h"
 
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <sys/resource.h>
 
 namespace {
 
@@ -235,4 +237,51 @@ TEST_F(StorageTest, SavesAndExportsThatCannotCompleteWriteNothing)
     std::filesystem::create_directory(target + ".tmp~");
     EXPECT_THROW(map.ExportToFile(target, tileset), EInOutError);
     EXPECT_EQ(game.folder.Read("kept.zmm"), "old");
+}
+
+// The save is cut short after every few bytes it writes (the system refuses a file larger than
+// the limit, as a full disk would): the archive is always byte for byte the old one or the new
+// one, never a mixture. The untouched archive is kept once, before the first change ever.
+TEST_F(StorageTest, ASaveCutShortAnywhereLeavesTheOldOrTheNewArchive)
+{
+    const std::string original = game.ArchiveBytes();
+    const std::string archive = game.archive.ArchivePath;
+    map.LoadFromArchive(1, game.archive);
+    map.SetCell(3, 4, TMapCell{1, 2, 3, NoLink, 30000}); // a level different from slot 2's
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit unlimited{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &unlimited), 0);
+
+    std::string saved;
+    const std::int64_t size = static_cast<std::int64_t>(original.size());
+    for (std::int64_t limit = 0; saved.empty() && limit <= size;
+         limit = limit == size ? size + 1 : std::min(size, limit + size / 37 + 1)) {
+        SCOPED_TRACE(limit);
+        rlimit cut = unlimited;
+        cut.rlim_cur = static_cast<rlim_t>(limit);
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &cut), 0);
+        bool failed = false;
+        try {
+            map.SaveToArchive(2, game.archive);
+        } catch (const EInOutError&) {
+            failed = true;
+        }
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &unlimited), 0);
+        const std::string now = game.ArchiveBytes();
+        EXPECT_TRUE(failed ? now == original : now != original);
+        EXPECT_FALSE(std::filesystem::exists(archive + ".tmp~"));
+        if (!failed)
+            saved = now;
+    }
+    std::signal(SIGXFSZ, oldHandler);
+    ASSERT_FALSE(saved.empty()) << "the save never got through";
+    map.SaveToArchive(2, game.archive);
+    EXPECT_EQ(game.ArchiveBytes(), saved);
+
+    EXPECT_EQ(game.folder.Read("ZARBO.DAT.orig"), original);
+    EXPECT_EQ(game.archive.PristineCopyMade, archive + ".orig");
+    game.archive.PristineCopyMade.clear();
+    map.SaveToArchive(1, game.archive);
+    EXPECT_EQ(game.folder.Read("ZARBO.DAT.orig"), original); // never overwritten
+    EXPECT_EQ(game.archive.PristineCopyMade, "");
 }

@@ -185,49 +185,39 @@ void Info(Game& game, std::ostream& out)
 
 int Run(const std::vector<std::string>& all, std::ostream& out, std::ostream& err)
 {
+    // The two global options may stand anywhere: before the command or among its arguments.
     std::string programFolder = ExecutableFolder();
     std::optional<std::string> gameFolder;
-    auto it = all.begin();
-    for (; it != all.end() && it->starts_with("--"); it += 2) {
+    std::vector<std::string> rest;
+    for (auto it = all.begin(); it != all.end(); ++it) {
+        if (*it != "--program-folder" && *it != "--game-folder") {
+            rest.push_back(*it);
+            continue;
+        }
         if (it + 1 == all.end())
             throw UsageError(*it + " needs a value");
-        if (*it == "--program-folder")
-            programFolder = *(it + 1);
-        else if (*it == "--game-folder")
-            gameFolder = *(it + 1);
-        else
-            throw UsageError("unknown option " + *it);
+        (*it == "--program-folder" ? programFolder : gameFolder.emplace()) = *(it + 1);
+        ++it;
     }
-    if (it == all.end())
+    if (rest.empty())
         throw UsageError("no command");
-    const std::string command = *it++;
+    if (rest.front().starts_with("--"))
+        throw UsageError("unknown option " + rest.front());
+    const std::string command = rest.front();
+    const auto it = rest.cbegin() + 1;
 
     if (command == "make-demo") {
-        Arguments arguments = ParseCommand(it, all.end(), false);
-        // "--program-folder" may also follow the folder.
-        for (auto option = it; option != all.end(); ++option)
-            if (*option == "--program-folder") {
-                if (option + 1 == all.end())
-                    throw UsageError("--program-folder needs a value");
-                programFolder = *(option + 1);
-            }
-        std::vector<std::string> rest;
-        for (auto each = it; each != all.end(); ++each) {
-            if (*each == "--program-folder") {
-                ++each;
-                continue;
-            }
-            rest.push_back(*each);
-        }
-        if (rest.size() != 1 || rest[0].starts_with("--"))
+        const Arguments arguments = ParseCommand(it, rest.cend(), false);
+        if (arguments.positional.size() != 1)
             throw UsageError("make-demo takes one folder");
-        MakeDemoGame(rest[0], programFolder);
-        out << "Wrote the demo game into " << WithTrailingSeparator(rest[0]) << "\n";
+        MakeDemoGame(arguments.positional[0], programFolder);
+        out << "Wrote the demo game into " << WithTrailingSeparator(arguments.positional[0])
+            << "\n";
         return 0;
     }
 
     const bool isRender = command == "render";
-    const Arguments arguments = ParseCommand(it, all.end(), isRender);
+    const Arguments arguments = ParseCommand(it, rest.cend(), isRender);
     static const std::vector<std::string> known{"info",   "export",  "import",
                                                 "render", "tileset", "stats"};
     if (std::find(known.begin(), known.end(), command) == known.end())

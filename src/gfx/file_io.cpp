@@ -2,6 +2,7 @@
 
 #include "gfx/errors.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -31,6 +32,11 @@ std::optional<std::int64_t> FileSize(const std::string& path)
 
 std::optional<std::string> ReadWholeFile(const std::string& path)
 {
+    return ReadFileStart(path, std::string().max_size());
+}
+
+std::optional<std::string> ReadFileStart(const std::string& path, std::size_t maxBytes)
+{
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ENOENT)
@@ -44,8 +50,8 @@ std::optional<std::string> ReadWholeFile(const std::string& path)
     } closer{fd};
     std::string data;
     char chunk[65536];
-    for (;;) {
-        ssize_t got = ::read(fd, chunk, sizeof chunk);
+    while (data.size() < maxBytes) {
+        const ssize_t got = ::read(fd, chunk, std::min(sizeof chunk, maxBytes - data.size()));
         if (got < 0) {
             if (errno == EINTR)
                 continue;

@@ -17,6 +17,8 @@ std::optional<std::int64_t> FileSize(const std::string& path);
 
 // The whole file; nothing when it does not exist. Any other failure throws EInOutError.
 std::optional<std::string> ReadWholeFile(const std::string& path);
+// As ReadWholeFile, but never more than the first maxBytes: a file of any size costs no more.
+std::optional<std::string> ReadFileStart(const std::string& path, std::size_t maxBytes);
 
 // Replaces path with data, all or nothing. Throws EInOutError naming path. Without flushToDisk
 // the replacement is still atomic for the running system, only not waited for on the disk: for

@@ -158,7 +158,8 @@ void TMap::SaveToArchive(int level, TArchive& archive)
 
 void TMap::ImportFromFile(const std::string& path, TTileset& tileset)
 {
-    const auto file = ReadWholeFile(path);
+    // Only the map's own bytes are read: whatever follows them is not part of the map.
+    const auto file = ReadFileStart(path, MapFileSize);
     if (!file)
         throw EInOutError(path, "Cannot open", "No such file or directory");
     if (file->size() < MapFileSize)

@@ -98,6 +98,20 @@ TEST_F(CliTest, InfoListsWhatMakeDemoWrote)
         EXPECT_NE(info.out.find(line), std::string::npos) << line << "\n" << info.out;
 }
 
+TEST_F(CliTest, GlobalOptionsMayFollowTheCommand)
+{
+    const Result made =
+        RunRaw({"make-demo", scratch / "game", "--program-folder", scratch / "program"});
+    ASSERT_EQ(made.exitCode, 0) << made.err;
+    const Result info = RunRaw(
+        {"info", "--game-folder", scratch / "game", "--program-folder", scratch / "program"});
+    EXPECT_EQ(info.exitCode, 0) << info.err;
+    EXPECT_NE(info.out.find(scratch / "game/ZARBO.DAT"), std::string::npos) << info.out;
+    const Result stats =
+        RunRaw({"--program-folder", Program(), "stats", "1", "--game-folder", GameFolder()});
+    EXPECT_EQ(stats.exitCode, 0) << stats.err;
+}
+
 TEST_F(CliTest, ExportImportExportGivesTheSameMapFile)
 {
     // Work on a copy of the archive, so the suite's demo stays as made.

@@ -180,6 +180,17 @@ TEST_F(StorageTest, ExportImportKeepsCellsWithTheirLinks)
     EXPECT_EQ(map.LevelIndex, -1);
     EXPECT_FALSE(map.CanUndo());
     EXPECT_EQ(tileset.TilesetIndex, 2);
+
+    // Whatever follows the map's bytes is never read: a map with 1 GiB behind it (a sparse
+    // file, so it costs the disk nothing) imports without the process growing.
+    std::filesystem::resize_file(path, std::uintmax_t{1} << 30);
+    rusage before{}, after{};
+    ::getrusage(RUSAGE_SELF, &before);
+    map.ClearLevel();
+    map.ImportFromFile(path, tileset);
+    ::getrusage(RUSAGE_SELF, &after);
+    EXPECT_EQ(map.Cells(), cells);
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 64 * 1024) << "kilobytes more at the peak";
 }
 
 TEST_F(StorageTest, ACustomImageExportsTileset255AndAnySignatureImports)

@@ -19,13 +19,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const EConvertError&) {
         return 0;
     }
-    const auto presets = tileset.Presets;
-    const auto counts = tileset.PresetCounts;
+    const TTileset before = tileset;
     tileset.PresetsModified = true;
     tileset.SavePresets();
     tileset.LoadTileInfo();
-    if (tileset.PresetCounts != counts ||
-        std::memcmp(&tileset.Presets, &presets, sizeof presets) != 0)
-        std::abort();
+    for (auto kind : {TPresetKind::Pattern, TPresetKind::Block})
+        for (auto group : {TPresetGroup::Background, TPresetGroup::Foreground})
+            if (tileset.PresetCount(kind, group) != before.PresetCount(kind, group) ||
+                std::memcmp(&tileset.Presets(kind, group), &before.Presets(kind, group),
+                            sizeof(TTileset::TPresetList)) != 0)
+                std::abort();
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "gfx/image_file.h"
 
+#include "gfx/bmp_rle.h"
 #include "gfx/errors.h"
 #include "gfx/file_io.h"
 #include "gfx/stb_image_config.h"
@@ -22,46 +23,50 @@ std::uint32_t LittleEndian(const std::string& bytes, std::size_t at, int count)
 
 // The decoder reads missing pixel data as black; a file cut short must be an error instead,
 // and must not make the decoder build a huge picture out of nothing. Only uncompressed layouts
-// pass, so the size the header claims is always paid for by the file's bytes.
-bool PixelDataIsComplete(const std::string& bytes)
+// pass, so the size the header claims is always paid for by the file's bytes. Empty when the
+// rows can be read, else why not.
+std::string PixelDataProblem(const std::string& bytes)
 {
+    const std::string cutShort = "the file is cut short";
     constexpr std::size_t FileHeader = 14;
     if (bytes.size() < FileHeader + 4)
-        return false;
+        return cutShort;
     const std::uint32_t infoSize = LittleEndian(bytes, 14, 4);
     std::int64_t width = 0, height = 0;
     std::uint32_t bitsPerPixel = 0, compression = 0;
     if (infoSize == 12) { // the old OS/2 layout: 16-bit sizes, never compressed
         if (bytes.size() < FileHeader + 12)
-            return false;
+            return cutShort;
         width = LittleEndian(bytes, 18, 2);
         height = LittleEndian(bytes, 20, 2);
         bitsPerPixel = LittleEndian(bytes, 24, 2);
     } else if (infoSize >= 40) {
         if (bytes.size() < FileHeader + 40)
-            return false;
+            return cutShort;
         width = static_cast<std::int32_t>(LittleEndian(bytes, 18, 4));
         height = static_cast<std::int32_t>(LittleEndian(bytes, 22, 4));
         bitsPerPixel = LittleEndian(bytes, 28, 2);
         compression = LittleEndian(bytes, 30, 4);
     } else {
-        return false; // no header layout we read
+        return "not a BMP header this editor reads";
     }
     if (compression != 0 && compression != 3)
-        return false; // compressed or unknown rows: not read (the decoder takes none of them)
+        return "this kind of BMP compression is not supported (save it uncompressed)";
     const std::uint64_t rowBytes =
         (static_cast<std::uint64_t>(std::abs(width)) * bitsPerPixel + 31) / 32 * 4;
     const std::uint64_t needed =
         LittleEndian(bytes, 10, 4) + rowBytes * static_cast<std::uint64_t>(std::abs(height));
-    return needed <= bytes.size();
+    return needed <= bytes.size() ? std::string() : cutShort;
 }
 
 } // namespace
 
 TBitmap32 DecodeBmp(const std::string& bytes, const std::string& fileName)
 {
-    if (!PixelDataIsComplete(bytes))
-        throw EInOutError(fileName, "Cannot load the picture", "the file is cut short");
+    if (auto compressed = DecodeRleBmp(bytes, fileName))
+        return std::move(*compressed);
+    if (const std::string problem = PixelDataProblem(bytes); !problem.empty())
+        throw EInOutError(fileName, "Cannot load the picture", problem);
     if (bytes.size() > static_cast<std::size_t>(INT32_MAX))
         throw EInOutError(fileName, "Cannot load the picture", "the file is too large");
     int width = 0, height = 0, channels = 0;

@@ -60,3 +60,72 @@ TEST(ImageFile, UnreadableFilesNameTheFile)
         }
     }
 }
+
+// Paint programs offer run-length compression for 256- and 16-colour pictures. The stream
+// below uses every command: a literal run (padded to 16 bits), repeated pixels, a move that
+// leaves pixels in the colour of palette entry 0, end of line and end of picture.
+TEST(ImageFile, ReadsRunLengthCompressedPictures)
+{
+    const TBitmap32 image = TwoColourImage();
+    for (int bits : {8, 4}) {
+        SCOPED_TRACE(bits);
+        std::string file = MakeBmp(image, bits);
+        const std::size_t dataAt = static_cast<std::uint8_t>(file[10]) |
+                                   static_cast<std::size_t>(static_cast<std::uint8_t>(file[11]))
+                                       << 8;
+        auto index = [&](int x, int y) { // palette index of a pixel in the uncompressed rows
+            const std::size_t row =
+                dataAt + static_cast<std::size_t>(2 - y) * 4 * ((5 * bits + 31) / 32);
+            const auto byte =
+                static_cast<std::uint8_t>(file[row + static_cast<std::size_t>(x * bits / 8)]);
+            return bits == 8 ? byte : (x % 2 == 0 ? byte >> 4 : byte & 15);
+        };
+        auto pixelByte = [&](int value) {
+            return static_cast<char>(bits == 8 ? value : value << 4 | value);
+        };
+        std::string runs;
+        // Bottom row: five pixels as they are.
+        runs += {0, 5};
+        if (bits == 8) {
+            for (int x = 0; x < 5; ++x)
+                runs += static_cast<char>(index(x, 2));
+            runs += '\0'; // to 16 bits
+        } else {
+            runs += {static_cast<char>(index(0, 2) << 4 | index(1, 2)),
+                     static_cast<char>(index(2, 2) << 4 | index(3, 2)),
+                     static_cast<char>(index(4, 2) << 4), 0};
+        }
+        runs += {0, 0};
+        // Middle row: one run per pixel.
+        for (int x = 0; x < 5; ++x)
+            runs += {1, pixelByte(index(x, 1))};
+        runs += {0, 0};
+        // Top row: two pixels, a move over the third, then two more; end of picture.
+        runs += {1, pixelByte(index(0, 0)), 1, pixelByte(index(1, 0)), 0, 2, 1, 0};
+        runs += {1, pixelByte(index(3, 0)), 1, pixelByte(index(4, 0)), 0, 1};
+        file.replace(dataAt, std::string::npos, runs);
+        file[30] = static_cast<char>(bits == 8 ? 1 : 2);
+
+        TBitmap32 expected = image;
+        const TPixel entry0 =
+            RGBPixel(static_cast<std::uint8_t>(file[54 + 2]),
+                     static_cast<std::uint8_t>(file[54 + 1]), static_cast<std::uint8_t>(file[54]));
+        expected.SetPixel(2, 0, entry0);
+        EXPECT_EQ(DecodeBmp(file, "packed.bmp"), expected);
+
+        // A picture cut short inside its palette names the reason; another compression too.
+        try {
+            DecodeBmp(file.substr(0, 60), "packed.bmp");
+            FAIL();
+        } catch (const EInOutError& error) {
+            EXPECT_NE(std::string(error.what()).find("cut short"), std::string::npos);
+        }
+        file[30] = 4; // a JPEG inside a BMP
+        try {
+            DecodeBmp(file, "photo.bmp");
+            FAIL();
+        } catch (const EInOutError& error) {
+            EXPECT_NE(std::string(error.what()).find("not supported"), std::string::npos);
+        }
+    }
+}

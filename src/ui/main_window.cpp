@@ -6,6 +6,7 @@
 #include "render/renderer.h"
 #include "ui/dialogs.h"
 #include "ui/image_view.h"
+#include "ui/status_panel.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -194,14 +195,17 @@ void TMainWindow::Redo1Click()
     ClickLatch = false;
 }
 
+// Size and shift act on a level: with none loaded they do nothing.
 void TMainWindow::Setmapsize1Click()
 {
-    SetDialog->Execute(TSetDialog::smMapSize);
+    if (map_.Loaded)
+        SetDialog->Execute(TSetDialog::smMapSize);
 }
 
 void TMainWindow::Shiftmap1Click()
 {
-    SetDialog->Execute(TSetDialog::smShift);
+    if (map_.Loaded)
+        SetDialog->Execute(TSetDialog::smShift);
 }
 
 int TMainWindow::LevelWidth() const
@@ -216,7 +220,7 @@ int TMainWindow::LevelHeight() const
 
 void TMainWindow::ApplyMapSize(int width, int height)
 {
-    if (width == map_.Width && height == map_.Height)
+    if (!map_.Loaded || (width == map_.Width && height == map_.Height))
         return;
     map_.SetSize(width, height);
     StatusPanels[StatusPanel::MapSize]->setText(
@@ -228,6 +232,8 @@ void TMainWindow::ApplyMapSize(int width, int height)
 
 void TMainWindow::ApplyShift(TShiftDirection direction, int count)
 {
+    if (!map_.Loaded)
+        return;
     map_.ShiftMap(direction, count);
     RedrawMiniMap();
     RedrawMap();
@@ -263,6 +269,7 @@ void TMainWindow::UpdateStatisticsPanels()
 void TMainWindow::TilesetStatusChanged(const std::string& name)
 {
     StatusPanels[StatusPanel::Tileset]->setText(QString::fromStdString(name));
+    LayoutStatusPanels();
 }
 
 void TMainWindow::TilesetChanged()
@@ -391,7 +398,7 @@ void TMainWindow::FormResize()
     QWidget* client = centralWidget();
     EditorMenu->setGeometry(client->width() - 280, 0, 280, client->height());
     LayerPages->resize(280, std::max(0, EditorMenu->height() - 112));
-    StatusPanels[StatusPanel::Source]->setFixedWidth(std::max(20, width() - 682));
+    LayoutStatusPanels();
     if (map_.Loaded) {
         DrawMiniMapFrame();
         RedrawMap();

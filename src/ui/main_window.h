@@ -20,6 +20,7 @@ class QAction;
 class QActionGroup;
 class QCheckBox;
 class QLabel;
+class TStatusPanel;
 class QRadioButton;
 class QScrollBar;
 class QSlider;
@@ -98,7 +99,7 @@ public:
     QLabel* lbBrushWidthVal = nullptr;
     QLabel* lbBrushHeightVal = nullptr;
     QPushButton* btnSavePreset = nullptr;
-    std::array<QLabel*, StatusPanelCount> StatusPanels{};
+    std::array<TStatusPanel*, StatusPanelCount> StatusPanels{};
 
     QAction* Newmap1 = nullptr;
     QAction* Openmap1 = nullptr;
@@ -217,6 +218,9 @@ private:
     void BuildStatusBar();
     void FormCreate(const std::string& programFolder);
     void FormResize();
+    // Panel widths as designed, the tileset panel wide enough for its name, and narrowed in
+    // turn when the window is too narrow for all of them.
+    void LayoutStatusPanels();
     void SetEditShortcuts(bool copyAndPaste);
     void ShowLevel();
     void SyncEditMode();

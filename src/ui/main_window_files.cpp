@@ -4,6 +4,7 @@
 #include "render/renderer.h"
 #include "ui/dialogs.h"
 #include "ui/main_window.h"
+#include "ui/status_panel.h"
 
 #include <QApplication>
 #include <QFileInfo>

@@ -2,6 +2,7 @@
 // places and with the names and captions the editor has always had.
 #include "ui/image_view.h"
 #include "ui/main_window.h"
+#include "ui/status_panel.h"
 
 #include <QActionGroup>
 #include <QCheckBox>
@@ -14,6 +15,7 @@
 #include <QScrollBar>
 #include <QSlider>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -206,6 +208,13 @@ void TMainWindow::BuildEditorPanel()
         {&sbShowMarkers, "sbShowMarkers", "Mark", "Show markers", true},
         {&sbShowGrid, "sbShowGrid", "Grid", "Show grid", false},
     };
+    // Down and up must tell apart at a glance: a pressed toggle takes the selection colours.
+    const QString toggleLook = QStringLiteral(
+        "QToolButton { border: 1px solid palette(mid); border-radius: 2px;"
+        " background: palette(button); color: palette(button-text); }"
+        "QToolButton:hover { border-color: palette(highlight); }"
+        "QToolButton:checked { background: palette(highlight); color: palette(highlighted-text);"
+        " border-color: palette(dark); }");
     int left = 8;
     for (const auto& each : toggles) {
         auto* button = new QToolButton(EditorMenu);
@@ -214,6 +223,7 @@ void TMainWindow::BuildEditorPanel()
         button->setToolTip(QString::fromLatin1(each.hint));
         button->setCheckable(true);
         button->setChecked(each.down);
+        button->setStyleSheet(toggleLook);
         button->setGeometry(left, 80, 45, 22);
         connect(button, &QToolButton::clicked, this, [this] { RenderSettingChange(); });
         *each.button = button;
@@ -311,17 +321,42 @@ void TMainWindow::BuildStatusBar()
     QStatusBar* bar = statusBar();
     bar->setObjectName(QStringLiteral("StatusBar"));
     bar->setSizeGripEnabled(false);
-    const int widths[8] = {80, 64, 70, 64, 180, 250, 100, 0};
     for (std::size_t i = 0; i < StatusPanels.size(); ++i) {
-        auto* panel = new QLabel(bar);
+        auto* panel = new TStatusPanel(bar);
         panel->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
-        panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        if (widths[i] > 0)
-            panel->setFixedWidth(widths[i]);
-        bar->addWidget(panel, widths[i] > 0 ? 0 : 1);
+        bar->addWidget(panel, i == StatusPanel::Version ? 1 : 0);
         StatusPanels[i] = panel;
     }
     StatusPanels[StatusPanel::Tileset]->setText(QStringLiteral("Tileset name"));
     StatusPanels[StatusPanel::Source]->setText(QStringLiteral("No map loaded"));
     StatusPanels[StatusPanel::Version]->setText(QStringLiteral("v1.0"));
+    LayoutStatusPanels();
+}
+
+void TMainWindow::LayoutStatusPanels()
+{
+    std::array<int, StatusPanelCount> widths{80, 64, 70, 64, 180, 250, 100, 0};
+    widths[StatusPanel::Tileset] =
+        std::max(widths[StatusPanel::Tileset], StatusPanels[StatusPanel::Tileset]->TextWidth());
+    if (resizeAttached_)
+        widths[StatusPanel::Source] = std::max(20, width() - 682);
+    widths[StatusPanel::Version] = StatusPanels[StatusPanel::Version]->TextWidth();
+
+    // What the bar can give: its width less the gaps its layout leaves between panels.
+    const int gaps = statusBar()->style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing);
+    const int available = width() - static_cast<int>(StatusPanelCount) * (std::max(gaps, 0) + 2);
+    int total = 0;
+    for (int each : widths)
+        total += each;
+    constexpr int Narrowest = 24;
+    for (std::size_t panel :
+         {StatusPanel::Statistics, StatusPanel::Source, StatusPanel::Points, StatusPanel::Tileset,
+          StatusPanel::Cursor, StatusPanel::Selection, StatusPanel::MapSize}) {
+        const int cut = std::clamp(total - available, 0, std::max(0, widths[panel] - Narrowest));
+        widths[panel] -= cut;
+        total -= cut;
+    }
+    for (std::size_t i = 0; i < StatusPanels.size(); ++i)
+        if (i != StatusPanel::Version)
+            StatusPanels[i]->setFixedWidth(widths[i]);
 }

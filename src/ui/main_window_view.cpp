@@ -6,6 +6,7 @@
 #include "render/renderer.h"
 #include "ui/image_view.h"
 #include "ui/main_window.h"
+#include "ui/status_panel.h"
 
 #include <QApplication>
 #include <QCheckBox>

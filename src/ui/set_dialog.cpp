@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <algorithm>
 
 namespace {
 
@@ -16,7 +17,15 @@ QLabel* MakeLabel(QWidget* parent, const QString& text, int left, int top)
 {
     auto* label = new QLabel(text, parent);
     label->move(left, top + 3);
+    label->adjustSize();
     return label;
+}
+
+// Moves a control right of its label when the face makes the label wider than the design.
+void KeepRightOf(QWidget* control, const QLabel* label)
+{
+    const int left = std::max(control->x(), label->geometry().right() + 8);
+    control->move(left, control->y());
 }
 
 QSpinBox* MakeSpin(QWidget* parent, const QString& name, int left, int top, int width)
@@ -48,14 +57,20 @@ TSetDialog::TSetDialog(QWidget* parent, ISetDialogHost& host, IDialogs& dialogs)
     setObjectName(QStringLiteral("SetDialog"));
     setWindowTitle(QStringLiteral("SetDialog"));
     setFixedSize(176, 159);
+    if (parent)
+        setFont(parent->font()); // a window of its own does not take the main window's face
 
     SetMapSize_Menu = new QWidget(this);
     SetMapSize_Menu->setObjectName(QStringLiteral("SetMapSize_Menu"));
     SetMapSize_Menu->setGeometry(0, 0, 177, 97);
-    MakeLabel(SetMapSize_Menu, QStringLiteral("Map width"), 16, 16);
+    const QLabel* widthLabel = MakeLabel(SetMapSize_Menu, QStringLiteral("Map width"), 16, 16);
     SetMapSize_Width = MakeSpin(SetMapSize_Menu, QStringLiteral("SetMapSize_Width"), 80, 16, 81);
-    MakeLabel(SetMapSize_Menu, QStringLiteral("Map height"), 16, 48);
+    const QLabel* heightLabel = MakeLabel(SetMapSize_Menu, QStringLiteral("Map height"), 16, 48);
     SetMapSize_Height = MakeSpin(SetMapSize_Menu, QStringLiteral("SetMapSize_Height"), 80, 48, 81);
+    for (QSpinBox* spin : {SetMapSize_Width, SetMapSize_Height}) {
+        KeepRightOf(spin, widthLabel);
+        KeepRightOf(spin, heightLabel);
+    }
     SetMapSize_Width->setRange(240, 240);
     SetMapSize_Height->setRange(60, 60);
     for (QSpinBox* spin : {SetMapSize_Width, SetMapSize_Height}) {
@@ -87,8 +102,9 @@ TSetDialog::TSetDialog(QWidget* parent, ISetDialogHost& host, IDialogs& dialogs)
                 [this, direction] { ShiftMap_SelectDirection(direction); });
         *each.button = button;
     }
-    MakeLabel(ShiftMap_Menu, QStringLiteral("Tiles count:"), 16, 64);
+    const QLabel* countLabel = MakeLabel(ShiftMap_Menu, QStringLiteral("Tiles count:"), 16, 64);
     ShiftMap_NumTiles = MakeSpin(ShiftMap_Menu, QStringLiteral("ShiftMap_NumTiles"), 80, 64, 73);
+    KeepRightOf(ShiftMap_NumTiles, countLabel);
     ShiftMap_NumTiles->setRange(0, 128);
     ShiftMap_NumTiles->setValue(1);
 
@@ -129,6 +145,31 @@ void TSetDialog::FillLists(const TArchive& archive)
     for (QListWidget* list : {LevelSelection_List, TilesetSelection_List})
         if (list->count() > 0)
             list->setCurrentRow(0);
+    FitListsToNames();
+}
+
+void TSetDialog::FitListsToNames()
+{
+    // Every name is read in full: its column is as wide as the longest name, and the dialog
+    // grows to hold the columns the list needs. The full name is also the entry's hint.
+    int dialogWidth = 176;
+    for (QListWidget* list : {LevelSelection_List, TilesetSelection_List}) {
+        const int rows = std::max(1, list->height() / list->gridSize().height());
+        const int columns = std::max(1, (list->count() + rows - 1) / rows);
+        int widest = list->gridSize().width();
+        for (int i = 0; i < list->count(); ++i) {
+            QListWidgetItem* item = list->item(i);
+            item->setToolTip(item->text());
+            widest = std::max(widest, list->fontMetrics().horizontalAdvance(item->text()) + 12);
+        }
+        list->setGridSize(QSize(widest, list->gridSize().height()));
+        const int needed = columns * widest + 2 * list->frameWidth();
+        list->parentWidget()->resize(std::max(list->parentWidget()->width(), needed),
+                                     list->parentWidget()->height());
+        list->resize(list->parentWidget()->size());
+        dialogWidth = std::max(dialogWidth, list->parentWidget()->width());
+    }
+    setFixedSize(dialogWidth, height());
 }
 
 int TSetDialog::Execute(int mode)

@@ -67,6 +67,7 @@ protected:
     void reject() override; // the close box and Escape count as Cancel
 
 private:
+    void FitListsToNames();
     ISetDialogHost& host_;
     IDialogs& dialogs_;
 };

@@ -5,15 +5,19 @@
 #include "ui/image_view.h"
 #include "ui/scripted_dialogs.h"
 #include "ui/startup.h"
+#include "ui/status_panel.h"
 
 #include <QCursor>
+#include <QDir>
 #include <QLabel>
 #include <QListWidget>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolButton>
 #include <QWheelEvent>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -35,6 +39,13 @@ protected:
     QString Panel(int index)
     {
         return Window().StatusPanels[static_cast<std::size_t>(index)]->text();
+    }
+    // With ZARBO_SCREENSHOTS set to a folder, the looks a test checks are saved there to be seen.
+    static void SaveLook(QWidget& widget, const QString& name)
+    {
+        const QString folder = qEnvironmentVariable("ZARBO_SCREENSHOTS");
+        if (!folder.isEmpty())
+            widget.grab().save(folder + QStringLiteral("/") + name + QStringLiteral(".png"));
     }
 
     void Start(const QStringList& extra = {})
@@ -393,4 +404,112 @@ TEST_F(EditorTest, TheGuardTellsUserErrorsFromInternalOnes)
     EXPECT_TRUE(dialogs.messages.back().text.contains(QStringLiteral("no such level section")));
     EXPECT_TRUE(Map().Loaded);
     EXPECT_EQ(Map().LevelIndex, 0);
+}
+
+// Every panel shows its text whole where there is room, and none draws over another even at the
+// window's smallest width. A path typed on the command line shows as the full path.
+TEST_F(EditorTest, StatusPanelsFitTheirTextsAndNeverOverlap)
+{
+    const std::string path = folder / "first.zmm";
+    {
+        TEditor exporter(dialogs, folder.Path(), {});
+        exporter.Map->LoadFromArchive(4, exporter.Archive);
+        exporter.Tileset.TilesetIndex = 1;
+        exporter.Map->ExportToFile(path, exporter.Tileset);
+    }
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(QString::fromStdString(folder.Path()));
+    Start({QStringLiteral("first.zmm")});
+    QDir::setCurrent(before);
+    EXPECT_EQ(Panel(4), QString::fromStdString(path));
+
+    auto& tilesetPanel = *Window().StatusPanels[StatusPanel::Tileset];
+    EXPECT_LE(tilesetPanel.TextWidth(), tilesetPanel.width()) << tilesetPanel.text().toStdString();
+    for (int width : {950, 528}) {
+        SCOPED_TRACE(width);
+        Window().resize(width, 600);
+        QApplication::processEvents();
+        SaveLook(Window(), QStringLiteral("window-%1").arg(width));
+        int right = 0;
+        for (const TStatusPanel* panel : Window().StatusPanels) {
+            EXPECT_GE(panel->x(), right) << panel->objectName().toStdString();
+            right = panel->geometry().right() + 1;
+        }
+        EXPECT_LE(right, Window().statusBar()->width());
+    }
+}
+
+// The set dialog shows every name whole, in the main window's face, and no label runs under a
+// control.
+TEST_F(EditorTest, SetDialogNamesAndLabelsAreReadable)
+{
+    Start();
+    OpenLevel(0);
+    TSetDialog& set = *editor->SetDialog;
+    EXPECT_EQ(set.font(), Window().font());
+    for (QListWidget* list : {set.LevelSelection_List, set.TilesetSelection_List})
+        for (int i = 0; i < list->count(); ++i) {
+            const QString name = list->item(i)->text();
+            EXPECT_LE(list->fontMetrics().horizontalAdvance(name), list->gridSize().width())
+                << name.toStdString();
+            EXPECT_EQ(list->item(i)->toolTip(), name);
+        }
+
+    auto noLabelUnderAControl = [&](QWidget& panel) {
+        for (const QLabel* label : panel.findChildren<QLabel*>()) {
+            const QRect text(label->pos(),
+                             QSize(label->fontMetrics().horizontalAdvance(label->text()),
+                                   label->fontMetrics().height()));
+            for (const QWidget* control : panel.findChildren<QWidget*>()) {
+                if (control == label || qobject_cast<const QLabel*>(control) ||
+                    control->parentWidget() != &panel)
+                    continue;
+                EXPECT_FALSE(text.intersects(control->geometry()))
+                    << label->text().toStdString() << " under "
+                    << control->objectName().toStdString();
+            }
+        }
+    };
+    for (int mode :
+         {TSetDialog::smMapSize, TSetDialog::smShift, TSetDialog::smLevel, TSetDialog::smTileset}) {
+        dialogs.modalRuns.push_back([&, mode](QDialog&) {
+            set.show();
+            QApplication::processEvents();
+            SaveLook(set, QStringLiteral("set-dialog-%1").arg(mode));
+            noLabelUnderAControl(*set.SetMapSize_Menu);
+            noLabelUnderAControl(*set.ShiftMap_Menu);
+            set.BtnCancelClick();
+            return set.result();
+        });
+        set.Execute(mode);
+    }
+}
+
+// Size and shift need a level: with none loaded they open nothing and change nothing.
+TEST_F(EditorTest, MapCommandsWithNoLevelDoNothing)
+{
+    Start();
+    Window().Setmapsize1Click();
+    Window().Shiftmap1Click();
+    Window().ApplyMapSize(200, 50);
+    Window().ApplyShift(TShiftDirection::Left, 3);
+    EXPECT_EQ(dialogs.unexpected, 0);
+    EXPECT_EQ(Panel(3), QString());
+    EXPECT_EQ(Panel(4), QStringLiteral("No map loaded"));
+    EXPECT_FALSE(Map().Loaded);
+}
+
+// A pressed display toggle looks pressed: its face differs clearly from a released one.
+TEST_F(EditorTest, DisplayTogglesShowTheirStateAtAGlance)
+{
+    Start();
+    SaveLook(*Window().EditorMenu, QStringLiteral("toggles"));
+    const QImage down = Window().sbBackgroundLayer->grab().toImage();
+    const QImage up = Window().sbShowGrid->grab().toImage();
+    const QColor downFace = down.pixelColor(4, down.height() / 2);
+    const QColor upFace = up.pixelColor(4, up.height() / 2);
+    const int difference = std::abs(downFace.lightness() - upFace.lightness()) +
+                           std::abs(downFace.hue() - upFace.hue()) / 4;
+    EXPECT_GT(difference, 40) << downFace.name().toStdString() << " against "
+                              << upFace.name().toStdString();
 }

@@ -66,6 +66,8 @@ struct TEditingState
     std::array<std::array<int, 2>, 2> PresetIndex{};
     std::unique_ptr<TBlock> Block = std::make_unique<TBlock>();
     std::array<TPattern, 2> SavedPattern{};
+    std::array<std::unique_ptr<TBlock>, 2> SavedBlock{std::make_unique<TBlock>(),
+                                                      std::make_unique<TBlock>()};
     int ObjectMode = 0;
     bool Selecting = false;
     std::uint16_t SelStartX = 0, SelStartY = 0, SelEndX = 0, SelEndY = 0;

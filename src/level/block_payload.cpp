@@ -15,3 +15,8 @@ bool DecodeBlockPayload(const void* data, std::size_t size, TBlock& block)
     block.AllLayers = block.AllLayers ? 1 : 0;
     return true;
 }
+
+std::string EncodeBlockPayload(const TBlock& block)
+{
+    return {reinterpret_cast<const char*>(&block), sizeof(TBlock)};
+}

@@ -138,6 +138,7 @@ void TMainWindow::LayerPagesChange()
     Page = page;
     CurrentLayer = page;
     PresetGroup = page == 0 ? TPresetGroup::Background : TPresetGroup::Foreground;
+    ApplySelection();
 }
 
 void TMainWindow::SyncEditMode()
@@ -151,6 +152,7 @@ void TMainWindow::SyncEditMode()
 void TMainWindow::EditingModeChange()
 {
     PresetKind = rbPatternMode->isChecked() ? TPresetKind::Pattern : TPresetKind::Block;
+    ApplySelection();
     if (isVisible())
         LayerPages->setFocus();
     btnSavePreset->hide();
@@ -276,6 +278,14 @@ void TMainWindow::TilesetChanged()
 {
     for (auto& kinds : PresetIndex)
         kinds.fill(0);
+    ApplySelection();
+}
+
+void TMainWindow::AttachPresetDialog(TBlockPresetDialog& presetDialog)
+{
+    PresetDialog = &presetDialog;
+    PresetDialog->move(presetDialogLeft_, presetDialogTop_);
+    PresetDialog->ShowPresets(PresetKind, PresetGroup);
 }
 
 void TMainWindow::TilesetWarning(const std::string& text)
@@ -308,9 +318,9 @@ std::int32_t TMainWindow::GuiValue(TGuiValue which) const
     case TGuiValue::UsePredefinedTilesChecked:
         return Usepredefinedtiles1->isChecked() ? 1 : 0;
     case TGuiValue::BlockPresetDialogLeft:
-        return presetDialogLeft_;
+        return PresetDialog ? PresetDialog->x() : presetDialogLeft_;
     case TGuiValue::BlockPresetDialogTop:
-        return presetDialogTop_;
+        return PresetDialog ? PresetDialog->y() : presetDialogTop_;
     case TGuiValue::SetDialogLeft:
         return SetDialog ? SetDialog->x() : 365;
     case TGuiValue::SetDialogTop:
@@ -346,9 +356,13 @@ void TMainWindow::SetGuiValue(TGuiValue which, std::int32_t value)
         break;
     case TGuiValue::BlockPresetDialogLeft:
         presetDialogLeft_ = value;
+        if (PresetDialog)
+            PresetDialog->move(value, PresetDialog->y());
         break;
     case TGuiValue::BlockPresetDialogTop:
         presetDialogTop_ = value;
+        if (PresetDialog)
+            PresetDialog->move(PresetDialog->x(), value);
         break;
     case TGuiValue::SetDialogLeft:
         if (SetDialog)

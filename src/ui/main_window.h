@@ -7,6 +7,7 @@
 #include "level/map_records.h"
 #include "render/renderer.h"
 #include "tiles/tileset.h"
+#include "ui/block_preset_dialog.h"
 #include "ui/set_dialog.h"
 
 #include <QMainWindow>
@@ -53,6 +54,7 @@ class TMainWindow : public QMainWindow,
                     public TEditingState,
                     public IMapListener,
                     public ITilesetListener,
+                    public IPresetDialogHost,
                     public IMessageSink,
                     public IGuiState,
                     public ISetDialogHost
@@ -64,14 +66,17 @@ public:
 
     // The dialogs are created after the main window; start-up hands them over.
     void AttachSetDialog(TSetDialog& setDialog) { SetDialog = &setDialog; }
+    void AttachPresetDialog(TBlockPresetDialog& presetDialog);
     TSetDialog* SetDialog = nullptr;
+    TBlockPresetDialog* PresetDialog = nullptr;
 
     // --- the map view's pictures and what it remembers between drawings --------------------
     std::uint16_t MiniMapOffsetX = 0, MiniMapOffsetY = 0;
     TBitmap32 MiniMapBitmap;
-    TBitmap32 MiniMapShown;  // MiniMapBitmap with the frame of the view
-    TBitmap32 MapBitmap;     // what MapCanvas shows
-    TBitmap32 CursorBitmap;  // what CursorImage shows
+    TBitmap32 MiniMapShown; // MiniMapBitmap with the frame of the view
+    TBitmap32 MapBitmap;    // what MapCanvas shows
+    TBitmap32 CursorBitmap; // what CursorImage shows
+    TBitmap32 BlockImageBitmap{256, 256, RenderColours::ButtonFace}; // palette or preview
     TMapViewState ViewState; // the level model reports its changed cells here
 
     // --- controls (named as the editor has always named them) ----------------------------------
@@ -142,6 +147,27 @@ public:
     void UpdateStatisticsPanels();
     // The hover tracking at a MapCanvas pixel.
     void TrackHover(QPoint pixel, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
+
+    // --- what the user paints with ------------------------------------------------------------
+    void ApplySelection();
+    void DrawBlockImage();
+    void BlockImageMouseDown(QPoint pixel);
+    void ShowPresetWindow();
+    void btnSavePresetClick();
+    void Copy1Click();
+    void Paste1Click();
+    // The keyboard operations on the choice (the keys are bound with the other shortcuts).
+    void SelectPresetByKey(char key);
+    void StepTile(TShiftDirection direction);
+    void ShiftPatternByKey(TShiftDirection direction);
+    void MoveBlockCursor(TShiftDirection direction);
+    void RenumberBlock(int delta);
+    void Selecttileset1Click();
+    void Selectnext1Click();
+    void Loadcustomimage1Click();
+    void Usepredefinedtiles1Click();
+    void PresetPicked(TPresetKind kind, TPresetGroup group, int slot) override;
+    void PresetWindowKey(QKeyEvent& event) override;
 
     // --- file commands ------------------------------------------------------------------------
     void OpenLevel(int level);

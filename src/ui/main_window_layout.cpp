@@ -79,17 +79,17 @@ void TMainWindow::BuildMenus()
     Undo1->setEnabled(false);
     Redo1->setEnabled(false);
     edit->addSeparator()->setObjectName(QStringLiteral("N10"));
-    Copy1 = AddLaterItem(edit, "Copy1", "Copy", QKeySequence(Qt::CTRL | Qt::Key_C));
-    Paste1 = AddLaterItem(edit, "Paste1", "Paste", QKeySequence(Qt::CTRL | Qt::Key_V));
+    Copy1 = AddItem(edit, "Copy1", "Copy", QKeySequence(Qt::CTRL | Qt::Key_C));
+    Paste1 = AddItem(edit, "Paste1", "Paste", QKeySequence(Qt::CTRL | Qt::Key_V));
 
     QMenu* tileset = AddMenu(bar, "ileset1", "&Tileset");
-    Selecttileset1 = AddLaterItem(tileset, "Selecttileset1", "Select tileset...");
+    Selecttileset1 = AddItem(tileset, "Selecttileset1", "Select tileset...");
     Selectnext1 =
-        AddLaterItem(tileset, "Selectnext1", "Select next", QKeySequence(Qt::CTRL | Qt::Key_T));
-    Loadcustomimage1 = AddLaterItem(tileset, "Loadcustomimage1", "Load custom image");
+        AddItem(tileset, "Selectnext1", "Select next", QKeySequence(Qt::CTRL | Qt::Key_T));
+    Loadcustomimage1 = AddItem(tileset, "Loadcustomimage1", "Load custom image");
     tileset->addSeparator()->setObjectName(QStringLiteral("N3"));
-    Usepredefinedtiles1 = AddLaterItem(tileset, "Usepredefinedtiles1", "Use predefined tiles",
-                                       QKeySequence(Qt::CTRL | Qt::Key_U));
+    Usepredefinedtiles1 = AddItem(tileset, "Usepredefinedtiles1", "Use predefined tiles",
+                                  QKeySequence(Qt::CTRL | Qt::Key_U));
     Usepredefinedtiles1->setCheckable(true);
     Usepredefinedtiles1->setChecked(true);
 
@@ -134,6 +134,12 @@ void TMainWindow::BuildMenus()
         {Exit1, &TMainWindow::Exit1Click},
         {Undo1, &TMainWindow::Undo1Click},
         {Redo1, &TMainWindow::Redo1Click},
+        {Copy1, &TMainWindow::Copy1Click},
+        {Paste1, &TMainWindow::Paste1Click},
+        {Selecttileset1, &TMainWindow::Selecttileset1Click},
+        {Selectnext1, &TMainWindow::Selectnext1Click},
+        {Loadcustomimage1, &TMainWindow::Loadcustomimage1Click},
+        {Usepredefinedtiles1, &TMainWindow::Usepredefinedtiles1Click},
         {Setmapsize1, &TMainWindow::Setmapsize1Click},
         {Shiftmap1, &TMainWindow::Shiftmap1Click},
     };
@@ -251,7 +257,11 @@ void TMainWindow::BuildEditorPanel()
         ->setObjectName(QStringLiteral("BlockFrame"));
     BlockImage = new TImageView(TileLayerControlsPanel, QStringLiteral("BlockImage"));
     BlockImage->move(6, 6);
+    BlockImage->SetBitmap(&BlockImageBitmap);
     BlockImage->SetPixelSize(256, 256);
+    BlockImage->OnMouseDown = [this](QMouseEvent&, QPoint pixel) {
+        Guard([this, pixel] { BlockImageMouseDown(pixel); });
+    };
 
     rbTileMode = new QRadioButton(QStringLiteral("Tile mode"), TileLayerControlsPanel);
     rbTileMode->setObjectName(QStringLiteral("rbTileMode"));
@@ -312,6 +322,8 @@ void TMainWindow::BuildEditorPanel()
     btnSavePreset->setObjectName(QStringLiteral("btnSavePreset"));
     btnSavePreset->setGeometry(140, 356, 121, 21);
     btnSavePreset->hide();
+    connect(btnSavePreset, &QPushButton::clicked, this,
+            [this] { Guard([this] { btnSavePresetClick(); }); });
 
     connect(LayerPages, &QTabWidget::currentChanged, this, [this] { LayerPagesChange(); });
 }

@@ -6,6 +6,9 @@ TEditor::TEditor(IDialogs& dialogs, const std::string& programFolder, const QStr
                                                programFolder);
     SetDialog = std::make_unique<TSetDialog>(MainWindow.get(), *MainWindow, dialogs);
     MainWindow->AttachSetDialog(*SetDialog);
+    PresetDialog = std::make_unique<TBlockPresetDialog>(MainWindow.get(), *MainWindow, Tileset,
+                                                        dialogs, Settings.HidePresetWindow);
+    MainWindow->AttachPresetDialog(*PresetDialog);
     Settings.ApplyDialogPositions(*MainWindow);
     SetDialog->FillLists(Archive);
     if (arguments.size() > 1) // further arguments are ignored

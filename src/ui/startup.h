@@ -29,4 +29,5 @@ struct TEditor
     TArchive Archive;
     std::unique_ptr<TMainWindow> MainWindow;
     std::unique_ptr<TSetDialog> SetDialog;
+    std::unique_ptr<TBlockPresetDialog> PresetDialog;
 };

@@ -1,16 +1,24 @@
 #include "cli/demo_game.h"
+#include "gfx/bitmap_font.h"
+#include "gfx/canvas.h"
 #include "gfx/errors.h"
 #include "gfx/image_file.h"
+#include "level/block_payload.h"
+#include "render/block_image.h"
 #include "support/temp_folder.h"
+#include "ui/block_preset_dialog.h"
 #include "ui/image_view.h"
 #include "ui/scripted_dialogs.h"
 #include "ui/startup.h"
 #include "ui/status_panel.h"
 
+#include <QClipboard>
 #include <QCursor>
 #include <QDir>
 #include <QLabel>
 #include <QListWidget>
+#include <QMimeData>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSpinBox>
@@ -19,6 +27,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <QWheelEvent>
+#include <cstring>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -67,6 +76,11 @@ protected:
             return set.result();
         });
     }
+    void LayerPagesSelect(int page)
+    {
+        Window().LayerPages->setCurrentIndex(page);
+        QApplication::processEvents();
+    }
     void OpenLevel(int level)
     {
         PickInSetDialog(level);
@@ -97,7 +111,8 @@ TEST_F(EditorTest, StartsWithNoMapLoaded)
     EXPECT_FALSE(Window().MapScrollH->isVisible());
     EXPECT_EQ(Window().minimumSize(), QSize(528, 544));
     EXPECT_FALSE(Window().Undo1->isEnabled());
-    EXPECT_FALSE(Window().Copy1->isEnabled()); // comes with block editing
+    EXPECT_TRUE(Window().Copy1->isEnabled());
+    EXPECT_TRUE(Window().Selectnext1->isEnabled());
     EXPECT_TRUE(dialogs.messages.empty());
     EXPECT_EQ(editor->SetDialog->LevelSelection_List->count(), 9);
 }
@@ -512,4 +527,217 @@ TEST_F(EditorTest, DisplayTogglesShowTheirStateAtAGlance)
                            std::abs(downFace.hue() - upFace.hue()) / 4;
     EXPECT_GT(difference, 40) << downFace.name().toStdString() << " against "
                               << upFace.name().toStdString();
+}
+
+// --- what the user paints with ------------------------------------------------------------------
+
+TEST_F(EditorTest, PickingATileFromThePaletteMakesItCurrentAndFramesIt)
+{
+    Start();
+    OpenLevel(0);
+    Window().Usepredefinedtiles1->trigger(); // the whole tileset
+    QTest::mouseClick(Window().BlockImage, Qt::LeftButton, {}, QPoint(16 * 3 + 5, 16 * 2 + 5));
+    EXPECT_EQ(Window().CurrentTile, 35);
+    const TBitmap32& palette = Window().BlockImageBitmap;
+    EXPECT_EQ(palette.Pixel(48, 32), PaletteFrame);
+    EXPECT_EQ(palette.Pixel(48 + 15, 32 + 8), PaletteFrame);
+    EXPECT_EQ(palette.Pixel(50, 34), editor->Tileset.Image.Pixel(15 * 16 + 2, 16 + 2)); // tile 35
+    EXPECT_NE(palette.Pixel(16, 16), PaletteFrame);
+    SaveLook(*Window().BlockImage, QStringLiteral("palette"));
+
+    // The last, empty row of the palette still names tiles 240 to 255.
+    QTest::mouseClick(Window().BlockImage, Qt::LeftButton, {}, QPoint(16 * 15 + 1, 16 * 15 + 1));
+    EXPECT_EQ(Window().CurrentTile, 255);
+    Window().StepTile(TShiftDirection::Right); // wraps to 0
+    EXPECT_EQ(Window().CurrentTile, 0);
+}
+
+// Unchecked, the palette keeps the predefined tile picked last; checked again, the group's
+// selected predefined tile is current once more.
+TEST_F(EditorTest, UsePredefinedTilesSwitchesThePaletteAndKeepsTheTile)
+{
+    Start();
+    OpenLevel(0);
+    ASSERT_TRUE(Window().Usepredefinedtiles1->isChecked());
+    QTest::mouseClick(Window().BlockImage, Qt::LeftButton, {}, QPoint(32 * 5 + 3, 3));
+    const std::uint8_t predefined = editor->Tileset.PredefinedTiles[0][5];
+    EXPECT_EQ(Window().PredefinedIndex[0], 5);
+    EXPECT_EQ(Window().CurrentTile, predefined);
+    EXPECT_EQ(Window().BlockImageBitmap.Pixel(32 * 5, 0), PaletteFrame);
+
+    Window().Usepredefinedtiles1->trigger();
+    EXPECT_EQ(Window().CurrentTile, predefined);
+    QTest::mouseClick(Window().BlockImage, Qt::LeftButton, {}, QPoint(16 * 7 + 1, 1));
+    EXPECT_EQ(Window().CurrentTile, 7);
+
+    Window().Usepredefinedtiles1->trigger();
+    EXPECT_EQ(Window().CurrentTile, predefined);
+    Window().StepTile(TShiftDirection::Up); // 5 - 8, taken modulo 64
+    EXPECT_EQ(Window().PredefinedIndex[0], 61);
+}
+
+// A preset is saved from the current pattern into the tileset's file and shown in its square;
+// a key picks it; a right click deletes it after asking.
+TEST_F(EditorTest, PatternPresetsAreSavedPickedByKeyAndDeleted)
+{
+    Start();
+    OpenLevel(0);
+    Window().rbPatternMode->click();
+    const auto& presets = editor->Tileset.Presets(TPresetKind::Pattern, TPresetGroup::Background);
+    const int count = editor->Tileset.PresetCount(TPresetKind::Pattern, TPresetGroup::Background);
+    ASSERT_EQ(count, 2);                                // the demo tileset's own
+    EXPECT_EQ(Map().Pattern().Width, presets[0].Width); // slot 0 selected at start
+
+    TPattern mine{};
+    mine.Width = 3;
+    mine.Height = 1;
+    mine.Tiles[0][0] = 1;
+    mine.Tiles[1][0] = 2;
+    mine.Tiles[2][0] = 3;
+    Map().SetPattern(mine);
+    Window().btnSavePresetClick();
+    EXPECT_EQ(Window().PresetIndex[0][0], count);
+    EXPECT_EQ(presets[static_cast<std::size_t>(count)].Width, 3);
+
+    TBlockPresetDialog& window = *editor->PresetDialog;
+    Window().ShowPresetWindow();
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Preset selection - Patterns_Background"));
+    // The 3 x 1 preset in square 2: 32-pixel tiles centred, so tile 2 at 16 + 32 from the left.
+    const TBitmap32& squares = window.PresetBitmap;
+    EXPECT_EQ(squares.Pixel(128 * count + 16 + 32 + 4, 48 + 4),
+              editor->Tileset.Image.Pixel(2 * 16 + 2, 2));
+    EXPECT_EQ(squares.Pixel(128 * (count + 1) + 64, 64), RenderColours::ButtonFace);
+    SaveLook(window, QStringLiteral("preset-window"));
+
+    Map().SetPattern(TPattern{});
+    Window().SelectPresetByKey('3');
+    EXPECT_EQ(Map().Pattern().Width, 3);
+    EXPECT_EQ(Map().Pattern().Tiles[2][0], 3);
+
+    editor->Tileset.SavePresets();
+    EXPECT_NE(folder.Read("tilesets/Castle.ini").find("3=3.1.1.2.3"), std::string::npos);
+
+    dialogs.answers.push_back(TAnswer::Yes);
+    window.show();
+    window.BlockPresetImageMouseDown(QPoint(128 * count + 5, 5), Qt::RightButton);
+    EXPECT_EQ(dialogs.messages.back().text, QStringLiteral("Do you want to delete this preset?"));
+    EXPECT_EQ(editor->Tileset.PresetCount(TPresetKind::Pattern, TPresetGroup::Background), count);
+    EXPECT_EQ(squares.Pixel(128 * count + 64, 64), RenderColours::ButtonFace);
+}
+
+TEST_F(EditorTest, BlockPreviewAndItsTexts)
+{
+    Start();
+    OpenLevel(0);
+    LayerPagesSelect(1);
+    Window().rbBlockMode->click();
+    // Foreground block preset 2 is 3 x 2 water: drawn centred by the renderer.
+    Window().SelectPresetByKey('2');
+    ASSERT_EQ(Window().Block->Width, 3);
+    EXPECT_EQ(Window().Block->Cells[0][0].Hidden, Window().Block->Cells[0][0].Foreground);
+    SaveLook(*Window().BlockImage, QStringLiteral("block-preview"));
+    const TBitmap32& preview = Window().BlockImageBitmap;
+    EXPECT_NE(preview.Pixel(128 - 48 + 4, 128 - 32 + 4), RenderColours::ButtonFace);
+    EXPECT_EQ(preview.Pixel(128 - 48 - 4, 128), RenderColours::ButtonFace);
+
+    Window().SelectPresetByKey('9'); // no preset there: an empty block
+    EXPECT_EQ(Window().Block->Width, 0);
+    TBitmap32 expected(256, 256, RenderColours::ButtonFace);
+    TCanvas(expected).TextOut((256 - BitmapFont::TextWidth(EmptyBlockText)) / 2, 122,
+                              EmptyBlockText, BlackPixel);
+    EXPECT_EQ(preview, expected);
+}
+
+TEST_F(EditorTest, TilesetMenuChangesTheDrawingNotTheLevel)
+{
+    Start();
+    OpenLevel(0);
+    const TCellGrid cells = Map().Cells();
+    const std::string image = folder / "custom.bmp";
+    SaveImageFile(editor->Tileset.Image, image);
+
+    dialogs.fileNames.push_back(QString()); // cancelled
+    Window().Loadcustomimage1Click();
+    EXPECT_EQ(editor->Tileset.TilesetIndex, 0);
+    EXPECT_EQ(Panel(2), QStringLiteral("Castle"));
+
+    dialogs.fileNames.push_back(QString::fromStdString(image));
+    Window().Loadcustomimage1Click();
+    EXPECT_EQ(dialogs.fileDialogTitles.back(), QStringLiteral("Load Tileset image"));
+    EXPECT_EQ(editor->Tileset.TilesetIndex, -1);
+    EXPECT_EQ(Panel(2), QStringLiteral("Custom image"));
+    Window().Selectnext1Click();
+    EXPECT_EQ(editor->Tileset.TilesetIndex, 0);
+
+    PickInSetDialog(1);
+    Window().Selecttileset1Click();
+    EXPECT_EQ(editor->Tileset.TilesetIndex, 1);
+    EXPECT_EQ(Map().Cells(), cells);
+    EXPECT_EQ(dialogs.unexpected, 0);
+}
+
+TEST_F(EditorTest, UndoAndRedoItemsFollowTheModel)
+{
+    Start();
+    OpenLevel(0);
+    EXPECT_FALSE(Window().Undo1->isEnabled());
+    Map().SetTile(3, 3, TLayer::Background, 7);
+    EXPECT_TRUE(Window().Undo1->isEnabled());
+    EXPECT_FALSE(Window().Redo1->isEnabled());
+    Window().Undo1->trigger();
+    EXPECT_FALSE(Window().Undo1->isEnabled());
+    EXPECT_TRUE(Window().Redo1->isEnabled());
+    Window().Redo1->trigger();
+    EXPECT_EQ(Map().Cell(3, 3).Background, 7);
+    EXPECT_TRUE(Window().Undo1->isEnabled());
+}
+
+// Copy puts the whole block on the clipboard in our format; paste takes it from there into
+// block mode on the block's own page; anything of another size is refused without harm.
+TEST_F(EditorTest, BlocksTravelThroughTheClipboard)
+{
+    Start();
+    OpenLevel(2);
+    Window().rbBlockMode->click();
+    auto block = std::make_unique<TBlock>();
+    Map().CopyBlock(10, 20, 6, 4, TLayer::Foreground, false, *block);
+    *Window().Block = *block;
+    Window().Copy1Click();
+    const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
+    const QString format =
+        QStringLiteral("application/x-qt-windows-mime;value=\"ZarboEditorBlock\"");
+    ASSERT_TRUE(mime && mime->hasFormat(format));
+    const QByteArray payload = mime->data(format);
+    ASSERT_EQ(payload.size(), 86408);
+
+    // Another level model takes the decoded block byte for byte.
+    auto decoded = std::make_unique<TBlock>();
+    ASSERT_TRUE(DecodeBlockPayload(payload.constData(), 86408, *decoded));
+    EXPECT_EQ(std::memcmp(decoded.get(), block.get(), sizeof(TBlock)), 0);
+    TMap other;
+    other.ClearLevel();
+    other.PasteBlock(100, 30, TLayer::Foreground, false, *decoded);
+    for (int x = 0; x < 6; ++x)
+        for (int y = 0; y < 4; ++y)
+            EXPECT_EQ(other.Cell(100 + x, 30 + y).Foreground,
+                      Map().Cell(10 + x, 20 + y).Foreground);
+
+    // Pasted from tile mode on the background page: block mode on the foreground page.
+    Window().rbTileMode->click();
+    LayerPagesSelect(0);
+    *Window().Block = TBlock{};
+    Window().Paste1Click();
+    EXPECT_TRUE(Window().rbBlockMode->isChecked());
+    EXPECT_EQ(Window().LayerPages->currentIndex(), 1);
+    EXPECT_EQ(std::memcmp(Window().Block.get(), block.get(), sizeof(TBlock)), 0);
+
+    for (const QByteArray& foreign : {payload.left(100), QByteArray()}) {
+        auto* shortData = new QMimeData;
+        shortData->setData(format, foreign);
+        QGuiApplication::clipboard()->setMimeData(shortData);
+        Window().Block->Width = 2;
+        Window().Paste1Click();
+        EXPECT_EQ(Window().Block->Width, 2);
+    }
 }

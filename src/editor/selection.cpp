@@ -1,0 +1,152 @@
+#include "editor/selection.h"
+
+#include "level/map.h"
+#include "tiles/tileset.h"
+
+namespace {
+
+std::size_t Index(TPresetKind kind)
+{
+    return static_cast<std::size_t>(kind);
+}
+std::size_t Index(TPresetGroup group)
+{
+    return static_cast<std::size_t>(group);
+}
+
+// The palette's step for a direction: a row of 16 or 8, or one column.
+int Step(TShiftDirection direction, int row)
+{
+    switch (direction) {
+    case TShiftDirection::Left:
+        return -1;
+    case TShiftDirection::Right:
+        return 1;
+    case TShiftDirection::Up:
+        return -row;
+    case TShiftDirection::Down:
+        return row;
+    }
+    return 0;
+}
+
+} // namespace
+
+void ApplySelectionChoice(TEditingState& state, TMap& map, const TTileset& tileset,
+                          bool usePredefinedTiles)
+{
+    const std::size_t group = Index(state.PresetGroup);
+    if (state.IsTileMode() && usePredefinedTiles) {
+        const int index = state.PredefinedIndex[group];
+        if (index >= 0 && index < 64)
+            state.CurrentTile = tileset.PredefinedTiles[group][static_cast<std::size_t>(index)];
+    } else {
+        LoadSelectedPreset(state, map, tileset);
+    }
+    state.ClickLatch = false;
+}
+
+void LoadSelectedPreset(TEditingState& state, TMap& map, const TTileset& tileset)
+{
+    const TPresetKind kind = state.PresetKind;
+    const TPresetGroup group = state.PresetGroup;
+    const int index = state.PresetIndex[Index(kind)][Index(group)];
+    if (index < 0 || index >= PresetSlots) {
+        if (kind == TPresetKind::Pattern)
+            map.SetPattern(state.SavedPattern[Index(group)]);
+        else
+            *state.Block = *state.SavedBlock[Index(group)];
+        return;
+    }
+    const TPattern& preset = tileset.Presets(kind, group)[static_cast<std::size_t>(index)];
+    if (kind == TPresetKind::Pattern) {
+        map.SetPattern(preset);
+        return;
+    }
+    TBlock& block = *state.Block;
+    for (std::size_t x = 0; x < PatternSize; ++x)
+        for (std::size_t y = 0; y < PatternSize; ++y)
+            block.Cells[x][y] = TMapCell{};
+    block.Width = std::min<std::uint16_t>(preset.Width, PatternSize);
+    block.Height = std::min<std::uint16_t>(preset.Height, PatternSize);
+    for (std::size_t x = 0; x < block.Width; ++x)
+        for (std::size_t y = 0; y < block.Height; ++y) {
+            TMapCell& cell = block.Cells[x][y];
+            if (group == TPresetGroup::Background) {
+                cell.Background = preset.Tiles[x][y];
+            } else {
+                // The foreground group serves the hidden page as well: both bytes get the tile.
+                cell.Foreground = preset.Tiles[x][y];
+                cell.Hidden = preset.Tiles[x][y];
+            }
+        }
+}
+
+int PaletteTileAt(int x, int y)
+{
+    return (16 * (y / 16) + x / 16) % 256;
+}
+
+int PredefinedIndexAt(int x, int y)
+{
+    return 8 * (y / 32) + x / 32;
+}
+
+void StepCurrentTile(TEditingState& state, TShiftDirection direction)
+{
+    state.CurrentTile = static_cast<std::uint8_t>(state.CurrentTile + Step(direction, 16));
+}
+
+void StepPredefinedTile(TEditingState& state, TShiftDirection direction)
+{
+    int& index = state.PredefinedIndex[Index(state.PresetGroup)];
+    index = (index + Step(direction, 8)) & 63;
+}
+
+bool SelectPresetByKey(TEditingState& state, char key)
+{
+    if (!state.IsPatternMode() && !state.IsBlockMode())
+        return false;
+    const int slot = TTileset::PresetSlotForKey(key);
+    if (slot < 0)
+        return false;
+    state.PresetIndex[Index(state.PresetKind)][Index(state.PresetGroup)] = slot;
+    return true;
+}
+
+void ShiftCurrentPattern(TEditingState& state, TMap& map, TShiftDirection direction)
+{
+    map.ShiftPattern(direction);
+    const std::size_t group = Index(state.PresetGroup);
+    state.PresetIndex[Index(TPresetKind::Pattern)][group] = -1;
+    state.SavedPattern[group] = map.Pattern();
+}
+
+TPattern PresetFromBlock(const TBlock& block, TPresetGroup group)
+{
+    TPattern preset{};
+    preset.Width = std::min<std::uint16_t>(block.Width, PatternSize);
+    preset.Height = std::min<std::uint16_t>(block.Height, PatternSize);
+    for (std::size_t x = 0; x < preset.Width; ++x)
+        for (std::size_t y = 0; y < preset.Height; ++y)
+            preset.Tiles[x][y] = block.Cells[x][y].Tile(
+                group == TPresetGroup::Background ? TLayer::Background : TLayer::Foreground);
+    return preset;
+}
+
+int SaveSelectionAsPreset(TEditingState& state, const TMap& map, TTileset& tileset)
+{
+    const TPresetGroup group = state.PresetGroup;
+    if (state.IsPatternMode()) {
+        const int slot = tileset.AddPreset(map.Pattern(), TPresetKind::Pattern, group);
+        state.PresetIndex[Index(TPresetKind::Pattern)][Index(group)] = slot;
+        return slot;
+    }
+    if (state.IsBlockMode()) {
+        const int slot =
+            tileset.AddPreset(PresetFromBlock(*state.Block, group), TPresetKind::Block, group);
+        state.PresetIndex[Index(TPresetKind::Block)][Index(group)] = slot;
+        return slot;
+    }
+    return -1;
+}

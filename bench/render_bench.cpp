@@ -1,8 +1,11 @@
 // Drawing the level: a full render of a busy level, the map view's incremental redraws, the
-// minimap, and "Save map image".
+// minimap, and "Save map image"; and the pictures of the choice: the palette, a block preview,
+// the preset window.
 
 #include "gfx/image_file.h"
+#include "level/block_payload.h"
 #include "level/map.h"
+#include "render/block_image.h"
 #include "render/renderer.h"
 #include "tiles/tileset.h"
 
@@ -126,3 +129,45 @@ void SaveMapImage(benchmark::State& state)
 BENCHMARK(SaveMapImage)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+// The palette after a selection change: the 256 x 256 picture filled and redrawn.
+void PaletteRedraw(benchmark::State& state)
+{
+    BusyLevel level;
+    TBitmap32 image(256, 256);
+    int tile = 0;
+    for (auto _ : state) {
+        DrawTilePalette(image, level.tileset.Image, tile++ % 240);
+        benchmark::DoNotOptimize(image.Row(0));
+    }
+}
+BENCHMARK(PaletteRedraw)->Unit(benchmark::kMicrosecond);
+
+// An 8 x 8 block of the busy level, all layers and objects, as the preview draws it.
+void BlockPreviewRedraw(benchmark::State& state)
+{
+    BusyLevel level;
+    auto block = std::make_unique<TBlock>();
+    level.map->CopyBlock(10, 10, 8, 8, TLayer::Background, true, *block);
+    TBitmap32 image(256, 256);
+    for (auto _ : state) {
+        DrawBlockPreview(image, level.renderer, *block, LevelScene(*level.map, &level.tileset),
+                         TDrawOptions{true, true, true, true, false, false});
+        benchmark::DoNotOptimize(image.Row(0));
+    }
+}
+BENCHMARK(BlockPreviewRedraw)->Unit(benchmark::kMicrosecond);
+
+// A whole-level block through the clipboard codec, out and back in.
+void ClipboardCopyAndPaste(benchmark::State& state)
+{
+    BusyLevel level;
+    auto block = std::make_unique<TBlock>();
+    level.map->CopyBlock(0, 0, MapWidth, MapHeight, TLayer::Background, true, *block);
+    auto pasted = std::make_unique<TBlock>();
+    for (auto _ : state) {
+        const std::string payload = EncodeBlockPayload(*block);
+        benchmark::DoNotOptimize(DecodeBlockPayload(payload.data(), payload.size(), *pasted));
+    }
+}
+BENCHMARK(ClipboardCopyAndPaste)->Unit(benchmark::kMicrosecond);

@@ -1,11 +1,13 @@
 #include "ui/main_window.h"
 
+#include "editor/help_texts.h"
 #include "game/archive.h"
 #include "gfx/errors.h"
 #include "level/map.h"
 #include "render/renderer.h"
 #include "ui/dialogs.h"
 #include "ui/image_view.h"
+#include "ui/level_props_dialog.h"
 #include "ui/status_panel.h"
 
 #include <QApplication>
@@ -186,6 +188,7 @@ void TMainWindow::Undo1Click()
     map_.Undo();
     RedrawMiniMap();
     RedrawMap();
+    RefreshLevelProperties();
     ClickLatch = false;
 }
 
@@ -194,6 +197,7 @@ void TMainWindow::Redo1Click()
     map_.Redo();
     RedrawMiniMap();
     RedrawMap();
+    RefreshLevelProperties();
     ClickLatch = false;
 }
 
@@ -278,7 +282,43 @@ void TMainWindow::TilesetChanged()
 {
     for (auto& kinds : PresetIndex)
         kinds.fill(0);
+    RefreshLevelProperties();
     ApplySelection();
+}
+
+void TMainWindow::AttachLevelPropertiesDialog(TLevelPropertiesDialog& dialog)
+{
+    LevelPropertiesDialog = &dialog;
+    LevelPropertiesDialog->move(levelPropertiesLeft_, levelPropertiesTop_);
+}
+
+void TMainWindow::RefreshLevelProperties()
+{
+    if (LevelPropertiesDialog)
+        LevelPropertiesDialog->RefreshFromLevel();
+}
+
+void TMainWindow::Levelproperties1Click()
+{
+    if (!LevelPropertiesDialog)
+        return;
+    LevelPropertiesDialog->show(); // modeless: the map stays in reach
+    LevelPropertiesDialog->raise();
+}
+
+void TMainWindow::KeyShortcuts1Click()
+{
+    ShowMessage(KeyShortcutsText(), "Key Shortcuts", TMessageIcon::None);
+}
+
+void TMainWindow::Mouseactions1Click()
+{
+    ShowMessage(MouseActionsText(), "Mouse actions", TMessageIcon::None);
+}
+
+void TMainWindow::About1Click()
+{
+    ShowMessage(AboutText(archive_.VersionName), "About", TMessageIcon::Information);
 }
 
 void TMainWindow::AttachPresetDialog(TBlockPresetDialog& presetDialog)
@@ -326,9 +366,9 @@ std::int32_t TMainWindow::GuiValue(TGuiValue which) const
     case TGuiValue::SetDialogTop:
         return SetDialog ? SetDialog->y() : 188;
     case TGuiValue::LevelPropertiesDialogLeft:
-        return levelPropertiesLeft_;
+        return LevelPropertiesDialog ? LevelPropertiesDialog->x() : levelPropertiesLeft_;
     case TGuiValue::LevelPropertiesDialogTop:
-        return levelPropertiesTop_;
+        return LevelPropertiesDialog ? LevelPropertiesDialog->y() : levelPropertiesTop_;
     }
     return 0;
 }
@@ -374,9 +414,13 @@ void TMainWindow::SetGuiValue(TGuiValue which, std::int32_t value)
         break;
     case TGuiValue::LevelPropertiesDialogLeft:
         levelPropertiesLeft_ = value;
+        if (LevelPropertiesDialog)
+            LevelPropertiesDialog->move(value, LevelPropertiesDialog->y());
         break;
     case TGuiValue::LevelPropertiesDialogTop:
         levelPropertiesTop_ = value;
+        if (LevelPropertiesDialog)
+            LevelPropertiesDialog->move(LevelPropertiesDialog->x(), value);
         break;
     }
 }

@@ -22,6 +22,7 @@ class QActionGroup;
 class QCheckBox;
 class QLabel;
 class TStatusPanel;
+class TLevelPropertiesDialog;
 class QRadioButton;
 class QScrollBar;
 class QSlider;
@@ -69,6 +70,8 @@ public:
     void AttachPresetDialog(TBlockPresetDialog& presetDialog);
     TSetDialog* SetDialog = nullptr;
     TBlockPresetDialog* PresetDialog = nullptr;
+    void AttachLevelPropertiesDialog(TLevelPropertiesDialog& dialog);
+    TLevelPropertiesDialog* LevelPropertiesDialog = nullptr;
 
     // --- the map view's pictures and what it remembers between drawings --------------------
     std::uint16_t MiniMapOffsetX = 0, MiniMapOffsetY = 0;
@@ -190,6 +193,12 @@ public:
     void Undo1Click();
     void Redo1Click();
     void Setmapsize1Click();
+    void Levelproperties1Click();
+    void KeyShortcuts1Click();
+    void Mouseactions1Click();
+    void About1Click();
+    // The level properties dialog shows the level as it now is.
+    void RefreshLevelProperties();
     void Shiftmap1Click();
     void TestMapDifficultyClick(int tag);
     void RenderSettingChange();

@@ -3,6 +3,7 @@
 #include "level/map.h"
 #include "render/renderer.h"
 #include "ui/dialogs.h"
+#include "ui/level_props_dialog.h"
 #include "ui/main_window.h"
 #include "ui/status_panel.h"
 
@@ -22,12 +23,16 @@ void TMainWindow::ShowLevel()
     UpdateViewLayout();
     RedrawMiniMap();
     RedrawMap();
+    RefreshLevelProperties();
+    DrawBlockImage();
 }
 
 void TMainWindow::SetCaption(const QString& name)
 {
     setWindowTitle(name.isEmpty() ? QStringLiteral("Zarbo Mirel Level Editor")
                                   : QStringLiteral("Zarbo Mirel Level Editor - ") + name);
+    if (LevelPropertiesDialog)
+        LevelPropertiesDialog->SetCaptionName(name);
 }
 
 bool TMainWindow::RunLevelCheck()

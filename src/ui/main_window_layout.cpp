@@ -98,7 +98,7 @@ void TMainWindow::BuildMenus()
     Shiftmap1 = AddItem(map, "Shiftmap1", "Shift map", QKeySequence(Qt::Key_F6));
     map->addSeparator()->setObjectName(QStringLiteral("N6"));
     Levelproperties1 =
-        AddLaterItem(map, "Levelproperties1", "Level properties...", QKeySequence(Qt::Key_F7));
+        AddItem(map, "Levelproperties1", "Level properties...", QKeySequence(Qt::Key_F7));
 
     QMenu* test = AddMenu(bar, "Test1", "Te&st");
     LaunchGame1 = AddLaterItem(test, "LaunchGame1", "Launch game", QKeySequence(Qt::Key_F8));
@@ -117,10 +117,10 @@ void TMainWindow::BuildMenus()
     Moderate1->setChecked(true);
 
     QMenu* help = AddMenu(bar, "Help1", "&Help");
-    KeyShortcuts1 = AddLaterItem(help, "KeyShortcuts1", "Key Shortcuts");
-    Mouseactions1 = AddLaterItem(help, "Mouseactions1", "Mouse actions");
+    KeyShortcuts1 = AddItem(help, "KeyShortcuts1", "Key Shortcuts");
+    Mouseactions1 = AddItem(help, "Mouseactions1", "Mouse actions");
     help->addSeparator()->setObjectName(QStringLiteral("N5"));
-    About1 = AddLaterItem(help, "About1", "About...");
+    About1 = AddItem(help, "About1", "About...");
 
     const std::pair<QAction*, void (TMainWindow::*)()> handlers[] = {
         {Newmap1, &TMainWindow::Newmap1Click},
@@ -141,6 +141,10 @@ void TMainWindow::BuildMenus()
         {Loadcustomimage1, &TMainWindow::Loadcustomimage1Click},
         {Usepredefinedtiles1, &TMainWindow::Usepredefinedtiles1Click},
         {Setmapsize1, &TMainWindow::Setmapsize1Click},
+        {Levelproperties1, &TMainWindow::Levelproperties1Click},
+        {KeyShortcuts1, &TMainWindow::KeyShortcuts1Click},
+        {Mouseactions1, &TMainWindow::Mouseactions1Click},
+        {About1, &TMainWindow::About1Click},
         {Shiftmap1, &TMainWindow::Shiftmap1Click},
     };
     for (const auto& [action, handler] : handlers)

@@ -9,6 +9,9 @@ TEditor::TEditor(IDialogs& dialogs, const std::string& programFolder, const QStr
     PresetDialog = std::make_unique<TBlockPresetDialog>(MainWindow.get(), *MainWindow, Tileset,
                                                         dialogs, Settings.HidePresetWindow);
     MainWindow->AttachPresetDialog(*PresetDialog);
+    LevelPropertiesDialog =
+        std::make_unique<TLevelPropertiesDialog>(MainWindow.get(), *Map, Tileset, Archive);
+    MainWindow->AttachLevelPropertiesDialog(*LevelPropertiesDialog);
     Settings.ApplyDialogPositions(*MainWindow);
     SetDialog->FillLists(Archive);
     if (arguments.size() > 1) // further arguments are ignored

@@ -5,6 +5,7 @@
 #include "level/map.h"
 #include "render/renderer.h"
 #include "tiles/tileset.h"
+#include "ui/level_props_dialog.h"
 #include "ui/main_window.h"
 #include "ui/set_dialog.h"
 
@@ -30,4 +31,5 @@ struct TEditor
     std::unique_ptr<TMainWindow> MainWindow;
     std::unique_ptr<TSetDialog> SetDialog;
     std::unique_ptr<TBlockPresetDialog> PresetDialog;
+    std::unique_ptr<TLevelPropertiesDialog> LevelPropertiesDialog;
 };

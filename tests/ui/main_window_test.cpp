@@ -8,11 +8,14 @@
 #include "support/temp_folder.h"
 #include "ui/block_preset_dialog.h"
 #include "ui/image_view.h"
+#include "ui/level_props_dialog.h"
 #include "ui/scripted_dialogs.h"
 #include "ui/startup.h"
 #include "ui/status_panel.h"
 
+#include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QCursor>
 #include <QDir>
 #include <QLabel>
@@ -740,4 +743,114 @@ TEST_F(EditorTest, BlocksTravelThroughTheClipboard)
         Window().Paste1Click();
         EXPECT_EQ(Window().Block->Width, 2);
     }
+}
+
+// --- level properties and help -------------------------------------------------------------------
+
+// F7 shows the dialog without blocking the window; every change is in the level at once and an
+// export carries it; loading another level refreshes every control and writes nothing back.
+TEST_F(EditorTest, LevelPropertiesChangeTheLevelAtOnce)
+{
+    Start();
+    OpenLevel(1);
+    TLevelPropertiesDialog& props = *editor->LevelPropertiesDialog;
+    Window().Levelproperties1->trigger();
+    EXPECT_TRUE(props.isVisible());
+    EXPECT_FALSE(props.isModal());
+    EXPECT_EQ(props.windowTitle(), QStringLiteral("Level properties - Great Hall"));
+    SaveLook(props, QStringLiteral("level-properties"));
+
+    props.seLevelMonsterShootDelay->setValue(1234);
+    EXPECT_EQ(Map().Records().Header.MonsterShootDelay, 1234);
+    props.seLevelMonsterShootDelay->setValue(70000); // beyond the range: clamped, never wrapped
+    EXPECT_EQ(Map().Records().Header.MonsterShootDelay, 65535);
+
+    props.imgTileClick(2);
+    EXPECT_TRUE(props.pnTilesetImage->isVisible());
+    props.imgTilesetImageMouseDown(QPoint(16 * 3 + 2, 16 * 2 + 2)); // tile 43
+    EXPECT_EQ(Map().Records().Properties.SwitchUpTile, 43);
+    EXPECT_FALSE(props.pnTilesetImage->isVisible());
+
+    props.lstAnimationList->setCurrentRow(12);
+    props.seAnimFirstIndex->setValue(10);
+    props.seAnimLastIndex->setValue(13);
+    props.rbAnimTypeRandom->click();
+    EXPECT_EQ(props.lstAnimationList->item(12)->text(), QStringLiteral("Entry 12 (4 R)"));
+    props.seAnimFirstIndex->setValue(20); // the range moves and keeps its length
+    const TAnimation& entry = Map().Records().Properties.Animations[12];
+    EXPECT_EQ(entry.FirstTile, 20);
+    EXPECT_EQ(entry.LastTile, 23);
+    EXPECT_EQ(entry.AnimType, 2);
+    props.seAnimLastIndex->setValue(5); // below the first: one tile long
+    EXPECT_EQ(Map().Records().Properties.Animations[12].LastTile, 20);
+    EXPECT_EQ(props.lstAnimationList->item(12)->text(), QStringLiteral("Entry 12"));
+
+    props.lstMonsterList->setCurrentRow(5);
+    props.btnClearMonsterClick();
+    EXPECT_EQ(props.lstMonsterList->item(5)->text(), QStringLiteral("5 - (unused)"));
+    props.seMonsterHealth->setValue(33); // a type not in use keeps its text and its sprite set
+    EXPECT_EQ(Map().Records().MonsterTypes[5].SpriteSet, 65535);
+    EXPECT_EQ(Map().Records().MonsterTypes[5].Health, 33);
+    EXPECT_EQ(props.lstMonsterList->item(5)->text(), QStringLiteral("5 - (unused)"));
+    props.cbxMonsterSpriteSet->setCurrentIndex(2);
+    props.cbMonsterWobblyProjectiles->click();
+    EXPECT_EQ(Map().Records().MonsterTypes[5].SpriteSet, 2);
+    EXPECT_EQ(Map().Records().MonsterTypes[5].WobblyProjectiles, 1);
+    EXPECT_EQ(props.lstMonsterList->item(5)->text().left(4), QStringLiteral("5 - "));
+
+    // The export carries every change, byte for byte where the records lie in the file.
+    const QString path = QString::fromStdString(folder / "props.zmm");
+    Window().ExportMapFile(path);
+    const std::string file = folder.Read("props.zmm");
+    TLevelRecords records{};
+    std::memcpy(&records, file.data() + 4, sizeof records);
+    EXPECT_EQ(std::memcmp(&records, &Map().Records(), sizeof records), 0);
+    EXPECT_EQ(records.Header.MonsterShootDelay, 65535);
+    EXPECT_EQ(records.Properties.SwitchUpTile, 43);
+
+    // Another level: every control shows it, and showing it wrote nothing.
+    const TLevelRecords before = [&] {
+        TMap probe;
+        probe.LoadFromArchive(3, editor->Archive);
+        return probe.Records();
+    }();
+    OpenLevel(3);
+    EXPECT_EQ(std::memcmp(&Map().Records(), &before, sizeof before), 0);
+    EXPECT_EQ(props.seLevelMonsterShootDelay->value(), before.Header.MonsterShootDelay);
+    EXPECT_EQ(props.lstAnimationList->currentRow(), 0);
+    EXPECT_EQ(props.lstMonsterList->count(), 10);
+    EXPECT_EQ(props.windowTitle(), QStringLiteral("Level properties - ") +
+                                       QString::fromStdString(editor->Archive.Levels[3].Name));
+
+    // The caption follows a save into another slot.
+    PickInSetDialog(5);
+    dialogs.answers.push_back(TAnswer::Yes);
+    Window().Savemapas1Click();
+    EXPECT_EQ(props.windowTitle(), QStringLiteral("Level properties - ") +
+                                       QString::fromStdString(editor->Archive.Levels[5].Name));
+}
+
+TEST_F(EditorTest, HelpTextsAreTheEditorsOwnDocumentation)
+{
+    Start();
+    Window().KeyShortcuts1->trigger();
+    Window().Mouseactions1->trigger();
+    Window().About1->trigger();
+    ASSERT_EQ(dialogs.messages.size(), 3u);
+    const QStringList keys = dialogs.messages[0].text.split(u'\r');
+    ASSERT_EQ(keys.size(), 26);
+    EXPECT_EQ(keys[0], QStringLiteral("Space = Open preset window"));
+    EXPECT_EQ(keys[7], QString());
+    EXPECT_EQ(keys[25], QStringLiteral("0 - 9, A - Z = Select block/pattern preset"));
+    const QStringList mouse = dialogs.messages[1].text.split(u'\r');
+    ASSERT_EQ(mouse.size(), 34);
+    EXPECT_EQ(mouse[4], QStringLiteral("Double click = Fill area (\"Bucket\")"));
+    EXPECT_EQ(mouse[33], QStringLiteral("Hold right button while selecting to scroll map."));
+    const QStringList about = dialogs.messages[2].text.split(u'\r');
+    ASSERT_EQ(about.size(), 12);
+    EXPECT_EQ(about[0], QStringLiteral("Zarbo Mirel Level Editor"));
+    EXPECT_EQ(about[3], QStringLiteral("Version 1.0"));
+    EXPECT_EQ(about[5], QStringLiteral("Game version: ") +
+                            QString::fromStdString(editor->Archive.VersionName));
+    EXPECT_FALSE(editor->Archive.VersionName.empty());
 }

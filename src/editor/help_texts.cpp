@@ -1,0 +1,100 @@
+#include "editor/help_texts.h"
+
+#include <initializer_list>
+
+namespace {
+
+std::string Lines(std::initializer_list<const char*> lines)
+{
+    std::string text;
+    bool first = true;
+    for (const char* line : lines) {
+        if (!first)
+            text += '\r';
+        text += line;
+        first = false;
+    }
+    return text;
+}
+
+} // namespace
+
+std::string KeyShortcutsText()
+{
+    return Lines({"Space = Open preset window",
+                  "Shift + Space = Pattern presets",
+                  "Ctrl + Space = Block presets",
+                  "Arrows = Scroll map",
+                  "F1 - F4 = Select layer",
+                  "Tab = Toggle background/foreground layer",
+                  "Num +/- = Change object numbers in selected block",
+                  "",
+                  "Num 2/4/6/8 or Shift + Arrows:",
+                  "Tile mode: Change selected tile",
+                  "Pattern mode: Rotate pattern",
+                  "Block mode: Move block",
+                  "",
+                  "Shift + 1 - 8 = Change brush size",
+                  "Shift + E = Tile mode",
+                  "Shift + D = Pattern mode",
+                  "Shift + C = Block mode",
+                  "Shift + A = All layers mode",
+                  "Shift + S = Save pattern/block as preset",
+                  "",
+                  "Ctrl + A = Toggle foreground and hidden layer",
+                  "Ctrl + B/F/H/J = Toggle specific layer",
+                  "Ctrl + M = Show markers",
+                  "Ctrl + G = Show grid",
+                  "",
+                  "0 - 9, A - Z = Select block/pattern preset"});
+}
+
+std::string MouseActionsText()
+{
+    return Lines({"Tile mode:",
+                  "Left = Paint tile",
+                  "Right = Erase tile",
+                  "Middle = Copy tile",
+                  "Double click = Fill area (\"Bucket\")",
+                  "Shift + click = Auto-place window edge",
+                  "Ctrl + Select (Left) = Fill selected area",
+                  "Ctrl + Select (Right) = Erase selected area",
+                  "",
+                  "Pattern mode:",
+                  "Left = Paint pattern",
+                  "Right = Erase tile",
+                  "Middle = Copy single tile",
+                  "Double click = Fill area (\"Bucket\")",
+                  "Ctrl + Select = Fill selected area",
+                  "Shift + Select = Copy pattern from map",
+                  "",
+                  "Block mode:",
+                  "Left = Place block",
+                  "Right + Move = Scroll map",
+                  "Middle = Select empty block",
+                  "Shift + Select = Copy block from map",
+                  "",
+                  "Object mode:",
+                  "Left = Place object",
+                  "Right = Erase object",
+                  "Middle = Copy object",
+                  "",
+                  "Preset selection window:",
+                  "Left = Select preset",
+                  "Right = Delete preset",
+                  "Middle = Show/hide keys",
+                  "",
+                  "Hold right button while selecting to scroll map."});
+}
+
+std::string AboutText(const std::string& gameVersion)
+{
+    return Lines({"Zarbo Mirel Level Editor", "", "Written by the Zarbo Mirel editor team",
+                  "Version 1.0", ""}) +
+           "\rGame version: " + gameVersion + "\r\r" +
+           Lines({"Thanks to everyone who mapped the game's files,",
+                  "to the modders who tested every build,",
+                  "to the DOSBox team for keeping the game alive,",
+                  "to the authors of Qt, stb and GoogleTest,",
+                  "and to you, for making new levels."});
+}

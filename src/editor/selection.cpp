@@ -32,21 +32,23 @@ int Step(TShiftDirection direction, int row)
 
 } // namespace
 
-void ApplySelectionChoice(TEditingState& state, TMap& map, const TTileset& tileset,
+bool ApplySelectionChoice(TEditingState& state, TMap& map, const TTileset& tileset,
                           bool usePredefinedTiles)
 {
     const std::size_t group = Index(state.PresetGroup);
+    bool presetLoaded = false;
     if (state.IsTileMode() && usePredefinedTiles) {
         const int index = state.PredefinedIndex[group];
         if (index >= 0 && index < 64)
             state.CurrentTile = tileset.PredefinedTiles[group][static_cast<std::size_t>(index)];
     } else {
-        LoadSelectedPreset(state, map, tileset);
+        presetLoaded = LoadSelectedPreset(state, map, tileset);
     }
     state.ClickLatch = false;
+    return presetLoaded;
 }
 
-void LoadSelectedPreset(TEditingState& state, TMap& map, const TTileset& tileset)
+bool LoadSelectedPreset(TEditingState& state, TMap& map, const TTileset& tileset)
 {
     const TPresetKind kind = state.PresetKind;
     const TPresetGroup group = state.PresetGroup;
@@ -56,12 +58,12 @@ void LoadSelectedPreset(TEditingState& state, TMap& map, const TTileset& tileset
             map.SetPattern(state.SavedPattern[Index(group)]);
         else
             *state.Block = *state.SavedBlock[Index(group)];
-        return;
+        return false;
     }
     const TPattern& preset = tileset.Presets(kind, group)[static_cast<std::size_t>(index)];
     if (kind == TPresetKind::Pattern) {
         map.SetPattern(preset);
-        return;
+        return true;
     }
     TBlock& block = *state.Block;
     for (std::size_t x = 0; x < PatternSize; ++x)
@@ -80,6 +82,7 @@ void LoadSelectedPreset(TEditingState& state, TMap& map, const TTileset& tileset
                 cell.Hidden = preset.Tiles[x][y];
             }
         }
+    return true;
 }
 
 int PaletteTileAt(int x, int y)
@@ -127,10 +130,15 @@ TPattern PresetFromBlock(const TBlock& block, TPresetGroup group)
     TPattern preset{};
     preset.Width = std::min<std::uint16_t>(block.Width, PatternSize);
     preset.Height = std::min<std::uint16_t>(block.Height, PatternSize);
+    // The foreground group serves the hidden page too: a block copied there holds its tiles
+    // in the hidden byte, and those are what the user saves.
+    const TLayer layer = group == TPresetGroup::Background ? TLayer::Background
+                         : block.Layer == static_cast<std::uint16_t>(TLayer::Hidden)
+                             ? TLayer::Hidden
+                             : TLayer::Foreground;
     for (std::size_t x = 0; x < preset.Width; ++x)
         for (std::size_t y = 0; y < preset.Height; ++y)
-            preset.Tiles[x][y] = block.Cells[x][y].Tile(
-                group == TPresetGroup::Background ? TLayer::Background : TLayer::Foreground);
+            preset.Tiles[x][y] = block.Cells[x][y].Tile(layer);
     return preset;
 }
 

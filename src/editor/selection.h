@@ -11,11 +11,12 @@ class TTileset;
 
 // Steps 1 and 2 of re-applying the selection: the predefined tile in tile mode with predefined
 // tiles, otherwise the preset or own copy of the current kind and group. Clears the click latch.
-void ApplySelectionChoice(TEditingState& state, TMap& map, const TTileset& tileset,
+// True when a preset slot (not an own copy) was loaded.
+bool ApplySelectionChoice(TEditingState& state, TMap& map, const TTileset& tileset,
                           bool usePredefinedTiles);
 // Loads the preset (or, for index -1, the group's own copy) named by PresetIndex of the current
-// kind and group into the level model's pattern or into Block.
-void LoadSelectedPreset(TEditingState& state, TMap& map, const TTileset& tileset);
+// kind and group into the level model's pattern or into Block; true for a preset slot.
+bool LoadSelectedPreset(TEditingState& state, TMap& map, const TTileset& tileset);
 
 // The tile palette's cell under a pixel, and the predefined palette's position.
 int PaletteTileAt(int x, int y);
@@ -30,7 +31,8 @@ bool SelectPresetByKey(TEditingState& state, char key);
 // Shifts the current pattern one cell, cyclically; the shifted pattern becomes the group's own.
 void ShiftCurrentPattern(TEditingState& state, TMap& map, TShiftDirection direction);
 
-// The tiles of a block's cells that belong to a group, as a preset.
+// The tiles of a block's cells that belong to a group, as a preset (for the foreground group,
+// the hidden tiles of a block taken from the hidden layer).
 TPattern PresetFromBlock(const TBlock& block, TPresetGroup group);
 // Adds the current pattern (pattern mode) or block (block mode) to the tileset's presets of the
 // current group and selects it; the slot, or -1 when the list is full or no such mode is on.

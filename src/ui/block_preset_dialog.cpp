@@ -111,8 +111,29 @@ char TBlockPresetDialog::PresetCharacter(const QKeyEvent& event)
     const int key = event.key();
     if ((key >= Qt::Key_0 && key <= Qt::Key_9) || (key >= Qt::Key_A && key <= Qt::Key_Z))
         return static_cast<char>(key);
-    // The semicolon, comma, full stop and slash keys, shifted or not.
+    // The semicolon, comma, full stop and slash keys, and the digit keys, shifted or not (as
+    // a US keyboard shifts them): the key counts, not the character it types.
     switch (key) {
+    case Qt::Key_Exclam:
+        return '1';
+    case Qt::Key_At:
+        return '2';
+    case Qt::Key_NumberSign:
+        return '3';
+    case Qt::Key_Dollar:
+        return '4';
+    case Qt::Key_Percent:
+        return '5';
+    case Qt::Key_AsciiCircum:
+        return '6';
+    case Qt::Key_Ampersand:
+        return '7';
+    case Qt::Key_Asterisk:
+        return '8';
+    case Qt::Key_ParenLeft:
+        return '9';
+    case Qt::Key_ParenRight:
+        return '0';
     case Qt::Key_Semicolon:
     case Qt::Key_Colon:
         return ':';

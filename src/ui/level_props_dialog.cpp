@@ -48,6 +48,9 @@ QSpinBox* Spin(QWidget* parent, const char* name, int left, int top, int maximum
     auto* spin = new QSpinBox(parent);
     spin->setObjectName(QString::fromLatin1(name));
     spin->setRange(0, maximum); // a number out of range cannot be typed, so none is wrapped
+    // The value counts once typing ends (or an arrow is pressed): a last index typed digit by
+    // digit would otherwise be raised to the first index at its first digit.
+    spin->setKeyboardTracking(false);
     spin->setGeometry(left, top, 73, 21);
     return spin;
 }

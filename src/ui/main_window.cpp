@@ -141,6 +141,7 @@ void TMainWindow::LayerPagesChange()
     CurrentLayer = page;
     PresetGroup = page == 0 ? TPresetGroup::Background : TPresetGroup::Foreground;
     ApplySelection();
+    RefreshObjectPanel();
 }
 
 void TMainWindow::SyncEditMode()
@@ -188,7 +189,7 @@ void TMainWindow::Undo1Click()
     map_.Undo();
     RedrawMiniMap();
     RedrawMap();
-    RefreshLevelProperties();
+    RefreshObjectPanel();
     ClickLatch = false;
 }
 
@@ -197,7 +198,7 @@ void TMainWindow::Redo1Click()
     map_.Redo();
     RedrawMiniMap();
     RedrawMap();
-    RefreshLevelProperties();
+    RefreshObjectPanel();
     ClickLatch = false;
 }
 
@@ -243,6 +244,7 @@ void TMainWindow::ApplyShift(TShiftDirection direction, int count)
     map_.ShiftMap(direction, count);
     RedrawMiniMap();
     RedrawMap();
+    RefreshObjectPanel();
 }
 
 // --- what the model and the tileset report ------------------------------------------------------
@@ -280,6 +282,7 @@ void TMainWindow::TilesetStatusChanged(const std::string& name)
 
 void TMainWindow::TilesetChanged()
 {
+    DrawItemGlyphs();
     for (auto& kinds : PresetIndex)
         kinds.fill(0);
     RefreshLevelProperties();
@@ -456,6 +459,9 @@ void TMainWindow::FormResize()
     QWidget* client = centralWidget();
     EditorMenu->setGeometry(client->width() - 280, 0, 280, client->height());
     LayerPages->resize(280, std::max(0, EditorMenu->height() - 112));
+    if (QWidget* objects = LayerPages->widget(ObjectPage); objects && ObjectTypePages)
+        ObjectTypePages->setGeometry(0, 148, objects->width(),
+                                     std::max(120, LayerPages->height() - 30 - 148));
     LayoutStatusPanels();
     if (map_.Loaded) {
         DrawMiniMapFrame();

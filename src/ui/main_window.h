@@ -15,6 +15,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class IDialogs;
 class QAction;
@@ -29,6 +30,10 @@ class QSlider;
 class QTabWidget;
 class QToolButton;
 class QPushButton;
+class QComboBox;
+class QListWidget;
+class QListWidgetItem;
+class QPlainTextEdit;
 class TArchive;
 class TImageView;
 class TMap;
@@ -109,6 +114,52 @@ public:
     QPushButton* btnSavePreset = nullptr;
     std::array<TStatusPanel*, StatusPanelCount> StatusPanels{};
 
+    // The Objects page.
+    std::array<QToolButton*, 14> ItemButtons{};
+    QToolButton* sbStartPosition = nullptr;
+    QToolButton* ObjectButtonDown = nullptr; // the one object button that is down
+    std::vector<QToolButton*> ObjectButtons;
+    QLabel* lbActiveObjectMode = nullptr;
+    QLabel* lbStartPosition = nullptr;
+    QTabWidget* ObjectTypePages = nullptr;
+    QListWidget* lstMonsterTriggerList = nullptr;
+    QListWidget* lstMonsterList = nullptr;
+    QListWidget* lstMonsterTypeList = nullptr;
+    QToolButton* sbMonsterMonster = nullptr;
+    QToolButton* sbMonsterTrigger = nullptr;
+    QListWidget* lstTeleportList = nullptr;
+    QLabel* lbTeleportStartPos = nullptr;
+    QLabel* lbTeleportTargetPos = nullptr;
+    QToolButton* sbTeleportStart = nullptr;
+    QToolButton* sbTeleportTarget = nullptr;
+    QListWidget* lstSwitchGroupList = nullptr;
+    QComboBox* cbxSwitchType = nullptr;
+    QListWidget* clbSwitchList = nullptr;
+    QToolButton* sbSwitchDown = nullptr;
+    QToolButton* sbSwitchUp = nullptr;
+    QLabel* lbSwitchTarget = nullptr;
+    QToolButton* sbSwitchTarget = nullptr;
+    QPushButton* btnSwitchTargetClear = nullptr;
+    // The insert-wall and remove-wall pages hold the same controls (lstInsertTriggerList,
+    // cbxInsertKeyType, lbInsertTrigger, lbInsertTarget, sbInsertTrigger, sbInsertTarget,
+    // btnInsertTargetClear, and the same with Remove).
+    struct TWallControls
+    {
+        QListWidget* List = nullptr;
+        QComboBox* KeyType = nullptr;
+        QLabel* Trigger = nullptr;
+        QLabel* Target = nullptr;
+        QToolButton* Place = nullptr;
+        QToolButton* Area = nullptr;
+        QPushButton* Clear = nullptr;
+    };
+    TWallControls InsertWall, RemoveWall;
+    QListWidget* lstMessageList = nullptr;
+    QLabel* lbMessagePosition = nullptr;
+    QToolButton* sbMessagePosition = nullptr;
+    QPlainTextEdit* mMessageText = nullptr;
+    QPushButton* btnMessageTextSave = nullptr;
+
     QAction* Newmap1 = nullptr;
     QAction* Openmap1 = nullptr;
     QAction* Reopenmap1 = nullptr;
@@ -171,6 +222,31 @@ public:
     void Usepredefinedtiles1Click();
     void PresetPicked(TPresetKind kind, TPresetGroup group, int slot) override;
     void PresetWindowKey(QKeyEvent& event) override;
+
+    // --- the Objects page -----------------------------------------------------------------------
+    void sbObjectClick(QToolButton* sender);
+    void ObjectTypePagesChange();
+    void RefreshObjectPanel();
+    void FillMonsterList(int trigger);
+    void FillTeleportDetails(int teleport);
+    void FillSwitchDetails(int group);
+    void FillWallDetails(bool insert, int trigger);
+    void FillMessageDetails(int message);
+    void clbSwitchListClickCheck(QListWidgetItem* item);
+    void btnMessageTextSaveClick();
+    void btnSwitchTargetClearClick();
+    void WallTargetClearClick(bool insert);
+    void lstMonsterListDblClick();
+    void lbTeleportStartPosDblClick();
+    void lbTeleportTargetPosDblClick();
+    void lbSwitchTargetDblClick();
+    void clbSwitchListDblClick();
+    void WallTargetDblClick(bool insert);
+    void lbMessagePositionDblClick();
+    // The monster type the selected entry of lstMonsterTypeList names (the list leaves out the
+    // types not in use), or -1.
+    int SelectedMonsterType() const;
+    void DrawItemGlyphs();
 
     // --- file commands ------------------------------------------------------------------------
     void OpenLevel(int level);
@@ -251,6 +327,10 @@ private:
     void BuildMenus();
     void BuildEditorPanel();
     void BuildStatusBar();
+    void BuildObjectPanel();
+    void BuildWallPage(QWidget* page, bool insert);
+    QToolButton* ObjectButton(QWidget* parent, const char* name, const QString& caption,
+                              const QString& hint, int tag, QRect place);
     void FormCreate(const std::string& programFolder);
     void FormResize();
     // Panel widths as designed, the tileset panel wide enough for its name, and narrowed in
@@ -271,7 +351,9 @@ private:
     TArchive& archive_;
     IDialogs& dialogs_;
     bool resizeAttached_ = true;
-    int wheelRemainder_ = 0; // wheel angle not yet turned into a scroll
+    int wheelRemainder_ = 0;
+    std::vector<int> monsterTypeNumbers_; // the type of each entry of lstMonsterTypeList // wheel
+                                          // angle not yet turned into a scroll
     // Positions of the windows that come with later features, kept for the settings file.
     std::int32_t presetDialogLeft_ = 192, presetDialogTop_ = 114;
     std::int32_t levelPropertiesLeft_ = 192, levelPropertiesTop_ = 114;

@@ -24,6 +24,7 @@ void TMainWindow::ShowLevel()
     RedrawMiniMap();
     RedrawMap();
     RefreshLevelProperties();
+    RefreshObjectPanel();
     DrawBlockImage();
 }
 

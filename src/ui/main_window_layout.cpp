@@ -254,6 +254,8 @@ void TMainWindow::BuildEditorPanel()
         LayerPages->addTab(widget, QString::fromLatin1(page[1]));
     }
 
+    BuildObjectPanel();
+
     TileLayerControlsPanel = new QWidget(LayerPages->widget(0));
     TileLayerControlsPanel->setObjectName(QStringLiteral("TileLayerControlsPanel"));
     TileLayerControlsPanel->setGeometry(0, 0, 276, 400);

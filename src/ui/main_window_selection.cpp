@@ -26,9 +26,8 @@ const QString BlockClipboardFormat =
 
 void TMainWindow::ApplySelection()
 {
-    ApplySelectionChoice(*this, map_, tileset_, Usepredefinedtiles1->isChecked());
-    if (IsPatternMode() || IsBlockMode())
-        btnSavePreset->hide(); // a preset or own copy replaced what was copied from the map
+    if (ApplySelectionChoice(*this, map_, tileset_, Usepredefinedtiles1->isChecked()))
+        btnSavePreset->hide(); // a preset replaced what was copied from the map
     RenderBlockCursor();
     DrawBlockImage();
     UpdateCursor();

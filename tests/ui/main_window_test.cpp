@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -853,4 +854,117 @@ TEST_F(EditorTest, HelpTextsAreTheEditorsOwnDocumentation)
     EXPECT_EQ(about[5], QStringLiteral("Game version: ") +
                             QString::fromStdString(editor->Archive.VersionName));
     EXPECT_FALSE(editor->Archive.VersionName.empty());
+}
+
+// --- the Objects page ----------------------------------------------------------------------------
+
+TEST_F(EditorTest, ObjectButtonsSetTheModeOneAtATime)
+{
+    Start();
+    OpenLevel(2);
+    EXPECT_EQ(Window().ObjectMode, 0);
+    EXPECT_EQ(Window().lbActiveObjectMode->text(), QStringLiteral("Ruby (100 points)"));
+    LayerPagesSelect(ObjectPage);
+    SaveLook(*Window().LayerPages, QStringLiteral("objects-page"));
+    const struct
+    {
+        QToolButton* button;
+        int mode;
+        const char* label;
+    } cases[] = {
+        {Window().ItemButtons[11], 11, "Gold Key"},
+        {Window().sbStartPosition, ObjectModes::StartPosition, "Start Position"},
+        {Window().sbMonsterMonster, ObjectModes::Monster, "Monster"},
+        {Window().sbMonsterTrigger, ObjectModes::MonsterTrigger, "Monster trigger"},
+        {Window().sbTeleportStart, ObjectModes::TeleportStart, "Teleport start"},
+        {Window().sbTeleportTarget, ObjectModes::TeleportTarget, "Teleport target"},
+        {Window().sbSwitchDown, ObjectModes::SwitchDown, "Switch (down)"},
+        {Window().sbSwitchUp, ObjectModes::SwitchUp, "Switch (up)"},
+        {Window().sbSwitchTarget, ObjectModes::SwitchTargetArea, "Switch target area"},
+        {Window().InsertWall.Place, ObjectModes::InsertWallTrigger, "Insert wall trigger"},
+        {Window().InsertWall.Area, ObjectModes::InsertWallTargetArea, "Insert wall target"},
+        {Window().RemoveWall.Place, ObjectModes::RemoveWallTrigger, "Remove wall trigger"},
+        {Window().RemoveWall.Area, ObjectModes::RemoveWallTargetArea, "Remove wall target"},
+        {Window().sbMessagePosition, ObjectModes::Message, "Place message"},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.label);
+        each.button->click();
+        EXPECT_EQ(Window().ObjectMode, each.mode);
+        EXPECT_EQ(Window().lbActiveObjectMode->text(), QString::fromLatin1(each.label));
+        int down = 0;
+        for (const QToolButton* button : Window().ObjectButtons)
+            down += button->isChecked();
+        EXPECT_EQ(down, 1);
+        each.button->click(); // clicking the pressed button keeps it pressed
+        EXPECT_TRUE(each.button->isChecked());
+    }
+    Window().ObjectTypePages->setCurrentIndex(1); // a page change presses its default button
+    EXPECT_EQ(Window().ObjectMode, ObjectModes::TeleportStart);
+}
+
+// The lists show the demo level's objects; a double click centres the view on one; the switch
+// state, the message text and clearing a target area change the level.
+TEST_F(EditorTest, ObjectListsShowAndEditTheLevelsTables)
+{
+    Start();
+    OpenLevel(2);
+    LayerPagesSelect(ObjectPage);
+    const TLevelRecords& records = Map().Records();
+
+    Window().ObjectTypePages->setCurrentIndex(1);
+    int teleport = -1;
+    for (int t = 0; t < 10 && teleport < 0; ++t)
+        if (records.Teleports[static_cast<std::size_t>(t)].StartPos != 0)
+            teleport = t;
+    ASSERT_GE(teleport, 0) << "the demo level has a teleport";
+    EXPECT_EQ(Window().lstTeleportList->count(), 10);
+    EXPECT_EQ(Window().lstTeleportList->item(teleport)->text(),
+              QStringLiteral("Teleport %1 (*)").arg(teleport));
+    Window().lstTeleportList->setCurrentRow(teleport);
+    const int start = records.Teleports[static_cast<std::size_t>(teleport)].StartPos;
+    Window().lbTeleportStartPosDblClick();
+    EXPECT_EQ(Window().ViewX,
+              std::clamp(start % 240 - Window().ViewCols / 2, 0, 240 - int{Window().ViewCols}));
+
+    Window().ObjectTypePages->setCurrentIndex(2);
+    int group = -1;
+    for (int g = 0; g < 23 && group < 0; ++g)
+        if (records.SwitchGroups[static_cast<std::size_t>(g)].SwitchPos[0] != 65535)
+            group = g;
+    ASSERT_GE(group, 0) << "the demo level has a switch";
+    Window().lstSwitchGroupList->setCurrentRow(group);
+    ASSERT_GE(Window().clbSwitchList->count(), 1);
+    EXPECT_TRUE(Window().clbSwitchList->item(0)->text().startsWith(QStringLiteral("S 0 (")));
+    const bool ticked = Window().clbSwitchList->item(0)->checkState() == Qt::Checked;
+    Window().clbSwitchList->item(0)->setCheckState(ticked ? Qt::Unchecked : Qt::Checked);
+    EXPECT_EQ(records.SwitchGroups[static_cast<std::size_t>(group)].SwitchState[0],
+              ticked ? records.Properties.SwitchDownTile : records.Properties.SwitchUpTile);
+
+    const TSwitchGroup before = records.SwitchGroups[static_cast<std::size_t>(group)];
+    ASSERT_TRUE(before.TargetX1 != 0 || before.TargetY1 != 0) << "a demo switch has a target";
+    const TBitmap32 drawnBefore = Window().MapBitmap;
+    Window().CenterViewOn((before.TargetX1 + before.TargetX2) / 2,
+                          (before.TargetY1 + before.TargetY2) / 2);
+    const TBitmap32 framed = Window().MapBitmap;
+    Window().btnSwitchTargetClearClick();
+    EXPECT_EQ(records.SwitchGroups[static_cast<std::size_t>(group)].TargetX2, 0);
+    EXPECT_EQ(Window().lbSwitchTarget->text(), QStringLiteral("Target area: 0 : 0 , 0 : 0"));
+    EXPECT_FALSE(Window().MapBitmap == framed) << "the target frame is no longer drawn";
+    (void)drawnBefore;
+
+    Window().ObjectTypePages->setCurrentIndex(3);
+    EXPECT_EQ(Window().InsertWall.List->count(), 25);
+    Window().ObjectTypePages->setCurrentIndex(4);
+    EXPECT_EQ(Window().RemoveWall.List->count(), 25);
+
+    Window().ObjectTypePages->setCurrentIndex(5);
+    Window().lstMessageList->setCurrentRow(3);
+    Window().mMessageText->setPlainText(QStringLiteral("Beware\nof the %1").arg(QString(60, u'x')));
+    Window().btnMessageTextSaveClick();
+    const TMessage& message = records.Messages[3];
+    EXPECT_EQ(std::string(message.Text[0].data(), 6), "Beware");
+    EXPECT_EQ(std::string(message.Text[1].data(), 50), "of the " + std::string(43, 'x'));
+    EXPECT_EQ(Window().mMessageText->toPlainText(),
+              QStringLiteral("Beware\nof the ") + QString(43, u'x'));
 }

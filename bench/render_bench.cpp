@@ -2,6 +2,8 @@
 // minimap, and "Save map image"; and the pictures of the choice: the palette, a block preview,
 // the preset window.
 
+#include "editor/object_lists.h"
+#include "game/archive.h"
 #include "gfx/image_file.h"
 #include "level/block_payload.h"
 #include "level/map.h"
@@ -76,6 +78,20 @@ void FullRender(benchmark::State& state)
     }
 }
 BENCHMARK(FullRender)->Unit(benchmark::kMillisecond);
+
+void FullRenderWithConnections(benchmark::State& state)
+{
+    BusyLevel level;
+    TBitmap32 picture(7680, 1920);
+    TDrawOptions show;
+    show.Connections = true;
+    for (auto _ : state) {
+        level.renderer.DrawMap(picture, LevelScene(*level.map, &level.tileset), {0, 0, 240, 60},
+                               show);
+        benchmark::DoNotOptimize(picture.Data());
+    }
+}
+BENCHMARK(FullRenderWithConnections)->Unit(benchmark::kMillisecond);
 
 void IncrementalOneCellEdit(benchmark::State& state)
 {
@@ -171,3 +187,36 @@ void ClipboardCopyAndPaste(benchmark::State& state)
     }
 }
 BENCHMARK(ClipboardCopyAndPaste)->Unit(benchmark::kMicrosecond);
+
+// Every list of the object panel with all tables full: the texts the panel hands its lists.
+void ObjectListsRebuild(benchmark::State& state)
+{
+    auto records = std::make_unique<TLevelRecords>();
+    for (std::size_t t = 0; t < records->MonsterTriggers.size(); ++t)
+        for (std::size_t i = 0; i < 8; ++i) {
+            records->MonsterTriggers[t].MonsterType[i] = static_cast<std::uint16_t>(i % 10);
+            records->MonsterTriggers[t].MonsterPos[i] = static_cast<std::uint16_t>(t * 8 + i);
+        }
+    for (auto& type : records->MonsterTypes)
+        type.SpriteSet = 3;
+    for (auto& group : records->SwitchGroups)
+        group = {1, {1, 2, 3, 4}, {1, 1, 1, 1}, 5, 5, 9, 9};
+    for (auto& wall : records->InsertWalls)
+        wall = {1, 7, 3, 3, 8, 8};
+    records->RemoveWalls = records->InsertWalls;
+    for (auto& message : records->Messages)
+        message.X = 4;
+    TArchive archive;
+    auto cells = std::make_unique<TCellGrid>();
+    for (auto _ : state) {
+        std::size_t total =
+            MonsterTriggerEntries(*records).size() + MonsterTypeEntries(*records, archive).size() +
+            TeleportEntries(*records).size() + SwitchGroupEntries(*records).size() +
+            WallTriggerEntries(records->InsertWalls).size() +
+            WallTriggerEntries(records->RemoveWalls).size() + MessageEntries(*records).size() +
+            MonsterListEntries(*records, 0, archive).size() +
+            SwitchEntries(*records, *cells, 0).size();
+        benchmark::DoNotOptimize(total);
+    }
+}
+BENCHMARK(ObjectListsRebuild)->Unit(benchmark::kMicrosecond);

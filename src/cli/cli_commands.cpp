@@ -27,10 +27,10 @@ constexpr const char* Usage =
     "  info                          the game version, tilesets, levels and monster types\n"
     "  export LEVEL OUT.zmm          write a level of the archive to a map file\n"
     "  import IN.zmm LEVEL           save a map file into a level slot of the archive\n"
-    "  render SOURCE OUT.bmp|OUT.png [--layers bfhomg] [--tileset N]\n"
+    "  render SOURCE OUT.bmp|OUT.png [--layers bfhomgc] [--tileset N]\n"
     "                                draw a level number or a map file as a picture; the letters\n"
-    "                                choose background, foreground, hidden, objects, markers\n"
-    "                                and grid (default: bfhom)\n"
+    "                                choose background, foreground, hidden, objects, markers,\n"
+    "                                grid and connections (default: bfhom)\n"
     "  tileset N OUT.bmp|OUT.png     write a decoded tileset image\n"
     "  stats SOURCE                  count the items, keys, monsters and points of a level\n"
     "                                number or a map file\n"
@@ -152,10 +152,10 @@ void ExpectCount(const Arguments& arguments, std::size_t count)
 
 TDrawOptions LayersFrom(const std::string& letters)
 {
-    if (letters.find_first_not_of("bfhomg") != std::string::npos)
-        throw UsageError("--layers takes the letters b, f, h, o, m and g");
+    if (letters.find_first_not_of("bfhomgc") != std::string::npos)
+        throw UsageError("--layers takes the letters b, f, h, o, m, g and c");
     auto has = [&](char letter) { return letters.find(letter) != std::string::npos; };
-    return {has('b'), has('f'), has('h'), has('o'), has('m'), has('g')};
+    return {has('b'), has('f'), has('h'), has('o'), has('m'), has('g'), has('c')};
 }
 
 void Info(Game& game, std::ostream& out)

@@ -27,6 +27,7 @@ constexpr std::array MainWindowKeys{
     GuiKey{TGuiValue::MainWindowHeight, "MainWindow.Height"},
     GuiKey{TGuiValue::AllLayersChecked, "MainWindow.cbAllLayers.Checked"},
     GuiKey{TGuiValue::UsePredefinedTilesChecked, "MainWindow.Usepredefinedtiles1.Checked"},
+    GuiKey{TGuiValue::ShowConnectionsChecked, "MainWindow.Showconnections1.Checked"},
 };
 constexpr std::array DialogKeys{
     GuiKey{TGuiValue::BlockPresetDialogLeft, "BlockPresetDialog.Left"},
@@ -39,7 +40,8 @@ constexpr std::array DialogKeys{
 
 bool IsCheckState(TGuiValue value)
 {
-    return value == TGuiValue::AllLayersChecked || value == TGuiValue::UsePredefinedTilesChecked;
+    return value == TGuiValue::AllLayersChecked || value == TGuiValue::UsePredefinedTilesChecked ||
+           value == TGuiValue::ShowConnectionsChecked;
 }
 
 // Each value is applied right after it is read: a window may adjust its other values when one

@@ -22,6 +22,7 @@ enum class TGuiValue {
     SetDialogTop,
     LevelPropertiesDialogLeft,
     LevelPropertiesDialogTop,
+    ShowConnectionsChecked, // the "Show connections" menu item, 0 or 1
 };
 
 class IGuiState

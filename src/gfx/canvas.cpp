@@ -3,6 +3,8 @@
 #include "gfx/bitmap_font.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 void TCanvas::FillRect(int left, int top, int right, int bottom, TPixel colour)
@@ -169,5 +171,83 @@ void TCanvas::TextOut(int x, int y, std::string_view text, TPixel colour)
             }
         }
         x += BitmapFont::Advance;
+    }
+}
+
+namespace {
+
+// Cuts the line to the rectangle (Liang-Barsky); false when nothing of it is inside.
+bool ClipLine(double& x0, double& y0, double& x1, double& y1, double left, double top, double right,
+              double bottom)
+{
+    const double dx = x1 - x0, dy = y1 - y0;
+    double enter = 0, leave = 1;
+    const double p[] = {-dx, dx, -dy, dy};
+    const double q[] = {x0 - left, right - x0, y0 - top, bottom - y0};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0)
+                return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0)
+            enter = std::max(enter, t);
+        else
+            leave = std::min(leave, t);
+        if (enter > leave)
+            return false;
+    }
+    const double startX = x0, startY = y0;
+    x0 = startX + enter * dx;
+    y0 = startY + enter * dy;
+    x1 = startX + leave * dx;
+    y1 = startY + leave * dy;
+    return true;
+}
+
+} // namespace
+
+void TCanvas::Line(int x0, int y0, int x1, int y1, TPixel colour, int penWidth)
+{
+    const int width = bitmap_.Width(), height = bitmap_.Height();
+    // Only the part that can touch the bitmap is walked: a line across a whole level costs
+    // a view no more than its visible stretch.
+    double cx0 = x0, cy0 = y0, cx1 = x1, cy1 = y1;
+    if (!ClipLine(cx0, cy0, cx1, cy1, -penWidth, -penWidth, width, height))
+        return;
+    x0 = static_cast<int>(std::lround(cx0));
+    y0 = static_cast<int>(std::lround(cy0));
+    x1 = static_cast<int>(std::lround(cx1));
+    y1 = static_cast<int>(std::lround(cy1));
+    const int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
+    const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
+    int error = dx + dy;
+    for (;;) {
+        if (x0 >= 0 && y0 >= 0 && x0 + penWidth <= width && y0 + penWidth <= height) {
+            for (int py = 0; py < penWidth; ++py) {
+                TPixel* row = bitmap_.Row(y0 + py) + x0;
+                for (int px = 0; px < penWidth; ++px)
+                    row[px] = colour;
+            }
+        } else {
+            for (int py = 0; py < penWidth; ++py)
+                for (int px = 0; px < penWidth; ++px) {
+                    const int x = x0 + px, y = y0 + py;
+                    if (x >= 0 && y >= 0 && x < width && y < height)
+                        bitmap_.Row(y)[x] = colour;
+                }
+        }
+        if (x0 == x1 && y0 == y1)
+            return;
+        const int twice = 2 * error;
+        if (twice >= dy) {
+            error += dy;
+            x0 += sx;
+        }
+        if (twice <= dx) {
+            error += dx;
+            y0 += sy;
+        }
     }
 }

@@ -26,6 +26,10 @@ public:
     void VerticalLine(int x, int y0, int y1, TPixel colour, int penWidth = 1);
     void HorizontalLine(int x0, int x1, int y, TPixel colour, int penWidth = 1);
 
+    // A straight line from (x0, y0) to (x1, y1), both ends included; a wider pen thickens it
+    // to the right and below.
+    void Line(int x0, int y0, int x1, int y1, TPixel colour, int penWidth = 1);
+
     // A backward-diagonal ("/") hatch, one line every 8 pixels aligned to the bitmap, drawn
     // over the rectangle; the pixels between the lines keep their colour.
     void Hatch(int left, int top, int right, int bottom, TPixel colour);

@@ -21,6 +21,7 @@ struct TDrawOptions
     bool Objects = true;
     bool Markers = true;
     bool Grid = true;
+    bool Connections = false; // how objects are wired, drawn over everything
 };
 
 inline constexpr int CellPixels = 32;

@@ -1,5 +1,6 @@
 #include "gfx/canvas.h"
 #include "level/map.h"
+#include "render/connections.h"
 #include "render/renderer.h"
 #include "tiles/tileset.h"
 
@@ -108,6 +109,13 @@ void TRenderer::DrawMapIncremental(TBitmap32& bitmap, const TMapScene& scene, TV
     state.NoRedraw = false;
     if (plan.RegionCount == 0)
         return;
+    if (show.Connections) {
+        // A line may cross the whole view from an object far outside it: with connections
+        // shown, any change redraws the view, so no stale line is left behind.
+        DrawRegion(bitmap, scene, view, {0, view.Cols - 1, 0, view.Rows - 1}, show);
+        DrawGridAndMarkers(bitmap, scene, view, show);
+        return;
+    }
 
     if (plan.ShiftColumns != 0 || plan.ShiftRows != 0) {
         // Move the pixels already drawn by (mx, my); the canvas copies overlapping rectangles
@@ -155,6 +163,8 @@ void TRenderer::DrawGridAndMarkers(TBitmap32& bitmap, const TMapScene& scene, TV
             if ((viewY + j) % 2 == 0)
                 canvas.HorizontalLine(0, CellPixels * cols, CellPixels * j, RenderColours::Grid, 2);
     }
+    if (show.Connections && scene.Records)
+        DrawConnections(bitmap, LevelConnections(scene.Cells, *scene.Records), view);
     if (!show.Markers || !scene.Records)
         return;
     const TLevelRecords& records = *scene.Records;

@@ -176,7 +176,15 @@ TDrawOptions TMainWindow::DisplayToggles() const
 {
     return {sbBackgroundLayer->isChecked(), sbForegroundLayer->isChecked(),
             sbHiddenLayer->isChecked(),     sbObjectLayer->isChecked(),
-            sbShowMarkers->isChecked(),     sbShowGrid->isChecked()};
+            sbShowMarkers->isChecked(),     sbShowGrid->isChecked(),
+            Showconnections1->isChecked()};
+}
+
+void TMainWindow::Showconnections1Click()
+{
+    // Every line may move: the view is drawn afresh.
+    ViewState.ForgetOrigin();
+    RedrawMap();
 }
 
 void TMainWindow::TestMapDifficultyClick(int tag)
@@ -272,6 +280,7 @@ void TMainWindow::UpdateStatisticsPanels()
             .arg(stats.GoldKeys)
             .arg(stats.Monsters));
     StatusPanels[StatusPanel::Points]->setText(QStringLiteral("Points: %1").arg(stats.Points));
+    LayoutStatusPanels();
 }
 
 void TMainWindow::TilesetStatusChanged(const std::string& name)
@@ -358,6 +367,8 @@ std::int32_t TMainWindow::GuiValue(TGuiValue which) const
         return height();
     case TGuiValue::AllLayersChecked:
         return cbAllLayers->isChecked() ? 1 : 0;
+    case TGuiValue::ShowConnectionsChecked:
+        return Showconnections1->isChecked() ? 1 : 0;
     case TGuiValue::UsePredefinedTilesChecked:
         return Usepredefinedtiles1->isChecked() ? 1 : 0;
     case TGuiValue::BlockPresetDialogLeft:
@@ -396,6 +407,9 @@ void TMainWindow::SetGuiValue(TGuiValue which, std::int32_t value)
         break;
     case TGuiValue::UsePredefinedTilesChecked:
         Usepredefinedtiles1->setChecked(value != 0);
+        break;
+    case TGuiValue::ShowConnectionsChecked:
+        Showconnections1->setChecked(value != 0);
         break;
     case TGuiValue::BlockPresetDialogLeft:
         presetDialogLeft_ = value;

@@ -180,6 +180,7 @@ public:
     QAction* Setmapsize1 = nullptr;
     QAction* Shiftmap1 = nullptr;
     QAction* Levelproperties1 = nullptr;
+    QAction* Showconnections1 = nullptr; // lines between objects and what they act on
     QAction* LaunchGame1 = nullptr;
     QAction* Easy1 = nullptr;
     QAction* Moderate1 = nullptr;
@@ -270,6 +271,7 @@ public:
     void Redo1Click();
     void Setmapsize1Click();
     void Levelproperties1Click();
+    void Showconnections1Click();
     void KeyShortcuts1Click();
     void Mouseactions1Click();
     void About1Click();
@@ -333,8 +335,8 @@ private:
                               const QString& hint, int tag, QRect place);
     void FormCreate(const std::string& programFolder);
     void FormResize();
-    // Panel widths as designed, the tileset panel wide enough for its name, and narrowed in
-    // turn when the window is too narrow for all of them.
+    // Panel widths as designed, the tileset, statistics and points panels wide enough for their
+    // texts, and narrowed in turn when the window is too narrow for all of them.
     void LayoutStatusPanels();
     void SetEditShortcuts(bool copyAndPaste);
     void ShowLevel();

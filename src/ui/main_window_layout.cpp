@@ -99,6 +99,9 @@ void TMainWindow::BuildMenus()
     map->addSeparator()->setObjectName(QStringLiteral("N6"));
     Levelproperties1 =
         AddItem(map, "Levelproperties1", "Level properties...", QKeySequence(Qt::Key_F7));
+    Showconnections1 =
+        AddItem(map, "Showconnections1", "Show connections", QKeySequence(Qt::CTRL | Qt::Key_L));
+    Showconnections1->setCheckable(true);
 
     QMenu* test = AddMenu(bar, "Test1", "Te&st");
     LaunchGame1 = AddLaterItem(test, "LaunchGame1", "Launch game", QKeySequence(Qt::Key_F8));
@@ -142,6 +145,7 @@ void TMainWindow::BuildMenus()
         {Usepredefinedtiles1, &TMainWindow::Usepredefinedtiles1Click},
         {Setmapsize1, &TMainWindow::Setmapsize1Click},
         {Levelproperties1, &TMainWindow::Levelproperties1Click},
+        {Showconnections1, &TMainWindow::Showconnections1Click},
         {KeyShortcuts1, &TMainWindow::KeyShortcuts1Click},
         {Mouseactions1, &TMainWindow::Mouseactions1Click},
         {About1, &TMainWindow::About1Click},
@@ -354,8 +358,8 @@ void TMainWindow::BuildStatusBar()
 void TMainWindow::LayoutStatusPanels()
 {
     std::array<int, StatusPanelCount> widths{80, 64, 70, 64, 180, 250, 100, 0};
-    widths[StatusPanel::Tileset] =
-        std::max(widths[StatusPanel::Tileset], StatusPanels[StatusPanel::Tileset]->TextWidth());
+    for (std::size_t grows : {StatusPanel::Tileset, StatusPanel::Statistics, StatusPanel::Points})
+        widths[grows] = std::max(widths[grows], StatusPanels[grows]->TextWidth());
     if (resizeAttached_)
         widths[StatusPanel::Source] = std::max(20, width() - 682);
     widths[StatusPanel::Version] = StatusPanels[StatusPanel::Version]->TextWidth();

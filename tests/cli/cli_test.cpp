@@ -170,6 +170,7 @@ TEST_F(CliTest, EachLayerLetterDrawsItsOwnLayer)
         {"o", {false, false, false, true, false, false}},
         {"m", {false, false, false, false, true, false}},
         {"g", {false, false, false, false, false, true}},
+        {"c", {false, false, false, false, false, false, true}},
         {"", {true, true, true, true, true, false}},
     };
     std::vector<TBitmap32> pictures;

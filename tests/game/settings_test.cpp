@@ -21,6 +21,7 @@ public:
         {TGuiValue::MainWindowHeight, 650},
         {TGuiValue::AllLayersChecked, 0},
         {TGuiValue::UsePredefinedTilesChecked, 1},
+        {TGuiValue::ShowConnectionsChecked, 0},
         {TGuiValue::BlockPresetDialogLeft, 192},
         {TGuiValue::BlockPresetDialogTop, 114},
         {TGuiValue::SetDialogLeft, 365},
@@ -84,6 +85,7 @@ TEST(Settings, DefaultsWithoutAFileAndAllKeysWrittenAtExit)
               (std::vector<std::string>{
                   "MainWindow.Left", "MainWindow.Top", "MainWindow.Width", "MainWindow.Height",
                   "MainWindow.cbAllLayers.Checked", "MainWindow.Usepredefinedtiles1.Checked",
+                  "MainWindow.Showconnections1.Checked",
                   "BlockPresetDialog.Left", "BlockPresetDialog.Top", "SetDialog.Left",
                   "SetDialog.Top", "LevelPropertiesDialog.Left", "LevelPropertiesDialog.Top"}));
     EXPECT_EQ(written.ReadString("Preferences", "PreserveGUISettings", ""), "1");
@@ -149,7 +151,7 @@ TEST(Settings, GuiValuesAreAppliedInOrderAndOnlyWhenPreserved)
     EXPECT_EQ(loaded.windows.values.at(TGuiValue::SetDialogLeft), 300);
     EXPECT_EQ(loaded.windows.applied.front(), TGuiValue::MainWindowLeft);
     EXPECT_EQ(loaded.windows.applied.back(), TGuiValue::LevelPropertiesDialogTop);
-    EXPECT_EQ(loaded.windows.applied.size(), 12u);
+    EXPECT_EQ(loaded.windows.applied.size(), 13u);
 
     TempFolder notPreserved;
     notPreserved.Write("ZarboEditor.ini", "[Preferences]\nPreserveGUISettings=0\n"

@@ -968,3 +968,41 @@ TEST_F(EditorTest, ObjectListsShowAndEditTheLevelsTables)
     EXPECT_EQ(Window().mMessageText->toPlainText(),
               QStringLiteral("Beware\nof the ") + QString(43, u'x'));
 }
+
+// "Show connections" draws how the level is wired over the view, and is kept in the settings.
+TEST_F(EditorTest, ShowConnectionsDrawsTheWiringAndIsRemembered)
+{
+    Start();
+    OpenLevel(2);
+    // No hover frame: the pointer an earlier test left over the view goes elsewhere.
+    QCursor::setPos(Window().mapToGlobal(QPoint(-200, -200)));
+    Window().ImageMouseLeave();
+    for (const TTeleport& teleport : Map().Records().Teleports)
+        if (teleport.StartPos != 0 && teleport.TargetPos != 0) {
+            Window().CenterViewOn(teleport.StartPos % 240, teleport.StartPos / 240);
+            break;
+        }
+    const TBitmap32 plain = Window().MapBitmap;
+    Window().Showconnections1->trigger();
+    EXPECT_TRUE(Window().DisplayToggles().Connections);
+    TBitmap32 expected(Window().MapBitmap.Width(), Window().MapBitmap.Height());
+    TRenderer().DrawMap(expected, LevelScene(Map(), &editor->Tileset),
+                        {Window().ViewX, Window().ViewY, Window().ViewCols, Window().ViewRows},
+                        Window().DisplayToggles());
+    int differing = 0, firstX = -1, firstY = -1;
+    for (int y = 0; y < expected.Height(); ++y)
+        for (int x = 0; x < expected.Width(); ++x)
+            if (Window().MapBitmap.Pixel(x, y) != expected.Pixel(x, y) && differing++ == 0) {
+                firstX = x;
+                firstY = y;
+            }
+    EXPECT_EQ(differing, 0) << firstX << "," << firstY << " view " << Window().ViewX << ","
+                            << Window().ViewY;
+    EXPECT_FALSE(Window().MapBitmap == plain) << "a teleport's line is in view";
+    SaveLook(Window(), QStringLiteral("connections"));
+
+    dialogs.answers.push_back(TAnswer::Yes);
+    Window().close();
+    EXPECT_NE(folder.Read("ZarboEditor.ini").find("MainWindow.Showconnections1.Checked=1"),
+              std::string::npos);
+}

@@ -176,34 +176,11 @@ void TCanvas::TextOut(int x, int y, std::string_view text, TPixel colour)
 
 namespace {
 
-// Cuts the line to the rectangle (Liang-Barsky); false when nothing of it is inside.
-bool ClipLine(double& x0, double& y0, double& x1, double& y1, double left, double top, double right,
-              double bottom)
+// floor(numerator / denominator) for a positive denominator.
+long long FloorDivide(long long numerator, long long denominator)
 {
-    const double dx = x1 - x0, dy = y1 - y0;
-    double enter = 0, leave = 1;
-    const double p[] = {-dx, dx, -dy, dy};
-    const double q[] = {x0 - left, right - x0, y0 - top, bottom - y0};
-    for (int i = 0; i < 4; ++i) {
-        if (p[i] == 0) {
-            if (q[i] < 0)
-                return false;
-            continue;
-        }
-        const double t = q[i] / p[i];
-        if (p[i] < 0)
-            enter = std::max(enter, t);
-        else
-            leave = std::min(leave, t);
-        if (enter > leave)
-            return false;
-    }
-    const double startX = x0, startY = y0;
-    x0 = startX + enter * dx;
-    y0 = startY + enter * dy;
-    x1 = startX + leave * dx;
-    y1 = startY + leave * dy;
-    return true;
+    return numerator >= 0 ? numerator / denominator
+                          : -((-numerator + denominator - 1) / denominator);
 }
 
 } // namespace
@@ -211,43 +188,49 @@ bool ClipLine(double& x0, double& y0, double& x1, double& y1, double left, doubl
 void TCanvas::Line(int x0, int y0, int x1, int y1, TPixel colour, int penWidth)
 {
     const int width = bitmap_.Width(), height = bitmap_.Height();
-    // Only the part that can touch the bitmap is walked: a line across a whole level costs
-    // a view no more than its visible stretch.
-    double cx0 = x0, cy0 = y0, cx1 = x1, cy1 = y1;
-    if (!ClipLine(cx0, cy0, cx1, cy1, -penWidth, -penWidth, width, height))
-        return;
-    x0 = static_cast<int>(std::lround(cx0));
-    y0 = static_cast<int>(std::lround(cy0));
-    x1 = static_cast<int>(std::lround(cx1));
-    y1 = static_cast<int>(std::lround(cy1));
-    const int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
-    const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
-    int error = dx + dy;
-    for (;;) {
-        if (x0 >= 0 && y0 >= 0 && x0 + penWidth <= width && y0 + penWidth <= height) {
+    auto plot = [&](int x, int y) {
+        if (x >= 0 && y >= 0 && x + penWidth <= width && y + penWidth <= height) {
             for (int py = 0; py < penWidth; ++py) {
-                TPixel* row = bitmap_.Row(y0 + py) + x0;
+                TPixel* row = bitmap_.Row(y + py) + x;
                 for (int px = 0; px < penWidth; ++px)
                     row[px] = colour;
             }
-        } else {
-            for (int py = 0; py < penWidth; ++py)
-                for (int px = 0; px < penWidth; ++px) {
-                    const int x = x0 + px, y = y0 + py;
-                    if (x >= 0 && y >= 0 && x < width && y < height)
-                        bitmap_.Row(y)[x] = colour;
-                }
-        }
-        if (x0 == x1 && y0 == y1)
             return;
-        const int twice = 2 * error;
-        if (twice >= dy) {
-            error += dy;
-            x0 += sx;
         }
-        if (twice <= dx) {
-            error += dx;
-            y0 += sy;
-        }
+        for (int py = 0; py < penWidth; ++py)
+            for (int px = 0; px < penWidth; ++px)
+                if (x + px >= 0 && y + py >= 0 && x + px < width && y + py < height)
+                    bitmap_.Row(y + py)[x + px] = colour;
+    };
+    // Each pixel is placed by its own position along the main axis, never by the steps before
+    // it: a line drawn in strips (a picture written row by row) is the same line, and only
+    // the stretch that can touch the bitmap is walked.
+    const bool wide = std::abs(x1 - x0) >= std::abs(y1 - y0);
+    int a0 = wide ? x0 : y0, b0 = wide ? y0 : x0, a1 = wide ? x1 : y1, b1 = wide ? y1 : x1;
+    if (a0 > a1) {
+        std::swap(a0, a1);
+        std::swap(b0, b1);
+    }
+    const long long da = a1 - a0, db = b1 - b0;
+    const int mainSize = wide ? width : height, crossSize = wide ? height : width;
+    int from = std::max(a0, 1 - penWidth), to = std::min(a1, mainSize - 1);
+    if (da > 0 && db != 0) {
+        // Where the cross coordinate is within reach of the bitmap, with a pixel to spare.
+        const double first = a0 + static_cast<double>(-penWidth - 1 - b0) *
+                                      static_cast<double>(da) / static_cast<double>(db);
+        const double last = a0 + static_cast<double>(crossSize + 1 - b0) * static_cast<double>(da) /
+                                     static_cast<double>(db);
+        const double low = std::min(first, last), high = std::max(first, last);
+        from = std::max(from, static_cast<int>(std::max(low, -1e9)) - 1);
+        to = std::min(to, static_cast<int>(std::min(high, 1e9)) + 1);
+    }
+    for (int a = from; a <= to; ++a) {
+        const long long b = da == 0 ? b0 : b0 + FloorDivide(2 * db * (a - a0) + da, 2 * da);
+        if (b < -penWidth || b >= crossSize)
+            continue;
+        if (wide)
+            plot(a, static_cast<int>(b));
+        else
+            plot(static_cast<int>(b), a);
     }
 }

@@ -154,3 +154,30 @@ TEST(Canvas, TextHasATransparentBackground)
     EXPECT_EQ(BitmapFont::TextWidth("Start"), 30);
     EXPECT_EQ(BitmapFont::Glyph('\x01'), BitmapFont::Glyph('?'));
 }
+
+// A line is the same pixels whether drawn whole or strip by strip (a picture is written a row
+// of cells at a time), both ends included, wherever it starts and ends.
+TEST(Canvas, LinesDrawnInStripsAreTheSameLine)
+{
+    const struct
+    {
+        int x0, y0, x1, y1, pen;
+    } lines[] = {{3, 4, 90, 50, 1},      {90, 2, 5, 57, 2},   {-40, 30, 140, 31, 2},
+                 {50, -100, 52, 200, 1}, {10, 10, 10, 10, 3}, {0, 59, 99, 0, 2}};
+    for (const auto& line : lines) {
+        SCOPED_TRACE(testing::Message()
+                     << line.x0 << "," << line.y0 << " to " << line.x1 << "," << line.y1);
+        TBitmap32 whole(100, 60, Paper);
+        TCanvas(whole).Line(line.x0, line.y0, line.x1, line.y1, Ink, line.pen);
+        if (line.x0 >= 0 && line.y0 >= 0 && line.x0 < 100 && line.y0 < 60) {
+            EXPECT_EQ(whole.Pixel(line.x0, line.y0), Ink);
+        }
+        for (int top = 0; top < 60; top += 10) {
+            TBitmap32 strip(100, 10, Paper);
+            TCanvas(strip).Line(line.x0, line.y0 - top, line.x1, line.y1 - top, Ink, line.pen);
+            for (int y = 0; y < 10; ++y)
+                for (int x = 0; x < 100; ++x)
+                    ASSERT_EQ(strip.Pixel(x, y), whole.Pixel(x, top + y)) << x << "," << top + y;
+        }
+    }
+}

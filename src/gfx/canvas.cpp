@@ -189,6 +189,11 @@ void TCanvas::Line(int x0, int y0, int x1, int y1, TPixel colour, int penWidth)
 {
     const int width = bitmap_.Width(), height = bitmap_.Height();
     auto plot = [&](int x, int y) {
+        if (penWidth == 1) {
+            if (x >= 0 && y >= 0 && x < width && y < height)
+                bitmap_.Row(y)[x] = colour;
+            return;
+        }
         if (x >= 0 && y >= 0 && x + penWidth <= width && y + penWidth <= height) {
             for (int py = 0; py < penWidth; ++py) {
                 TPixel* row = bitmap_.Row(y + py) + x;
@@ -224,13 +229,28 @@ void TCanvas::Line(int x0, int y0, int x1, int y1, TPixel colour, int penWidth)
         from = std::max(from, static_cast<int>(std::max(low, -1e9)) - 1);
         to = std::min(to, static_cast<int>(std::min(high, 1e9)) + 1);
     }
+    if (from > to)
+        return;
+    // b = b0 + floor((2 db (a - a0) + da) / (2 da)), kept as a quotient and a remainder that
+    // each step moves by 2 db: the same pixels as the formula, without a division per pixel.
+    const long long span = 2 * std::max(da, 1LL);
+    const long long start = 2 * db * (from - a0) + da;
+    long long b = b0 + FloorDivide(start, span);
+    long long remainder = start - FloorDivide(start, span) * span;
     for (int a = from; a <= to; ++a) {
-        const long long b = da == 0 ? b0 : b0 + FloorDivide(2 * db * (a - a0) + da, 2 * da);
-        if (b < -penWidth || b >= crossSize)
-            continue;
-        if (wide)
-            plot(a, static_cast<int>(b));
-        else
-            plot(static_cast<int>(b), a);
+        if (b >= -penWidth && b < crossSize) {
+            if (wide)
+                plot(a, static_cast<int>(b));
+            else
+                plot(static_cast<int>(b), a);
+        }
+        remainder += 2 * db;
+        if (remainder >= span) {
+            remainder -= span;
+            ++b;
+        } else if (remainder < 0) {
+            remainder += span;
+            --b;
+        }
     }
 }

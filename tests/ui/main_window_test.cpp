@@ -953,8 +953,31 @@ TEST_F(EditorTest, ObjectListsShowAndEditTheLevelsTables)
     EXPECT_FALSE(Window().MapBitmap == framed) << "the target frame is no longer drawn";
     (void)drawnBefore;
 
+    auto centredOn = [&](int x, int y) {
+        return Window().ViewX ==
+                   std::clamp(x - Window().ViewCols / 2, 0, 240 - int{Window().ViewCols}) &&
+               Window().ViewY ==
+                   std::clamp(y - Window().ViewRows / 2, 0, 60 - int{Window().ViewRows});
+    };
+    Window().lbSwitchTargetDblClick();
+    EXPECT_TRUE(centredOn(0, 0)); // the cleared area is all zeros
+
     Window().ObjectTypePages->setCurrentIndex(3);
     EXPECT_EQ(Window().InsertWall.List->count(), 25);
+    bool wallSeen = false;
+    for (int t = 0; t < 25 && !wallSeen; ++t) {
+        const TWallTrigger& wall = records.InsertWalls[static_cast<std::size_t>(t)];
+        if (wall.TargetX1 == 65535 || wall.TargetX1 == 0)
+            continue;
+        wallSeen = true;
+        EXPECT_TRUE(Window().InsertWall.List->item(t)->text().endsWith(u')'));
+        Window().InsertWall.List->setCurrentRow(t);
+        emit Window().InsertWall.List->itemDoubleClicked(Window().InsertWall.List->item(t));
+        EXPECT_TRUE(
+            centredOn((wall.TargetX1 + wall.TargetX2) / 2, (wall.TargetY1 + wall.TargetY2) / 2))
+            << "insert-wall trigger " << t;
+    }
+    EXPECT_TRUE(wallSeen) << "the demo level has an insert-wall trigger with a target";
     Window().ObjectTypePages->setCurrentIndex(4);
     EXPECT_EQ(Window().RemoveWall.List->count(), 25);
 

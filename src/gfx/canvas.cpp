@@ -188,20 +188,8 @@ long long FloorDivide(long long numerator, long long denominator)
 void TCanvas::Line(int x0, int y0, int x1, int y1, TPixel colour, int penWidth)
 {
     const int width = bitmap_.Width(), height = bitmap_.Height();
-    auto plot = [&](int x, int y) {
-        if (penWidth == 1) {
-            if (x >= 0 && y >= 0 && x < width && y < height)
-                bitmap_.Row(y)[x] = colour;
-            return;
-        }
-        if (x >= 0 && y >= 0 && x + penWidth <= width && y + penWidth <= height) {
-            for (int py = 0; py < penWidth; ++py) {
-                TPixel* row = bitmap_.Row(y + py) + x;
-                for (int px = 0; px < penWidth; ++px)
-                    row[px] = colour;
-            }
-            return;
-        }
+    // A thicker pen covers a square to the right and below each pixel of the line.
+    auto plotPen = [&](int x, int y) {
         for (int py = 0; py < penWidth; ++py)
             for (int px = 0; px < penWidth; ++px)
                 if (x + px >= 0 && y + py >= 0 && x + px < width && y + py < height)
@@ -239,10 +227,11 @@ void TCanvas::Line(int x0, int y0, int x1, int y1, TPixel colour, int penWidth)
     long long remainder = start - FloorDivide(start, span) * span;
     for (int a = from; a <= to; ++a) {
         if (b >= -penWidth && b < crossSize) {
-            if (wide)
-                plot(a, static_cast<int>(b));
-            else
-                plot(static_cast<int>(b), a);
+            const int x = wide ? a : static_cast<int>(b), y = wide ? static_cast<int>(b) : a;
+            if (penWidth != 1)
+                plotPen(x, y);
+            else if (x >= 0 && y >= 0 && x < width && y < height)
+                bitmap_.Row(y)[x] = colour; // the common case, kept inline
         }
         remainder += 2 * db;
         if (remainder >= span) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/editing_state.h"
+#include "editor/mouse_editing.h"
 #include "game/message_sink.h"
 #include "game/settings.h"
 #include "level/map_notifications.h"
@@ -223,6 +224,19 @@ public:
     void Usepredefinedtiles1Click();
     void PresetPicked(TPresetKind kind, TPresetGroup group, int slot) override;
     void PresetWindowKey(QKeyEvent& event) override;
+
+    // --- the mouse on the map -------------------------------------------------------------------
+    void MapCanvasMouseDown(QPoint pixel, Qt::MouseButton button, Qt::MouseButtons buttons,
+                            Qt::KeyboardModifiers modifiers);
+    void MapCanvasMouseUp(Qt::MouseButton button, Qt::MouseButtons buttons,
+                          Qt::KeyboardModifiers modifiers);
+    void MapCanvasDblClick();
+    // The editing half of a move: called by the hover tracking when the pointer reached
+    // another cell.
+    void MapCanvasDrag(QPoint pixel, Qt::MouseButtons buttons);
+    TPanelChoice PanelChoice() const;
+    void ShowMapEffects(const TMapEffects& effects);
+    void ShowPickedObject(const TMapEffects& effects);
 
     // --- the Objects page -----------------------------------------------------------------------
     void sbObjectClick(QToolButton* sender);

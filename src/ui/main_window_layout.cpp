@@ -182,6 +182,25 @@ void TMainWindow::BuildEditorPanel()
         const QPoint offset = MapCanvas->ToBitmap(CursorImage->pos() - MapCanvas->pos());
         TrackHover(pixel + offset, event.buttons(), event.modifiers());
     };
+    MapCanvas->OnMouseDown = [this](QMouseEvent& event, QPoint pixel) {
+        Guard(
+            [&] { MapCanvasMouseDown(pixel, event.button(), event.buttons(), event.modifiers()); });
+    };
+    MapCanvas->OnMouseUp = [this](QMouseEvent& event, QPoint) {
+        Guard([&] { MapCanvasMouseUp(event.button(), event.buttons(), event.modifiers()); });
+    };
+    MapCanvas->OnDoubleClick = [this](QMouseEvent&, QPoint) {
+        Guard([this] { MapCanvasDblClick(); });
+    };
+    // Presses on the block cursor land on the cell under it.
+    CursorImage->OnMouseDown = [this](QMouseEvent& event, QPoint pixel) {
+        const QPoint offset = MapCanvas->ToBitmap(CursorImage->pos() - MapCanvas->pos());
+        Guard([&] {
+            MapCanvasMouseDown(pixel + offset, event.button(), event.buttons(), event.modifiers());
+        });
+    };
+    CursorImage->OnMouseUp = MapCanvas->OnMouseUp;
+    CursorImage->OnDoubleClick = MapCanvas->OnDoubleClick;
     MapCanvas->OnMouseLeave = [this] { ImageMouseLeave(); };
     CursorImage->OnMouseLeave = [this] { ImageMouseLeave(); };
 

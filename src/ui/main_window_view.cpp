@@ -209,6 +209,8 @@ void TMainWindow::TrackHover(QPoint pixel, Qt::MouseButtons buttons,
         SelEndY = static_cast<std::uint16_t>(y);
     }
     UpdateCursor();
+    if (!step.Scroll && (buttons & (Qt::LeftButton | Qt::RightButton)))
+        Guard([&] { MapCanvasDrag(pixel, buttons); });
 }
 
 void TMainWindow::ImageMouseLeave()

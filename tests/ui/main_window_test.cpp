@@ -1029,3 +1029,41 @@ TEST_F(EditorTest, ShowConnectionsDrawsTheWiringAndIsRemembered)
     EXPECT_NE(folder.Read("ZarboEditor.ini").find("MainWindow.Showconnections1.Checked=1"),
               std::string::npos);
 }
+
+// --- the mouse on the map ------------------------------------------------------------------------
+
+// Real mouse events on the view: a click paints the current tile and counts as an edit; a
+// middle click on a teleport on the Objects page shows that teleport.
+TEST_F(EditorTest, TheMouseEditsTheMap)
+{
+    Start();
+    OpenLevel(2);
+    Window().Usepredefinedtiles1->trigger(); // the whole tileset
+    QTest::mouseClick(Window().BlockImage, Qt::LeftButton, {}, QPoint(16 * 2 + 3, 3));
+    ASSERT_EQ(Window().CurrentTile, 2);
+    const QPoint cell(32 * 3 + 5, 32 * 2 + 5);
+    QTest::mouseMove(Window().MapCanvas, cell);
+    QTest::mouseClick(Window().MapCanvas, Qt::LeftButton, {}, cell);
+    const int x = Window().ViewX + 3, y = Window().ViewY + 2;
+    EXPECT_EQ(Map().Cell(x, y).Background, 2);
+    EXPECT_TRUE(Window().Undo1->isEnabled());
+    QTest::mouseClick(Window().MapCanvas, Qt::RightButton, {}, cell);
+    EXPECT_EQ(Map().Cell(x, y).Background, NoTile);
+
+    LayerPagesSelect(ObjectPage);
+    for (int t = 0; t < 10; ++t) {
+        const TTeleport& teleport = Map().Records().Teleports[static_cast<std::size_t>(t)];
+        if (teleport.TargetPos == 0)
+            continue;
+        Window().CenterViewOn(teleport.TargetPos % 240, teleport.TargetPos / 240);
+        const QPoint target(32 * (teleport.TargetPos % 240 - Window().ViewX) + 5,
+                            32 * (teleport.TargetPos / 240 - Window().ViewY) + 5);
+        QTest::mouseMove(Window().MapCanvas, target);
+        QTest::mouseClick(Window().MapCanvas, Qt::MiddleButton, {}, target);
+        EXPECT_EQ(Window().ObjectTypePages->currentIndex(), 1);
+        EXPECT_EQ(Window().lstTeleportList->currentRow(), t);
+        EXPECT_EQ(Window().ObjectMode, ObjectModes::TeleportTarget);
+        return;
+    }
+    FAIL() << "the demo level has a teleport with a target";
+}

@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFont>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
@@ -517,6 +518,21 @@ void TMainWindow::WMDropFiles(const QList<QUrl>& files)
 
 bool TMainWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    // Key preview: the window sees every key meant for it before the control with the focus.
+    // A key a control passes on to its parent comes by again: only its first receiver counts.
+    QWidget* receiver = QApplication::focusWidget() ? QApplication::focusWidget() : this;
+    if (event->type() == QEvent::KeyPress && watched == receiver && receiver->window() == this &&
+        isActiveWindow()) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ControlModifier)) {
+            Guard([this] { CMDialogKey(); });
+            return true;
+        }
+        bool consumed = false;
+        Guard([&] { consumed = FormKeyDown(*key); });
+        if (consumed)
+            return true;
+    }
     if (event->type() == QEvent::Wheel && watched->isWidgetType() &&
         static_cast<QWidget*>(watched)->window() == this) {
         // A notch of a wheel is 120; touchpads send smaller steps, which add up to notches.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/editing_state.h"
+#include "editor/keyboard.h"
 #include "editor/mouse_editing.h"
 #include "game/message_sink.h"
 #include "game/settings.h"
@@ -237,6 +238,13 @@ public:
     TPanelChoice PanelChoice() const;
     void ShowMapEffects(const TMapEffects& effects);
     void ShowPickedObject(const TMapEffects& effects);
+
+    // --- the keyboard --------------------------------------------------------------------------
+    // The window's key preview: true when the key is consumed.
+    bool FormKeyDown(QKeyEvent& event);
+    void RunKeyStep(const TKeyStep& step);
+    // Tab never moves the focus: it changes the page or the object button.
+    void CMDialogKey();
 
     // --- the Objects page -----------------------------------------------------------------------
     void sbObjectClick(QToolButton* sender);

@@ -1067,3 +1067,47 @@ TEST_F(EditorTest, TheMouseEditsTheMap)
     }
     FAIL() << "the demo level has a teleport with a target";
 }
+
+// Keys reach the window before the control with the focus.
+TEST_F(EditorTest, KeysDriveTheEditor)
+{
+    Start();
+    OpenLevel(2);
+    Window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Window()));
+    Window().LayerPages->setFocus();
+    // Keys go where a user's keys go: to the control with the focus.
+    auto press = [](int key, Qt::KeyboardModifiers modifiers = {}) {
+        QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key), modifiers);
+    };
+
+    press(Qt::Key_8, Qt::ShiftModifier);
+    EXPECT_EQ(Window().tbBrushWidth->value(), 8);
+    EXPECT_EQ(Window().lbBrushHeightVal->text(), QStringLiteral("8"));
+
+    const bool grid = Window().sbShowGrid->isChecked();
+    press(Qt::Key_G, Qt::ControlModifier);
+    EXPECT_NE(Window().sbShowGrid->isChecked(), grid);
+
+    const int viewX = Window().ViewX;
+    press(Qt::Key_Right);
+    EXPECT_EQ(Window().ViewX, viewX + 1);
+
+    Window().LayerPages->setCurrentIndex(2);
+    press(Qt::Key_Tab);
+    EXPECT_EQ(Window().LayerPages->currentIndex(), 1); // Hidden to Foreground
+
+    press(Qt::Key_Space);
+    EXPECT_TRUE(Window().rbBlockMode->isChecked());
+    EXPECT_TRUE(editor->PresetDialog->isVisible());
+    editor->PresetDialog->hide();
+    Window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Window()));
+    Window().LayerPages->setFocus();
+
+    press(Qt::Key_F4);
+    EXPECT_EQ(Window().LayerPages->currentIndex(), ObjectPage);
+    Window().ObjectTypePages->setCurrentIndex(1); // teleport start
+    press(Qt::Key_Tab);
+    EXPECT_EQ(Window().ObjectMode, ObjectModes::TeleportTarget);
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "editor/editing_state.h"
+#include "level/map.h"
+
+#include <vector>
+
+// What a key does in the main window. The window names the key (a TKeyPress), asks DecideKey
+// for the steps, carries them out in order, and lets the key go on to the focused control
+// unless the decision consumed it.
+
+enum class TKeyName {
+    Other,
+    Space,
+    Left,
+    Up,
+    Right,
+    Down,
+    Function, // F1 to F4: Number 1 to 4
+    NumPlus,
+    NumMinus,
+    NumDigit,  // the number pad's digits: Number 0 to 9
+    Character, // a digit, a capital letter, or ':', '<', '>', '?' for the punctuation keys
+};
+
+struct TKeyPress
+{
+    TKeyName Name = TKeyName::Other;
+    char Character = '\0';
+    int Number = 0;
+    bool Shift = false, Ctrl = false;
+};
+
+enum class TKeyCommand {
+    PresetWindow, // show the preset window
+    Mode,         // Value: the TEditMode to check
+    Renumber,     // Value: +1 or -1
+    Scroll,       // Value: 0 left, 1 up, 2 right, 3 down (a TShiftDirection)
+    ShowPage,     // Value: the layer page
+    BrushSize,    // Value: 1 to 8
+    ToggleAllLayers,
+    SavePreset,
+    ToggleDisplay, // Value: the toggle's letter, 'B', 'F', 'G', 'H', 'J' or 'M'
+    ForegroundAndHidden,
+    SelectPreset,      // Value: the preset key's character
+    Step,              // Value: a TShiftDirection, for the tile, pattern or block cursor
+    SelectMonsterType, // Value: the entry of the monster type list
+};
+
+struct TKeyStep
+{
+    TKeyCommand Command;
+    int Value = 0;
+};
+
+struct TKeyDecision
+{
+    std::vector<TKeyStep> Steps;
+    bool Consumed = false; // the focused control does not get the key
+};
+
+// objectTab is the object page shown on the Objects page (0 Monsters); savePresetShown says
+// whether "Save ... as preset" is offered.
+TKeyDecision DecideKey(const TEditingState& state, TKeyPress key, int objectTab,
+                       bool savePresetShown);
+
+// Tab: on a tile page the page it shows (Background and Foreground alternate); on the Objects
+// page the partner object mode (a monster and its trigger, a teleport's two ends, ...), or the
+// present mode when it has none.
+int TabPage(const TEditingState& state);
+int TabObjectMode(int objectMode);

@@ -4,8 +4,10 @@
 #include "ui/dialogs.h"
 #include "ui/image_view.h"
 
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <string_view>
 
 namespace {
 
@@ -106,8 +108,33 @@ void TBlockPresetDialog::BlockPresetImageMouseDown(QPoint pixel, Qt::MouseButton
     }
 }
 
+namespace {
+
+// The character of the key at a position of a US keyboard, from the X keycode (the evdev
+// scan code + 8) that xcb and Wayland report whatever layout is active: a modder on a German
+// or French layout presses the same keys for the same functions.
+char CharacterAtKeyPosition(quint32 keycode)
+{
+    static constexpr struct
+    {
+        quint32 first;
+        std::string_view keys;
+    } rows[] = {{10, "1234567890"}, {24, "QWERTYUIOP"}, {38, "ASDFGHJKL:"}, {52, "ZXCVBNM<>?"}};
+    for (const auto& row : rows)
+        if (keycode >= row.first && keycode < row.first + row.keys.size())
+            return row.keys[keycode - row.first];
+    return '\0';
+}
+
+} // namespace
+
 char TBlockPresetDialog::PresetCharacter(const QKeyEvent& event)
 {
+    const QString platform = QGuiApplication::platformName();
+    if (platform == QLatin1String("xcb") || platform.startsWith(QLatin1String("wayland")))
+        if (const char positioned = CharacterAtKeyPosition(event.nativeScanCode()))
+            return positioned;
+    // Elsewhere the key code, with the digits a US keyboard shifts mapped back to their keys.
     const int key = event.key();
     if ((key >= Qt::Key_0 && key <= Qt::Key_9) || (key >= Qt::Key_A && key <= Qt::Key_Z))
         return static_cast<char>(key);

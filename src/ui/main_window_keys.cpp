@@ -59,7 +59,7 @@ TKeyPress NameKey(const QKeyEvent& event)
         break;
     }
     // Digits, letters and the four punctuation keys, by the key and not the character it
-    // types: Shift+1 is still the "1" key.
+    // types (the preset window's rule).
     const char character = TBlockPresetDialog::PresetCharacter(event);
     if (character != '\0') {
         press.Name = TKeyName::Character;

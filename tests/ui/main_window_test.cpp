@@ -1111,3 +1111,76 @@ TEST_F(EditorTest, KeysDriveTheEditor)
     press(Qt::Key_Tab);
     EXPECT_EQ(Window().ObjectMode, ObjectModes::TeleportTarget);
 }
+
+// A session of mixed mouse and key edits through real events: undoing all of it gives back the
+// level byte for byte, and redoing all of it gives back the edited level.
+TEST_F(EditorTest, AnEditingSessionUndoesAndRedoesWhole)
+{
+    Start();
+    OpenLevel(1);
+    Window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Window()));
+    Window().Usepredefinedtiles1->trigger(); // the whole tileset in the palette
+    const QString before = QString::fromStdString(folder / "before.zmm");
+    const QString after = QString::fromStdString(folder / "after.zmm");
+    const QString undone = QString::fromStdString(folder / "undone.zmm");
+    const QString redone = QString::fromStdString(folder / "redone.zmm");
+    Window().ExportMapFile(before);
+
+    QWidget* canvas = Window().MapCanvas;
+    auto at = [](int column, int row) { return QPoint(32 * column + 7, 32 * row + 7); };
+    auto key = [this](int code, Qt::KeyboardModifiers modifiers = {}) {
+        Window().LayerPages->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(code), modifiers);
+    };
+    std::uint32_t seed = 12345;
+    auto next = [&](int range) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<int>((seed >> 16) % static_cast<std::uint32_t>(range));
+    };
+    int edits = 0;
+    for (int i = 0; i < 60; ++i) {
+        const QPoint cell = at(next(12), next(10));
+        QTest::mouseMove(canvas, cell);
+        switch (next(6)) {
+        case 0: // paint
+            QTest::mouseClick(canvas, Qt::LeftButton, {}, cell);
+            ++edits;
+            break;
+        case 1: // erase
+            QTest::mouseClick(canvas, Qt::RightButton, {}, cell);
+            ++edits;
+            break;
+        case 2: // another tile from the palette by key
+            key(Qt::Key_Right, Qt::ShiftModifier);
+            break;
+        case 3: { // a Ctrl-drag fill
+            const QPoint corner = at(next(12), next(10));
+            QTest::mousePress(canvas, Qt::LeftButton, Qt::ControlModifier, cell);
+            QTest::mouseMove(canvas, corner);
+            QTest::mouseRelease(canvas, Qt::LeftButton, Qt::ControlModifier, corner);
+            ++edits;
+            break;
+        }
+        case 4: // another layer
+            key(next(2) == 0 ? Qt::Key_F1 : Qt::Key_F2);
+            break;
+        default: // a brush of another size, then paint
+            key(Qt::Key_1 + next(3), Qt::ShiftModifier);
+            QTest::mouseClick(canvas, Qt::LeftButton, {}, cell);
+            ++edits;
+            break;
+        }
+    }
+    ASSERT_GE(edits, 30);
+    Window().ExportMapFile(after);
+    ASSERT_NE(folder.Read("after.zmm"), folder.Read("before.zmm"));
+    while (Window().Undo1->isEnabled())
+        Window().Undo1->trigger();
+    Window().ExportMapFile(undone);
+    EXPECT_EQ(folder.Read("undone.zmm"), folder.Read("before.zmm"));
+    while (Window().Redo1->isEnabled())
+        Window().Redo1->trigger();
+    Window().ExportMapFile(redone);
+    EXPECT_EQ(folder.Read("redone.zmm"), folder.Read("after.zmm"));
+}

@@ -1184,3 +1184,120 @@ TEST_F(EditorTest, AnEditingSessionUndoesAndRedoesWhole)
     Window().ExportMapFile(redone);
     EXPECT_EQ(folder.Read("redone.zmm"), folder.Read("after.zmm"));
 }
+
+// The edge cases of editing by hand, through real mouse and key events on the view.
+TEST_F(EditorTest, EditingByHandThroughRealEvents)
+{
+    Start();
+    OpenLevel(1);
+    Window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Window()));
+    Window().Usepredefinedtiles1->trigger();
+    QWidget* canvas = Window().MapCanvas;
+    auto at = [](int column, int row) { return QPoint(32 * column + 7, 32 * row + 7); };
+    auto cell = [this](int column, int row) -> const TMapCell& {
+        return Map().Cell(Window().ViewX + column, Window().ViewY + row);
+    };
+    auto drag = [&](Qt::MouseButton button, Qt::KeyboardModifiers press, QPoint from, QPoint to,
+                    Qt::KeyboardModifiers release) {
+        QTest::mouseMove(canvas, from);
+        QTest::mousePress(canvas, button, press, from);
+        QTest::mouseMove(canvas, to);
+        QTest::mouseRelease(canvas, button, release, to);
+    };
+    auto key = [this](int code, Qt::KeyboardModifiers modifiers = {}) {
+        Window().LayerPages->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(code), modifiers);
+    };
+    QTest::mouseClick(Window().BlockImage, Qt::LeftButton, {}, QPoint(16 * 5 + 2, 2));
+    ASSERT_EQ(Window().CurrentTile, 5);
+
+    // The latch: a second click on the same cell paints nothing until the pointer moved on.
+    QTest::mouseMove(canvas, at(1, 1));
+    QTest::mouseClick(canvas, Qt::LeftButton, {}, at(1, 1));
+    Window().CurrentTile = 6;
+    QTest::mouseClick(canvas, Qt::LeftButton, {}, at(1, 1));
+    EXPECT_EQ(cell(1, 1).Background, 5);
+
+    // Ctrl-drag fills with the left button and erases with the right one.
+    drag(Qt::LeftButton, Qt::ControlModifier, at(2, 2), at(4, 3), Qt::ControlModifier);
+    EXPECT_EQ(cell(4, 3).Background, 6);
+    drag(Qt::RightButton, Qt::ControlModifier, at(3, 2), at(4, 2), Qt::ControlModifier);
+    EXPECT_EQ(cell(4, 2).Background, NoTile);
+    EXPECT_EQ(cell(2, 2).Background, 6);
+
+    // Shift-drag in pattern mode over 12 x 3 cells keeps an 8 x 3 pattern and offers it.
+    Window().rbPatternMode->click();
+    drag(Qt::LeftButton, Qt::ShiftModifier, at(0, 4), at(11, 6), Qt::ShiftModifier);
+    EXPECT_EQ(Map().Pattern().Width, 8);
+    EXPECT_EQ(Map().Pattern().Height, 3);
+    EXPECT_TRUE(Window().btnSavePreset->isVisible());
+    key(Qt::Key_Q); // Q in pattern mode: pattern preset 10 (empty in the demo)
+    EXPECT_EQ(Window().PresetIndex[0][0], 10);
+
+    // Block copies: offered as a preset only within 8 x 8; Shift+Ctrl cuts.
+    Window().rbBlockMode->click();
+    drag(Qt::LeftButton, Qt::ShiftModifier, at(0, 0), at(8, 1), Qt::ShiftModifier);
+    EXPECT_EQ(Window().Block->Width, 9);
+    EXPECT_FALSE(Window().btnSavePreset->isVisible());
+    drag(Qt::LeftButton, Qt::ShiftModifier, at(1, 1), at(2, 2), Qt::ShiftModifier);
+    EXPECT_TRUE(Window().btnSavePreset->isVisible());
+    drag(Qt::LeftButton, Qt::ShiftModifier, at(2, 2), at(3, 3),
+         Qt::ShiftModifier | Qt::ControlModifier);
+    EXPECT_EQ(cell(3, 3).Background, NoTile);
+    EXPECT_EQ(Window().Block->Cells[1][1].Background, 6);
+
+    // Shift+Left moves the block cursor a cell; the right button scrolls, never edits.
+    QTest::mouseMove(canvas, at(5, 5));
+    const QPoint cursor = Window().CursorImage->pos();
+    key(Qt::Key_Left, Qt::ShiftModifier);
+    EXPECT_EQ(Window().CursorImage->pos(), cursor - QPoint(32, 0));
+    const TCellGrid cells = Map().Cells();
+    QTest::mouseClick(canvas, Qt::RightButton, {}, at(5, 5));
+    EXPECT_EQ(Map().Cells(), cells);
+
+    // Ctrl+A hides the foreground and the hidden layer together, and shows them again.
+    ASSERT_TRUE(Window().sbForegroundLayer->isChecked());
+    key(Qt::Key_A, Qt::ControlModifier);
+    EXPECT_FALSE(Window().sbForegroundLayer->isChecked());
+    EXPECT_FALSE(Window().sbHiddenLayer->isChecked());
+    key(Qt::Key_A, Qt::ControlModifier);
+    EXPECT_TRUE(Window().sbForegroundLayer->isChecked());
+    EXPECT_TRUE(Window().sbHiddenLayer->isChecked());
+
+    // A double-click fills, and one undo takes the whole fill back.
+    Window().rbTileMode->click();
+    const TCellGrid beforeFill = Map().Cells();
+    QTest::mouseMove(canvas, at(8, 8));
+    QTest::mouseClick(canvas, Qt::LeftButton, {}, at(8, 8));
+    QTest::mouseDClick(canvas, Qt::LeftButton, {}, at(8, 8));
+    EXPECT_NE(Map().Cells(), beforeFill);
+    Window().Undo1->trigger();
+    EXPECT_EQ(Map().Cells(), beforeFill);
+
+    // The Objects page: an item along a left drag, objects erased along a right drag, and a
+    // switch target area set by a left drag.
+    key(Qt::Key_F4);
+    Window().ItemButtons[0]->click();
+    QTest::mouseMove(canvas, at(1, 7));
+    QTest::mousePress(canvas, Qt::LeftButton, {}, at(1, 7));
+    for (int column = 2; column <= 4; ++column)
+        QTest::mouseMove(canvas, at(column, 7));
+    QTest::mouseRelease(canvas, Qt::LeftButton, {}, at(4, 7));
+    for (int column = 1; column <= 4; ++column)
+        EXPECT_EQ(cell(column, 7).FunctionCode, ItemInfo[0].Code) << column;
+    QTest::mousePress(canvas, Qt::RightButton, {}, at(4, 7));
+    for (int column = 3; column >= 2; --column)
+        QTest::mouseMove(canvas, at(column, 7));
+    QTest::mouseRelease(canvas, Qt::RightButton, {}, at(2, 7));
+    EXPECT_EQ(cell(3, 7).FunctionCode, NoCode);
+    EXPECT_EQ(cell(1, 7).FunctionCode, ItemInfo[0].Code);
+
+    Window().ObjectTypePages->setCurrentIndex(2);
+    Window().lstSwitchGroupList->setCurrentRow(7);
+    Window().sbSwitchTarget->click();
+    drag(Qt::LeftButton, {}, at(2, 1), at(5, 3), {});
+    const TSwitchGroup& group = Map().Records().SwitchGroups[7];
+    EXPECT_EQ(group.TargetX1, Window().ViewX + 2);
+    EXPECT_EQ(group.TargetY2, Window().ViewY + 3);
+}

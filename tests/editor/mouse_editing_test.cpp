@@ -143,6 +143,15 @@ TEST_F(MouseEditingTest, BlocksAreCopiedCutAndPlaced)
         EXPECT_EQ(state.SavedBlock[0]->Width, each.width);
     }
     EXPECT_EQ(Background(0, 0), 4) << "a copy leaves the map as it was";
+    state.AllLayers = true; // an all-layers block is never a preset, and is current on both
+    state.ClickLatch = false;
+    Modifiers(ShiftBits::Shift);
+    Press(0, 0);
+    state.SelEndX = 1;
+    state.SelEndY = 1;
+    EXPECT_FALSE(Release().OfferBlockPreset);
+    EXPECT_EQ(state.SavedBlock[1]->Width, 2);
+    state.AllLayers = false;
 
     // Shift+Ctrl at the release cuts: the area is erased on the current layer.
     state.ClickLatch = false;

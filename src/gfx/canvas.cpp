@@ -219,6 +219,29 @@ void TCanvas::Line(int x0, int y0, int x1, int y1, TPixel colour, int penWidth)
     }
     if (from > to)
         return;
+    if (wide && penWidth == 1 && da > 0) {
+        // A thin, mostly horizontal line is a run of pixels per row: each run is found from the
+        // formula below solved for the row, and filled at once.
+        const long long step = db >= 0 ? 1 : -1, rise = db >= 0 ? db : -db;
+        auto runStart = [&](long long k) -> long long { // first a on row b0 + step k
+            if (k <= 0 || rise == 0)
+                return k <= 0 ? a0 : a1 + 1;
+            return db > 0 ? a0 - FloorDivide(-(2 * da * k - da), 2 * rise)
+                          : a0 + FloorDivide(da * (2 * k - 1), 2 * rise) + 1;
+        };
+        for (long long k = 0; k <= rise; ++k) {
+            const long long first = std::max<long long>(runStart(k), from);
+            const long long last = std::min<long long>(runStart(k + 1) - 1, to);
+            if (first > last)
+                continue;
+            const long long y = b0 + step * k;
+            if (y < 0 || y >= height)
+                continue;
+            TPixel* row = bitmap_.Row(static_cast<int>(y));
+            std::fill(row + first, row + last + 1, colour);
+        }
+        return;
+    }
     // b = b0 + floor((2 db (a - a0) + da) / (2 da)), kept as a quotient and a remainder that
     // each step moves by 2 db: the same pixels as the formula, without a division per pixel.
     const long long span = 2 * std::max(da, 1LL);

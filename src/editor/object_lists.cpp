@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr std::uint16_t Free = 65535;
-
 std::string Count(int count)
 {
     return count > 0 ? " (" + std::to_string(count) + ")" : std::string();
@@ -34,7 +32,7 @@ std::vector<std::string> MonsterTriggerEntries(const TLevelRecords& records)
     for (std::size_t t = 0; t < records.MonsterTriggers.size(); ++t) {
         const auto& types = records.MonsterTriggers[t].MonsterType;
         const auto used = std::count_if(types.begin(), types.end(),
-                                        [](std::uint16_t type) { return type != Free; });
+                                        [](std::uint16_t type) { return type != FreeSlot; });
         entries.push_back("Group " + std::to_string(t) + Count(static_cast<int>(used)));
     }
     return entries;
@@ -46,7 +44,7 @@ std::vector<TMonsterTypeEntry> MonsterTypeEntries(const TLevelRecords& records,
     std::vector<TMonsterTypeEntry> entries;
     for (std::size_t m = 0; m < records.MonsterTypes.size(); ++m) {
         const std::uint16_t set = records.MonsterTypes[m].SpriteSet;
-        if (set != Free)
+        if (set != FreeSlot)
             entries.push_back(
                 {static_cast<int>(m), std::to_string(m) + " - " + archive.GetSpriteSetName(set)});
     }
@@ -67,8 +65,9 @@ std::vector<std::string> SwitchGroupEntries(const TLevelRecords& records)
     std::vector<std::string> entries;
     for (std::size_t g = 0; g < records.SwitchGroups.size(); ++g) {
         const TSwitchGroup& group = records.SwitchGroups[g];
-        const auto used = std::count_if(group.SwitchPos.begin(), group.SwitchPos.end(),
-                                        [](std::uint16_t position) { return position != Free; });
+        const auto used =
+            std::count_if(group.SwitchPos.begin(), group.SwitchPos.end(),
+                          [](std::uint16_t position) { return position != FreeSlot; });
         std::string text = "Group " + std::to_string(g) + Count(static_cast<int>(used));
         if (group.TargetX1 != 0 || group.TargetY1 != 0)
             text += group.SwitchType == 0 ? " (R)" : " (I)";
@@ -83,7 +82,7 @@ std::vector<std::string> WallTriggerEntries(const std::array<TWallTrigger, 25>& 
     for (std::size_t t = 0; t < triggers.size(); ++t) {
         const TWallTrigger& trigger = triggers[t];
         std::string text = "Trigger " + std::to_string(t);
-        if (trigger.TargetX1 != 0 && trigger.TargetY1 != 0 && trigger.TargetX1 != Free) {
+        if (trigger.TargetX1 != 0 && trigger.TargetY1 != 0 && trigger.TargetX1 != FreeSlot) {
             static constexpr const char* Marks[] = {" (*)", " (S)", " (G)"};
             if (trigger.KeyType < 3)
                 text += Marks[trigger.KeyType];
@@ -98,7 +97,7 @@ std::vector<std::string> MessageEntries(const TLevelRecords& records)
     std::vector<std::string> entries;
     for (std::size_t m = 0; m < records.Messages.size(); ++m)
         entries.push_back("Message " + std::to_string(m) +
-                          (records.Messages[m].X != Free ? " (*)" : ""));
+                          (records.Messages[m].X != FreeSlot ? " (*)" : ""));
     return entries;
 }
 
@@ -111,7 +110,7 @@ std::vector<std::string> MonsterListEntries(const TLevelRecords& records, int tr
     const TMonsterTrigger& slots = records.MonsterTriggers[static_cast<std::size_t>(trigger)];
     for (std::size_t i = 0; i < slots.MonsterType.size(); ++i) {
         const std::uint16_t type = slots.MonsterType[i];
-        if (type == Free)
+        if (type == FreeSlot)
             continue;
         // A type number past the table (a damaged level) has no sprite set to name.
         const std::string name =
@@ -134,7 +133,7 @@ std::vector<TSwitchEntry> SwitchEntries(const TLevelRecords& records, const TCel
     const TLevelProperties& properties = records.Properties;
     for (std::size_t n = 0; n < switches.SwitchPos.size(); ++n) {
         const int position = switches.SwitchPos[n];
-        if (position == Free)
+        if (position == FreeSlot)
             continue;
         const int x = position % MapWidth, y = position / MapWidth;
         std::string state = "invalid";
@@ -157,7 +156,7 @@ std::vector<TSwitchEntry> SwitchEntries(const TLevelRecords& records, const TCel
 
 std::string WallTargetText(const TWallTrigger& trigger)
 {
-    if (trigger.TargetX1 == Free)
+    if (trigger.TargetX1 == FreeSlot)
         return "Target area: None";
     return "Target area: " +
            AreaText(trigger.TargetX1, trigger.TargetY1, trigger.TargetX2, trigger.TargetY2);

@@ -31,6 +31,12 @@ void DrawTile(TCanvas& canvas, const TBitmap32& tiles, int tile, int x, int y, i
 
 } // namespace
 
+void DrawTileAt(TBitmap32& picture, const TBitmap32& tiles, int tile, int x, int y, int size)
+{
+    TCanvas canvas(picture);
+    DrawTile(canvas, tiles, tile, x, y, size);
+}
+
 void DrawTilePalette(TBitmap32& image, const TBitmap32& tiles, int currentTile)
 {
     TCanvas canvas(image);
@@ -77,7 +83,8 @@ void DrawBlockPreview(TBitmap32& image, const TRenderer& renderer, const TBlock&
                        : block.Width > PatternSize || block.Height > PatternSize ? LargeBlockText
                                                                                  : nullptr;
     if (text) {
-        canvas.TextOut((BlockImageSize::Side - BitmapFont::TextWidth(text)) / 2, 122, text, BlackPixel);
+        canvas.TextOut((BlockImageSize::Side - BitmapFont::TextWidth(text)) / 2, 122, text,
+                       BlackPixel);
         return;
     }
     TBitmap32 cells(CellPixels * block.Width, CellPixels * block.Height);

@@ -21,6 +21,10 @@ inline constexpr int PresetSquare = 128;
 
 inline constexpr TPixel PaletteFrame = RGBPixel(0xFF, 0x00, 0x00);
 
+// Tile t of a tileset image (20 tiles of 16 x 16 per row) at (x, y) of a picture, doubled to
+// 32 x 32 or at its own 16 x 16.
+void DrawTileAt(TBitmap32& picture, const TBitmap32& tiles, int tile, int x, int y, int size = 32);
+
 // The tileset palette: tile t at 16 (t mod 16), 16 (t div 16), the current tile framed.
 void DrawTilePalette(TBitmap32& image, const TBitmap32& tiles, int currentTile);
 // The 64 predefined tiles of a group, doubled, 8 per row; the tile at index framed.

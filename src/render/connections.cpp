@@ -8,7 +8,6 @@
 namespace {
 
 constexpr int Half = CellPixels / 2;
-constexpr std::uint16_t Free = 65535;
 
 int Centre(int cell)
 {
@@ -61,7 +60,7 @@ std::vector<TConnection> LevelConnections(const TCellGrid& cells, const TLevelRe
     for (const TSwitchGroup& group : records.SwitchGroups) {
         const bool hasTarget = group.TargetX1 != 0 || group.TargetY1 != 0;
         for (const std::uint16_t position : group.SwitchPos) {
-            if (position == Free)
+            if (position == FreeSlot)
                 continue;
             const int x = position % MapWidth, y = position / MapWidth;
             connections.push_back(hasTarget
@@ -83,7 +82,7 @@ std::vector<TConnection> LevelConnections(const TCellGrid& cells, const TLevelRe
                                           : records.RemoveWalls)[static_cast<std::size_t>(index)];
                 const TPixel colour = kind == ckInsertWall ? RenderColours::InsertWallTarget
                                                            : RenderColours::RemoveWallTarget;
-                connections.push_back(wall.TargetX1 == Free
+                connections.push_back(wall.TargetX1 == FreeSlot
                                           ? BrokenAt(x, y)
                                           : ToArea(x, y, wall.TargetX1, wall.TargetY1,
                                                    wall.TargetX2, wall.TargetY2, colour));
@@ -92,7 +91,7 @@ std::vector<TConnection> LevelConnections(const TCellGrid& cells, const TLevelRe
                     records.MonsterTriggers[static_cast<std::size_t>(index)];
                 bool broken = false;
                 for (std::size_t slot = 0; slot < trigger.MonsterType.size(); ++slot) {
-                    if (trigger.MonsterType[slot] == Free)
+                    if (trigger.MonsterType[slot] == FreeSlot)
                         continue;
                     const int position = trigger.MonsterPos[slot];
                     if (!IsMonsterAt(cells, position)) {

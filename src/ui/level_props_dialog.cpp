@@ -2,8 +2,8 @@
 
 #include "editor/level_properties.h"
 #include "game/archive.h"
-#include "gfx/canvas.h"
 #include "level/map.h"
+#include "render/block_image.h"
 #include "tiles/tileset.h"
 #include "ui/image_view.h"
 
@@ -22,7 +22,6 @@
 
 namespace {
 
-constexpr int UnusedMonster = 65535;
 constexpr int TileSide = 32;
 
 // A label whose right edge stops short of the control it names, however wide the face makes it.
@@ -62,12 +61,6 @@ QCheckBox* Check(QWidget* parent, const char* name, const char* caption, int lef
     box->move(left, top);
     box->adjustSize();
     return box;
-}
-
-// Tile t of the tileset image, doubled, at (x, y) of a picture.
-void DrawTile(TBitmap32& picture, const TBitmap32& tiles, int tile, int x, int y)
-{
-    TCanvas(picture).DrawTileDoubled(tiles, tile % 20 * 16, tile / 20 * 16, x, y);
 }
 
 } // namespace
@@ -273,7 +266,7 @@ QString TLevelPropertiesDialog::MonsterEntryText(int type) const
 {
     const int set = map_.Records().MonsterTypes[static_cast<std::size_t>(type)].SpriteSet;
     return QString::number(type) +
-           (set == UnusedMonster
+           (set == FreeSlot
                 ? QStringLiteral(" - (Unused)")
                 : QStringLiteral(" - ") + QString::fromStdString(archive_.GetSpriteSetName(set)));
 }
@@ -320,7 +313,7 @@ void TLevelPropertiesDialog::ShowSpecialTiles()
                                   properties.SwitchUpTile, properties.ShootableTile};
     for (std::size_t i = 0; i < 4; ++i) {
         SpecialTileIndexLabels[i]->setText(QStringLiteral("(%1)").arg(tiles[i]));
-        DrawTile(specialTileBitmaps_[i], tileset_.Image, tiles[i], 0, 0);
+        DrawTileAt(specialTileBitmaps_[i], tileset_.Image, tiles[i], 0, 0);
         SpecialTileImages[i]->update();
     }
 }
@@ -343,7 +336,8 @@ void TLevelPropertiesDialog::ShowAnimationEntry()
         rbAnimTypeRandom->setChecked(true);
     const int frames = std::min(animation.LastTile - animation.FirstTile + 1, 8);
     for (int c = 0; c < frames; ++c)
-        DrawTile(animationStrip_, tileset_.Image, (animation.FirstTile + c) % 256, c * TileSide, 0);
+        DrawTileAt(animationStrip_, tileset_.Image, (animation.FirstTile + c) % 256, c * TileSide,
+                   0);
     imgAnimAnimatedTiles->SetPixelSize(std::max(0, frames) * TileSide, TileSide);
     imgAnimAnimatedTiles->update();
     Updating = false;
@@ -441,7 +435,7 @@ void TLevelPropertiesDialog::MonsterPropertyChange()
         return;
     TMonsterType monster = map_.Records().MonsterTypes[static_cast<std::size_t>(type)];
     const int set = cbxMonsterSpriteSet->currentIndex();
-    const int stored = set < 0 ? UnusedMonster : set;
+    const int stored = set < 0 ? FreeSlot : set;
     if (stored != monster.SpriteSet && set >= 0)
         lstMonsterList->item(type)->setText(QString::number(type) + QStringLiteral(" - ") +
                                             QString::fromStdString(archive_.GetSpriteSetName(set)));
@@ -456,7 +450,7 @@ void TLevelPropertiesDialog::MonsterPropertyChange()
     monster.Unknown2 = cbMonsterUnknown3->isChecked() ? 1 : 0;
     monster.WobblyProjectiles = cbMonsterWobblyProjectiles->isChecked() ? 1 : 0;
     const int behavior = cbxMonsterBehavior->currentIndex();
-    monster.Behavior = static_cast<std::uint16_t>(behavior < 0 ? UnusedMonster : behavior);
+    monster.Behavior = static_cast<std::uint16_t>(behavior < 0 ? FreeSlot : behavior);
     map_.SetMonsterType(type, monster);
 }
 
@@ -466,7 +460,7 @@ void TLevelPropertiesDialog::btnClearMonsterClick()
     if (type < 0)
         return;
     TMonsterType monster{};
-    monster.SpriteSet = UnusedMonster;
+    monster.SpriteSet = FreeSlot;
     map_.SetMonsterType(type, monster);
     lstMonsterList->item(type)->setText(QString::number(type) + QStringLiteral(" - (unused)"));
     ShowMonsterType();

@@ -266,6 +266,7 @@ public:
     void clbSwitchListDblClick();
     void WallTargetDblClick(bool insert);
     void lbMessagePositionDblClick();
+    void CenterViewOnPosition(int position);
     // The monster type the selected entry of lstMonsterTypeList names (the list leaves out the
     // types not in use), or -1.
     int SelectedMonsterType() const;
@@ -338,6 +339,8 @@ public:
     void ApplyShift(TShiftDirection direction, int count) override;
 
     TDrawOptions DisplayToggles() const;
+    // How the current block is drawn, as the block cursor and as the preview.
+    TDrawOptions BlockDrawOptions() const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

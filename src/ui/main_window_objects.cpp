@@ -2,8 +2,8 @@
 // as lists with their details and the few edits made here.
 #include "editor/object_lists.h"
 #include "game/archive.h"
-#include "gfx/canvas.h"
 #include "level/map.h"
+#include "render/block_image.h"
 #include "ui/main_window.h"
 
 #include <QComboBox>
@@ -71,8 +71,6 @@ QLabel* Label(QWidget* parent, const char* name, const QString& text, int left, 
     label->setMinimumWidth(170);
     return label;
 }
-
-constexpr std::uint16_t Free = 65535;
 
 } // namespace
 
@@ -455,7 +453,7 @@ void TMainWindow::clbSwitchListClickCheck(QListWidgetItem* item)
     const auto& positions = map_.Records().SwitchGroups[static_cast<std::size_t>(group)].SwitchPos;
     int slot = -1;
     for (int n = 0, listed = 0; n < 4; ++n)
-        if (positions[static_cast<std::size_t>(n)] != Free && listed++ == row)
+        if (positions[static_cast<std::size_t>(n)] != FreeSlot && listed++ == row)
             slot = n;
     if (slot < 0)
         return;
@@ -492,14 +490,20 @@ void TMainWindow::WallTargetClearClick(bool insert)
     if (trigger < 0)
         return;
     if (insert)
-        map_.SetInsertWallTarget(trigger, Free, Free, Free, Free);
+        map_.SetInsertWallTarget(trigger, FreeSlot, FreeSlot, FreeSlot, FreeSlot);
     else
-        map_.SetRemoveWallTarget(trigger, Free, Free, Free, Free);
+        map_.SetRemoveWallTarget(trigger, FreeSlot, FreeSlot, FreeSlot, FreeSlot);
     RefreshObjectPanel();
     RedrawMap();
 }
 
 // --- scrolling to an object -------------------------------------------------------------------
+
+// Monsters, teleports and switches store their cell as y * 240 + x.
+void TMainWindow::CenterViewOnPosition(int position)
+{
+    CenterViewOn(position % MapWidth, position / MapWidth);
+}
 
 void TMainWindow::lstMonsterListDblClick()
 {
@@ -510,7 +514,7 @@ void TMainWindow::lstMonsterListDblClick()
     const int position = map_.Records()
                              .MonsterTriggers[static_cast<std::size_t>(trigger)]
                              .MonsterPos[static_cast<std::size_t>(std::min(slot, 7))];
-    CenterViewOn(position % MapWidth, position / MapWidth);
+    CenterViewOnPosition(position);
 }
 
 void TMainWindow::lbTeleportStartPosDblClick()
@@ -519,7 +523,7 @@ void TMainWindow::lbTeleportStartPosDblClick()
     if (teleport < 0)
         return;
     const int position = map_.Records().Teleports[static_cast<std::size_t>(teleport)].StartPos;
-    CenterViewOn(position % MapWidth, position / MapWidth);
+    CenterViewOnPosition(position);
 }
 
 void TMainWindow::lbTeleportTargetPosDblClick()
@@ -528,7 +532,7 @@ void TMainWindow::lbTeleportTargetPosDblClick()
     if (teleport < 0)
         return;
     const int position = map_.Records().Teleports[static_cast<std::size_t>(teleport)].TargetPos;
-    CenterViewOn(position % MapWidth, position / MapWidth);
+    CenterViewOnPosition(position);
 }
 
 void TMainWindow::lbSwitchTargetDblClick()
@@ -549,7 +553,7 @@ void TMainWindow::clbSwitchListDblClick()
     const int position = map_.Records()
                              .SwitchGroups[static_cast<std::size_t>(group)]
                              .SwitchPos[static_cast<std::size_t>(slot)];
-    CenterViewOn(position % MapWidth, position / MapWidth);
+    CenterViewOnPosition(position);
 }
 
 void TMainWindow::WallTargetDblClick(bool insert)
@@ -559,7 +563,7 @@ void TMainWindow::WallTargetDblClick(bool insert)
         return;
     const auto& table = insert ? map_.Records().InsertWalls : map_.Records().RemoveWalls;
     const TWallTrigger& wall = table[static_cast<std::size_t>(trigger)];
-    if (wall.TargetX1 != Free)
+    if (wall.TargetX1 != FreeSlot)
         CenterViewOn((wall.TargetX1 + wall.TargetX2) / 2, (wall.TargetY1 + wall.TargetY2) / 2);
 }
 
@@ -569,7 +573,7 @@ void TMainWindow::lbMessagePositionDblClick()
     if (message < 0)
         return;
     const TMessage& entry = map_.Records().Messages[static_cast<std::size_t>(message)];
-    if (entry.X != Free)
+    if (entry.X != FreeSlot)
         CenterViewOn(entry.X, entry.Y);
 }
 
@@ -578,9 +582,8 @@ void TMainWindow::lbMessagePositionDblClick()
 void TMainWindow::DrawItemGlyphs()
 {
     for (std::size_t i = 0; i < ItemButtons.size(); ++i) {
-        const int tile = tileset_.ItemTiles[i];
         TBitmap32 glyph(32, 32);
-        TCanvas(glyph).DrawTileDoubled(tileset_.Image, tile % 20 * 16, tile / 20 * 16, 0, 0);
+        DrawTileAt(glyph, tileset_.Image, tileset_.ItemTiles[i], 0, 0);
         const QImage image(reinterpret_cast<const uchar*>(glyph.Row(0)), 32, 32,
                            static_cast<qsizetype>(glyph.Stride()) * 4, QImage::Format_RGB32);
         ItemButtons[i]->setIcon(QIcon(QPixmap::fromImage(image.copy())));

@@ -50,15 +50,8 @@ void TMainWindow::DrawBlockImage()
         } else if (IsPatternMode()) {
             DrawPatternPreview(BlockImageBitmap, tileset_.Image, map_.Pattern());
         } else {
-            const bool all = AllLayers;
-            const TDrawOptions show{CurrentLayer == 0 || all,
-                                    CurrentLayer == 1 || all,
-                                    CurrentLayer == 2 || all,
-                                    all,
-                                    false,
-                                    false};
             DrawBlockPreview(BlockImageBitmap, renderer_, *Block, LevelScene(map_, &tileset_),
-                             show);
+                             BlockDrawOptions());
         }
     }
     BlockImage->update();

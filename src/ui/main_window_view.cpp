@@ -303,6 +303,18 @@ void TMainWindow::UpdateCursor()
     MapCanvas->update();
 }
 
+TDrawOptions TMainWindow::BlockDrawOptions() const
+{
+    // The current layer, or every layer and the objects in all-layers mode; no overlays.
+    const bool all = AllLayers;
+    return {CurrentLayer == 0 || all,
+            CurrentLayer == 1 || all,
+            CurrentLayer == 2 || all,
+            all,
+            false,
+            false};
+}
+
 void TMainWindow::RenderBlockCursor()
 {
     if (!IsBlockMode())
@@ -310,13 +322,8 @@ void TMainWindow::RenderBlockCursor()
     const int w = Block->Width, h = Block->Height;
     CursorBitmap = TBitmap32(CellPixels * w + 1, CellPixels * h + 1, RenderColours::EmptyCell);
     const bool all = AllLayers;
-    const TDrawOptions show{CurrentLayer == 0 || all,
-                            CurrentLayer == 1 || all,
-                            CurrentLayer == 2 || all,
-                            all,
-                            false,
-                            false};
-    renderer_.DrawMap(CursorBitmap, {Block->Cells, nullptr, &tileset_.Image}, {0, 0, w, h}, show);
+    renderer_.DrawMap(CursorBitmap, {Block->Cells, nullptr, &tileset_.Image}, {0, 0, w, h},
+                      BlockDrawOptions());
     TCanvas(CursorBitmap)
         .FrameRect(0, 0, CellPixels * w + 1, CellPixels * h + 1,
                    all ? SelectionColour : LayerColour(CurrentLayer));

@@ -1,5 +1,6 @@
 #include "editor/object_lists.h"
 #include "game/archive.h"
+#include "level/map.h"
 
 #include <cstring>
 #include <gtest/gtest.h>
@@ -7,17 +8,14 @@
 
 namespace {
 
+// The tables of a new level, with no monster type in use either.
 std::unique_ptr<TLevelRecords> EmptyTables()
 {
-    auto records = std::make_unique<TLevelRecords>();
-    for (auto& trigger : records->MonsterTriggers)
-        trigger.MonsterType.fill(65535);
+    TMap map;
+    map.ClearLevel();
+    auto records = std::make_unique<TLevelRecords>(map.Records());
     for (auto& type : records->MonsterTypes)
-        type.SpriteSet = 65535;
-    for (auto& group : records->SwitchGroups)
-        group.SwitchPos.fill(65535);
-    for (auto& message : records->Messages)
-        message.X = 65535;
+        type.SpriteSet = FreeSlot;
     return records;
 }
 

@@ -80,6 +80,16 @@ protected:
             return set.result();
         });
     }
+    // Level 4 (a Caverns level) as a map file in the folder, written by an editor of its own.
+    std::string ExportLevel4(const std::string& name)
+    {
+        const std::string path = folder / name;
+        TEditor exporter(dialogs, folder.Path(), {});
+        exporter.Map->LoadFromArchive(4, exporter.Archive);
+        exporter.Tileset.TilesetIndex = 1;
+        exporter.Map->ExportToFile(path, exporter.Tileset);
+        return path;
+    }
     void LayerPagesSelect(int page)
     {
         Window().LayerPages->setCurrentIndex(page);
@@ -123,13 +133,7 @@ TEST_F(EditorTest, StartsWithNoMapLoaded)
 
 TEST_F(EditorTest, StartsWithTheMapFileNamedOnTheCommandLine)
 {
-    const std::string path = folder / "first.zmm";
-    {
-        TEditor exporter(dialogs, folder.Path(), {});
-        exporter.Map->LoadFromArchive(4, exporter.Archive);
-        exporter.Tileset.TilesetIndex = 1;
-        exporter.Map->ExportToFile(path, exporter.Tileset);
-    }
+    const std::string path = ExportLevel4("first.zmm");
     Start({QString::fromStdString(path), QStringLiteral("ignored.zmm")});
     EXPECT_TRUE(Map().Loaded);
     EXPECT_EQ(Map().LevelIndex, -1);
@@ -429,13 +433,7 @@ TEST_F(EditorTest, TheGuardTellsUserErrorsFromInternalOnes)
 // window's smallest width. A path typed on the command line shows as the full path.
 TEST_F(EditorTest, StatusPanelsFitTheirTextsAndNeverOverlap)
 {
-    const std::string path = folder / "first.zmm";
-    {
-        TEditor exporter(dialogs, folder.Path(), {});
-        exporter.Map->LoadFromArchive(4, exporter.Archive);
-        exporter.Tileset.TilesetIndex = 1;
-        exporter.Map->ExportToFile(path, exporter.Tileset);
-    }
+    const std::string path = ExportLevel4("first.zmm");
     const QString before = QDir::currentPath();
     QDir::setCurrent(QString::fromStdString(folder.Path()));
     Start({QStringLiteral("first.zmm")});

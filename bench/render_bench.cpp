@@ -8,10 +8,12 @@
 #include "level/block_payload.h"
 #include "level/map.h"
 #include "render/block_image.h"
+#include "render/connections.h"
 #include "render/renderer.h"
 #include "tiles/tileset.h"
 
 #include <benchmark/benchmark.h>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <random>
@@ -90,6 +92,12 @@ void FullRenderWithConnections(benchmark::State& state)
                                show);
         benchmark::DoNotOptimize(picture.Data());
     }
+    const auto connections = LevelConnections(level.map->Cells(), level.map->Records());
+    double length = 0;
+    for (const TConnection& each : connections)
+        length += std::hypot(each.ToX - each.FromX, each.ToY - each.FromY);
+    state.counters["lines"] = static_cast<double>(connections.size());
+    state.counters["pixels"] = length;
 }
 BENCHMARK(FullRenderWithConnections)->Unit(benchmark::kMillisecond);
 

@@ -4,15 +4,24 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 
+void TCanvas::SetClip(int left, int top, int right, int bottom)
+{
+    clipLeft_ = std::clamp(left, 0, bitmap_.Width());
+    clipTop_ = std::clamp(top, 0, bitmap_.Height());
+    clipRight_ = std::clamp(right, clipLeft_, bitmap_.Width());
+    clipBottom_ = std::clamp(bottom, clipTop_, bitmap_.Height());
+}
+
 void TCanvas::FillRect(int left, int top, int right, int bottom, TPixel colour)
 {
-    left = std::max(left, 0);
-    top = std::max(top, 0);
-    right = std::min(right, bitmap_.Width());
-    bottom = std::min(bottom, bitmap_.Height());
+    left = std::max(left, clipLeft_);
+    top = std::max(top, clipTop_);
+    right = std::min(right, clipRight_);
+    bottom = std::min(bottom, clipBottom_);
     if (right <= left || bottom <= top)
         return;
     const int stride = bitmap_.Stride();
@@ -36,7 +45,7 @@ void TCanvas::FrameRect(int left, int top, int right, int bottom, TPixel colour,
         return;
     }
     auto dot = [&](int x, int y, int along) {
-        if ((along & 3) < 2 && x >= 0 && y >= 0 && x < bitmap_.Width() && y < bitmap_.Height())
+        if ((along & 3) < 2 && x >= clipLeft_ && y >= clipTop_ && x < clipRight_ && y < clipBottom_)
             bitmap_.SetPixel(x, y, colour);
     };
     for (int w = 0; w < penWidth; ++w) {
@@ -63,10 +72,10 @@ void TCanvas::HorizontalLine(int x0, int x1, int y, TPixel colour, int penWidth)
 
 void TCanvas::Hatch(int left, int top, int right, int bottom, TPixel colour)
 {
-    left = std::max(left, 0);
-    top = std::max(top, 0);
-    right = std::min(right, bitmap_.Width());
-    bottom = std::min(bottom, bitmap_.Height());
+    left = std::max(left, clipLeft_);
+    top = std::max(top, clipTop_);
+    right = std::min(right, clipRight_);
+    bottom = std::min(bottom, clipBottom_);
     for (int y = top; y < bottom; ++y) {
         TPixel* row = bitmap_.Row(y);
         // First x at or after left on the line x + y = 7 (mod 8).
@@ -81,7 +90,7 @@ void TCanvas::DrawTileDoubled(const TBitmap32& source, int sourceX, int sourceY,
     const bool sourceInside = sourceX >= 0 && sourceY >= 0 && sourceX + 16 <= source.Width() &&
                               sourceY + 16 <= source.Height();
     const bool targetInside =
-        x >= 0 && y >= 0 && x + 32 <= bitmap_.Width() && y + 32 <= bitmap_.Height();
+        x >= clipLeft_ && y >= clipTop_ && x + 32 <= clipRight_ && y + 32 <= clipBottom_;
     if (sourceInside && targetInside) { // the hot path: no clipping at all
         for (int row = 0; row < 16; ++row) {
             const TPixel* from = source.Row(sourceY + row) + sourceX;
@@ -104,9 +113,9 @@ void TCanvas::DrawTileDoubled(const TBitmap32& source, int sourceX, int sourceY,
         }
         for (int twice = 0; twice < 2; ++twice) {
             const int ty = y + 2 * row + twice;
-            if (ty < 0 || ty >= bitmap_.Height())
+            if (ty < clipTop_ || ty >= clipBottom_)
                 continue;
-            const int first = std::max(0, -x), last = std::min(32, bitmap_.Width() - x);
+            const int first = std::max(0, clipLeft_ - x), last = std::min(32, clipRight_ - x);
             if (first < last)
                 std::memcpy(bitmap_.Row(ty) + x + first, doubled + first,
                             static_cast<std::size_t>(last - first) * sizeof(TPixel));
@@ -128,16 +137,16 @@ void TCanvas::CopyRect(int x, int y, const TBitmap32& source, int left, int top,
     }
     right = std::min(right, source.Width());
     bottom = std::min(bottom, source.Height());
-    if (x < 0) {
-        left -= x;
-        x = 0;
+    if (x < clipLeft_) {
+        left += clipLeft_ - x;
+        x = clipLeft_;
     }
-    if (y < 0) {
-        top -= y;
-        y = 0;
+    if (y < clipTop_) {
+        top += clipTop_ - y;
+        y = clipTop_;
     }
-    right = std::min(right, left + bitmap_.Width() - x);
-    bottom = std::min(bottom, top + bitmap_.Height() - y);
+    right = std::min(right, left + clipRight_ - x);
+    bottom = std::min(bottom, top + clipBottom_ - y);
     if (right <= left || bottom <= top)
         return;
     const auto rowBytes = static_cast<std::size_t>(right - left) * sizeof(TPixel);
@@ -152,19 +161,19 @@ void TCanvas::CopyRect(int x, int y, const TBitmap32& source, int left, int top,
 
 void TCanvas::TextOut(int x, int y, std::string_view text, TPixel colour)
 {
-    if (y >= bitmap_.Height() || y + BitmapFont::GlyphHeight <= 0)
+    if (y >= clipBottom_ || y + BitmapFont::GlyphHeight <= clipTop_)
         return;
     for (char character : text) {
-        if (x >= bitmap_.Width())
+        if (x >= clipRight_)
             return;
         const BitmapFont::TGlyph& glyph = BitmapFont::Glyph(character);
         for (int row = 0; row < BitmapFont::GlyphHeight; ++row) {
             const int py = y + row;
-            if (py < 0 || py >= bitmap_.Height())
+            if (py < clipTop_ || py >= clipBottom_)
                 continue;
             for (int column = 0; column < BitmapFont::GlyphWidth; ++column) {
                 const int px = x + column;
-                if (px >= 0 && px < bitmap_.Width() &&
+                if (px >= clipLeft_ && px < clipRight_ &&
                     (glyph[static_cast<std::size_t>(row)] >> (BitmapFont::GlyphWidth - 1 - column) &
                      1))
                     bitmap_.Row(py)[px] = colour;
@@ -183,21 +192,71 @@ long long FloorDivide(long long numerator, long long denominator)
                           : -((-numerator + denominator - 1) / denominator);
 }
 
+// ceil(numerator / denominator) for a positive denominator.
+long long CeilDivide(long long numerator, long long denominator)
+{
+    return -FloorDivide(-numerator, denominator);
+}
+
 } // namespace
+
+// A one-pixel line along its main axis a (x when wide, y when not) from a0 to a0 + da. The
+// cross coordinate at a is b0 + floor((2 db (a - a0) + da) / (2 da)). The stretch inside the
+// clip is found exactly first, so the loop itself needs no bounds check: it steps a pixel
+// index along the main axis, and across when the remainder overflows.
+void TCanvas::ThinLine(bool wide, long long a0, long long b0, long long da, long long db,
+                       TPixel colour)
+{
+    const long long crossLow = wide ? clipTop_ : clipLeft_;
+    const long long crossHigh = wide ? clipBottom_ : clipRight_; // exclusive
+    long long from = std::max<long long>(a0, wide ? clipLeft_ : clipTop_);
+    long long to = std::min<long long>(a0 + da, (wide ? clipRight_ : clipBottom_) - 1);
+    const long long span = 2 * std::max(da, 1LL);
+    if (db == 0) {
+        if (b0 < crossLow || b0 >= crossHigh)
+            return;
+    } else if (db > 0) { // b grows with a: from is where it reaches crossLow, to is below crossHigh
+        from = std::max(from, a0 + CeilDivide((crossLow - b0) * span - da, 2 * db));
+        to = std::min(to, a0 + CeilDivide((crossHigh - b0) * span - da, 2 * db) - 1);
+    } else { // b falls: from is below crossHigh, to still reaches crossLow
+        from = std::max(from, a0 + FloorDivide(da - (crossHigh - b0) * span, -2 * db) + 1);
+        to = std::min(to, a0 + FloorDivide(da - (crossLow - b0) * span, -2 * db));
+    }
+    if (from > to)
+        return;
+    const long long numerator = 2 * db * (from - a0) + da;
+    const long long b = b0 + FloorDivide(numerator, span);
+    long long remainder = numerator - FloorDivide(numerator, span) * span;
+    const std::ptrdiff_t stride = bitmap_.Stride();
+    const std::ptrdiff_t mainStep = wide ? 1 : stride, crossStep = wide ? stride : 1;
+    // An index, not a pointer: after the last pixel it may point outside the bitmap.
+    std::ptrdiff_t index = wide ? b * stride + from : from * stride + b;
+    TPixel* pixels = bitmap_.Data();
+    const long long increment = 2 * db;
+    if (db >= 0) {
+        for (long long a = from; a <= to; ++a, index += mainStep) {
+            pixels[index] = colour;
+            remainder += increment;
+            const bool across = remainder >= span;
+            remainder -= across ? span : 0;
+            index += across ? crossStep : 0;
+        }
+    } else {
+        for (long long a = from; a <= to; ++a, index += mainStep) {
+            pixels[index] = colour;
+            remainder += increment;
+            const bool across = remainder < 0;
+            remainder += across ? span : 0;
+            index -= across ? crossStep : 0;
+        }
+    }
+}
 
 void TCanvas::Line(int x0, int y0, int x1, int y1, TPixel colour, int penWidth)
 {
-    const int width = bitmap_.Width(), height = bitmap_.Height();
-    // A thicker pen covers a square to the right and below each pixel of the line.
-    auto plotPen = [&](int x, int y) {
-        for (int py = 0; py < penWidth; ++py)
-            for (int px = 0; px < penWidth; ++px)
-                if (x + px >= 0 && y + py >= 0 && x + px < width && y + py < height)
-                    bitmap_.Row(y + py)[x + px] = colour;
-    };
     // Each pixel is placed by its own position along the main axis, never by the steps before
     // it: a line drawn in strips (a picture written row by row) is the same line, and only
-    // the stretch that can touch the bitmap is walked.
+    // the stretch that can touch the clip is walked.
     const bool wide = std::abs(x1 - x0) >= std::abs(y1 - y0);
     int a0 = wide ? x0 : y0, b0 = wide ? y0 : x0, a1 = wide ? x1 : y1, b1 = wide ? y1 : x1;
     if (a0 > a1) {
@@ -205,13 +264,24 @@ void TCanvas::Line(int x0, int y0, int x1, int y1, TPixel colour, int penWidth)
         std::swap(b0, b1);
     }
     const long long da = a1 - a0, db = b1 - b0;
-    const int mainSize = wide ? width : height, crossSize = wide ? height : width;
-    int from = std::max(a0, 1 - penWidth), to = std::min(a1, mainSize - 1);
+    if (penWidth == 1) {
+        ThinLine(wide, a0, b0, da, db, colour);
+        return;
+    }
+    // A thicker pen covers a square to the right and below each pixel of the line.
+    auto plotPen = [&](int x, int y) {
+        for (int py = std::max(y, clipTop_); py < std::min(y + penWidth, clipBottom_); ++py)
+            for (int px = std::max(x, clipLeft_); px < std::min(x + penWidth, clipRight_); ++px)
+                bitmap_.Row(py)[px] = colour;
+    };
+    const int mainLow = wide ? clipLeft_ : clipTop_, mainHigh = wide ? clipRight_ : clipBottom_;
+    const int crossLow = wide ? clipTop_ : clipLeft_, crossHigh = wide ? clipBottom_ : clipRight_;
+    int from = std::max(a0, mainLow + 1 - penWidth), to = std::min(a1, mainHigh - 1);
     if (da > 0 && db != 0) {
-        // Where the cross coordinate is within reach of the bitmap, with a pixel to spare.
-        const double first = a0 + static_cast<double>(-penWidth - 1 - b0) *
+        // Where the cross coordinate is within reach of the clip, with a pixel to spare.
+        const double first = a0 + static_cast<double>(crossLow - penWidth - 1 - b0) *
                                       static_cast<double>(da) / static_cast<double>(db);
-        const double last = a0 + static_cast<double>(crossSize + 1 - b0) * static_cast<double>(da) /
+        const double last = a0 + static_cast<double>(crossHigh + 1 - b0) * static_cast<double>(da) /
                                      static_cast<double>(db);
         const double low = std::min(first, last), high = std::max(first, last);
         from = std::max(from, static_cast<int>(std::max(low, -1e9)) - 1);
@@ -219,43 +289,15 @@ void TCanvas::Line(int x0, int y0, int x1, int y1, TPixel colour, int penWidth)
     }
     if (from > to)
         return;
-    if (wide && penWidth == 1 && da > 0) {
-        // A thin, mostly horizontal line is a run of pixels per row: each run is found from the
-        // formula below solved for the row, and filled at once.
-        const long long step = db >= 0 ? 1 : -1, rise = db >= 0 ? db : -db;
-        auto runStart = [&](long long k) -> long long { // first a on row b0 + step k
-            if (k <= 0 || rise == 0)
-                return k <= 0 ? a0 : a1 + 1;
-            return db > 0 ? a0 - FloorDivide(-(2 * da * k - da), 2 * rise)
-                          : a0 + FloorDivide(da * (2 * k - 1), 2 * rise) + 1;
-        };
-        for (long long k = 0; k <= rise; ++k) {
-            const long long first = std::max<long long>(runStart(k), from);
-            const long long last = std::min<long long>(runStart(k + 1) - 1, to);
-            if (first > last)
-                continue;
-            const long long y = b0 + step * k;
-            if (y < 0 || y >= height)
-                continue;
-            TPixel* row = bitmap_.Row(static_cast<int>(y));
-            std::fill(row + first, row + last + 1, colour);
-        }
-        return;
-    }
     // b = b0 + floor((2 db (a - a0) + da) / (2 da)), kept as a quotient and a remainder that
-    // each step moves by 2 db: the same pixels as the formula, without a division per pixel.
+    // each step moves by 2 db.
     const long long span = 2 * std::max(da, 1LL);
     const long long start = 2 * db * (from - a0) + da;
     long long b = b0 + FloorDivide(start, span);
     long long remainder = start - FloorDivide(start, span) * span;
     for (int a = from; a <= to; ++a) {
-        if (b >= -penWidth && b < crossSize) {
-            const int x = wide ? a : static_cast<int>(b), y = wide ? static_cast<int>(b) : a;
-            if (penWidth != 1)
-                plotPen(x, y);
-            else if (x >= 0 && y >= 0 && x < width && y < height)
-                bitmap_.Row(y)[x] = colour; // the common case, kept inline
-        }
+        if (b >= crossLow - penWidth && b < crossHigh)
+            plotPen(wide ? a : static_cast<int>(b), wide ? static_cast<int>(b) : a);
         remainder += 2 * db;
         if (remainder >= span) {
             remainder -= span;

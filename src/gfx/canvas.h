@@ -6,13 +6,25 @@
 
 // Drawing into a TBitmap32 with exactly the operations the editor needs. Rectangles are given
 // as left, top, right, bottom with right and bottom exclusive; everything is clipped to the
-// bitmap, so callers may draw partly or wholly outside it.
+// bitmap (or to a smaller clip rectangle within it), so callers may draw partly or wholly
+// outside it.
 class TCanvas
 {
 public:
-    explicit TCanvas(TBitmap32& bitmap) : bitmap_(bitmap) {}
+    explicit TCanvas(TBitmap32& bitmap)
+        : bitmap_(bitmap), clipRight_(bitmap.Width()), clipBottom_(bitmap.Height())
+    {}
 
     TBitmap32& Bitmap() { return bitmap_; }
+
+    // Drawing touches only this rectangle from now on (kept within the bitmap): a band of a
+    // big picture can be finished while it is still in the processor's cache.
+    void SetClip(int left, int top, int right, int bottom);
+    struct TClip
+    {
+        int Left, Top, Right, Bottom;
+    };
+    TClip Clip() const { return {clipLeft_, clipTop_, clipRight_, clipBottom_}; }
 
     void FillRect(int left, int top, int right, int bottom, TPixel colour);
 
@@ -45,5 +57,8 @@ public:
     void TextOut(int x, int y, std::string_view text, TPixel colour);
 
 private:
+    void ThinLine(bool wide, long long a0, long long b0, long long da, long long db, TPixel colour);
+
     TBitmap32& bitmap_;
+    int clipLeft_ = 0, clipTop_ = 0, clipRight_, clipBottom_;
 };

@@ -1,13 +1,15 @@
 #include "render/connections.h"
 
-#include "gfx/canvas.h"
 #include "render/renderer.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
 
 constexpr int Half = CellPixels / 2;
+// How far the arrow heads and the crosses reach beyond the points they are drawn from.
+constexpr int Reach = 13;
 
 int Centre(int cell)
 {
@@ -59,9 +61,12 @@ std::vector<TConnection> LevelConnections(const TCellGrid& cells, const TLevelRe
     }
     for (const TSwitchGroup& group : records.SwitchGroups) {
         const bool hasTarget = group.TargetX1 != 0 || group.TargetY1 != 0;
-        for (const std::uint16_t position : group.SwitchPos) {
-            if (position == FreeSlot)
-                continue;
+        for (std::size_t slot = 0; slot < group.SwitchPos.size(); ++slot) {
+            const std::uint16_t position = group.SwitchPos[slot];
+            const auto before = group.SwitchPos.begin() + static_cast<std::ptrdiff_t>(slot);
+            if (position == FreeSlot ||
+                std::find(group.SwitchPos.begin(), before, position) != before)
+                continue; // a cell listed twice is one line
             const int x = position % MapWidth, y = position / MapWidth;
             connections.push_back(hasTarget
                                       ? ToArea(x, y, group.TargetX1, group.TargetY1, group.TargetX2,
@@ -110,27 +115,55 @@ std::vector<TConnection> LevelConnections(const TCellGrid& cells, const TLevelRe
     return connections;
 }
 
-void DrawConnections(TBitmap32& bitmap, const std::vector<TConnection>& connections, TViewport view)
+void DrawConnections(TCanvas& canvas, const std::vector<TConnection>& connections, TViewport view)
 {
-    TCanvas canvas(bitmap);
+    const TCanvas::TClip clip = canvas.Clip();
+    // Whether anything drawn within reach of a box can show.
+    auto showing = [&](int left, int top, int right, int bottom) {
+        return right + Reach >= clip.Left && left - Reach < clip.Right &&
+               bottom + Reach >= clip.Top && top - Reach < clip.Bottom;
+    };
     const int offsetX = CellPixels * view.X, offsetY = CellPixels * view.Y;
     for (const TConnection& each : connections) {
         const int x0 = each.FromX - offsetX, y0 = each.FromY - offsetY;
         if (each.Broken) {
+            if (!showing(x0, y0, x0, y0))
+                continue;
             canvas.Line(x0 - 9, y0 - 9, x0 + 8, y0 + 8, each.Colour, 2);
             canvas.Line(x0 - 9, y0 + 8, x0 + 8, y0 - 9, each.Colour, 2);
             continue;
         }
         const int x1 = each.ToX - offsetX, y1 = each.ToY - offsetY;
-        canvas.Line(x0, y0, x1, y1, each.Colour, 1);
-        // The arrow head: two strokes back from the target end, 25 degrees either side.
-        const double angle = std::atan2(y1 - y0, x1 - x0);
-        if (x0 == x1 && y0 == y1)
+        if (!showing(std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)))
             continue;
-        for (const double side : {-0.44, 0.44}) {
-            const int hx = x1 - static_cast<int>(std::lround(12 * std::cos(angle + side)));
-            const int hy = y1 - static_cast<int>(std::lround(12 * std::sin(angle + side)));
-            canvas.Line(x1, y1, hx, hy, each.Colour, 2);
+        canvas.Line(x0, y0, x1, y1, each.Colour, 1);
+        if ((x0 == x1 && y0 == y1) || !showing(x1, y1, x1, y1))
+            continue;
+        // The arrow head: two strokes of 12 pixels back from the target end, the line's
+        // direction turned by 0.44 radians (25 degrees) either way.
+        const double length = std::hypot(x1 - x0, y1 - y0);
+        const double cosine = (x1 - x0) / length, sine = (y1 - y0) / length;
+        constexpr double TurnCos = 0.904752, TurnSin = 0.425939; // cos and sin of 0.44
+        for (const double side : {-TurnSin, TurnSin}) {
+            const double dx = cosine * TurnCos - sine * side, dy = sine * TurnCos + cosine * side;
+            canvas.Line(x1, y1, x1 - static_cast<int>(std::lround(12 * dx)),
+                        y1 - static_cast<int>(std::lround(12 * dy)), each.Colour, 2);
         }
     }
+}
+
+std::vector<std::vector<TConnection>> SplitIntoBands(const std::vector<TConnection>& connections,
+                                                     TViewport view, int bandHeight, int bands)
+{
+    std::vector<std::vector<TConnection>> split(static_cast<std::size_t>(std::max(bands, 0)));
+    const int offsetY = CellPixels * view.Y;
+    for (const TConnection& each : connections) {
+        const int top = std::min(each.FromY, each.Broken ? each.FromY : each.ToY) - offsetY;
+        const int bottom = std::max(each.FromY, each.Broken ? each.FromY : each.ToY) - offsetY;
+        const int first = std::max((top - Reach) / bandHeight - 1, 0);
+        const int last = std::min((bottom + Reach) / bandHeight + 1, bands - 1);
+        for (int band = first; band <= last; ++band)
+            split[static_cast<std::size_t>(band)].push_back(each);
+    }
+    return split;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gfx/bitmap.h"
+#include "gfx/canvas.h"
 #include "level/map_records.h"
 #include "render/geometry.h"
 
@@ -25,6 +26,9 @@ inline constexpr TPixel Broken = RGBPixel(0xFF, 0x00, 0x00);
 }
 
 std::vector<TConnection> LevelConnections(const TCellGrid& cells, const TLevelRecords& records);
-// The connections that cross the viewport, drawn into a bitmap showing it.
-void DrawConnections(TBitmap32& bitmap, const std::vector<TConnection>& connections,
-                     TViewport view);
+// The connections that cross the canvas's clip, drawn onto a canvas showing the viewport.
+void DrawConnections(TCanvas& canvas, const std::vector<TConnection>& connections, TViewport view);
+// The connections grouped by the bands of a view they may show in (bands of bandHeight pixels
+// from its top, the last one open below), for a view drawn band by band.
+std::vector<std::vector<TConnection>> SplitIntoBands(const std::vector<TConnection>& connections,
+                                                     TViewport view, int bandHeight, int bands);

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+class TCanvas;
 class TMap;
 class TTileset;
 
@@ -95,8 +96,10 @@ public:
                       const TDrawOptions& show) const;
 
 private:
-    void DrawRegion(TBitmap32& bitmap, const TMapScene& scene, TViewport view,
+    void DrawRegion(TCanvas& canvas, const TMapScene& scene, TViewport view,
                     const TViewRegion& region, const TDrawOptions& show) const;
-    void DrawGridAndMarkers(TBitmap32& bitmap, const TMapScene& scene, TViewport view,
-                            const TDrawOptions& show) const;
+    void DrawGrid(TCanvas& canvas, TViewport view, const TDrawOptions& show) const;
+    // The start and the target frames, over everything else.
+    void DrawStartAndTargets(TCanvas& canvas, const TMapScene& scene, TViewport view,
+                             const TDrawOptions& show) const;
 };

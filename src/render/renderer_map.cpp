@@ -87,8 +87,29 @@ TMapScene LevelScene(const TMap& map, const TTileset* tileset)
 void TRenderer::DrawMap(TBitmap32& bitmap, const TMapScene& scene, TViewport view,
                         const TDrawOptions& show) const
 {
-    DrawRegion(bitmap, scene, view, {0, view.Cols - 1, 0, view.Rows - 1}, show);
-    DrawGridAndMarkers(bitmap, scene, view, show);
+    // A band of cells at a time, each finished (cells, grid, connections) while it is still
+    // in the processor's cache: a whole level is far bigger than the cache. Two rows of cells
+    // measured best: a higher band falls out of the cache, a lower one makes each line crossing
+    // it be clipped too often.
+    constexpr int BandRows = 2;
+    const int bands = std::max((view.Rows + BandRows - 1) / BandRows, 1);
+    std::vector<std::vector<TConnection>> connections(static_cast<std::size_t>(bands));
+    if (show.Connections && scene.Records)
+        connections = SplitIntoBands(LevelConnections(scene.Cells, *scene.Records), view,
+                                     BandRows * CellPixels, bands);
+    for (int band = 0; band < bands; ++band) {
+        const int firstRow = band * BandRows,
+                  lastRow = std::min(firstRow + BandRows, view.Rows) - 1;
+        TCanvas canvas(bitmap);
+        canvas.SetClip(0, CellPixels * firstRow, bitmap.Width(),
+                       band == bands - 1 ? bitmap.Height() : CellPixels * (lastRow + 1));
+        if (firstRow <= lastRow)
+            DrawRegion(canvas, scene, view, {0, view.Cols - 1, firstRow, lastRow}, show);
+        DrawGrid(canvas, view, show);
+        DrawConnections(canvas, connections[static_cast<std::size_t>(band)], view);
+    }
+    TCanvas canvas(bitmap);
+    DrawStartAndTargets(canvas, scene, view, show);
 }
 
 void TRenderer::DrawMapIncremental(TBitmap32& bitmap, const TMapScene& scene, TViewport view,
@@ -112,8 +133,7 @@ void TRenderer::DrawMapIncremental(TBitmap32& bitmap, const TMapScene& scene, TV
     if (show.Connections) {
         // A line may cross the whole view from an object far outside it: with connections
         // shown, any change redraws the view, so no stale line is left behind.
-        DrawRegion(bitmap, scene, view, {0, view.Cols - 1, 0, view.Rows - 1}, show);
-        DrawGridAndMarkers(bitmap, scene, view, show);
+        DrawMap(bitmap, scene, view, show);
         return;
     }
 
@@ -126,16 +146,17 @@ void TRenderer::DrawMapIncremental(TBitmap32& bitmap, const TMapScene& scene, TV
         TCanvas(bitmap).CopyRect(std::max(mx, 0), std::max(my, 0), bitmap, std::max(-mx, 0),
                                  std::max(-my, 0), right, bottom);
     }
+    TCanvas canvas(bitmap);
     for (int r = 0; r < plan.RegionCount; ++r)
-        DrawRegion(bitmap, scene, view, plan.Regions[static_cast<std::size_t>(r)], show);
-    // The grid and the markers cover the whole view on every drawing.
-    DrawGridAndMarkers(bitmap, scene, view, show);
+        DrawRegion(canvas, scene, view, plan.Regions[static_cast<std::size_t>(r)], show);
+    // The grid and the frames cover the whole view on every drawing.
+    DrawGrid(canvas, view, show);
+    DrawStartAndTargets(canvas, scene, view, show);
 }
 
-void TRenderer::DrawRegion(TBitmap32& bitmap, const TMapScene& scene, TViewport view,
+void TRenderer::DrawRegion(TCanvas& canvas, const TMapScene& scene, TViewport view,
                            const TViewRegion& region, const TDrawOptions& show) const
 {
-    TCanvas canvas(bitmap);
     for (int row = region.FirstRow; row <= region.LastRow; ++row) {
         const int y = view.Y + row;
         if (y >= MapHeight)
@@ -150,23 +171,25 @@ void TRenderer::DrawRegion(TBitmap32& bitmap, const TMapScene& scene, TViewport 
     }
 }
 
-void TRenderer::DrawGridAndMarkers(TBitmap32& bitmap, const TMapScene& scene, TViewport view,
-                                   const TDrawOptions& show) const
+void TRenderer::DrawGrid(TCanvas& canvas, TViewport view, const TDrawOptions& show) const
 {
-    TCanvas canvas(bitmap);
-    const int viewX = view.X, viewY = view.Y, cols = view.Cols, rows = view.Rows;
-    if (show.Grid) {
-        for (int i = 0; i <= cols; ++i)
-            if ((viewX + i) % 2 == 0)
-                canvas.VerticalLine(CellPixels * i, 0, CellPixels * rows, RenderColours::Grid, 2);
-        for (int j = 0; j <= rows; ++j)
-            if ((viewY + j) % 2 == 0)
-                canvas.HorizontalLine(0, CellPixels * cols, CellPixels * j, RenderColours::Grid, 2);
-    }
-    if (show.Connections && scene.Records)
-        DrawConnections(bitmap, LevelConnections(scene.Cells, *scene.Records), view);
+    if (!show.Grid)
+        return;
+    for (int i = 0; i <= view.Cols; ++i)
+        if ((view.X + i) % 2 == 0)
+            canvas.VerticalLine(CellPixels * i, 0, CellPixels * view.Rows, RenderColours::Grid, 2);
+    for (int j = 0; j <= view.Rows; ++j)
+        if ((view.Y + j) % 2 == 0)
+            canvas.HorizontalLine(0, CellPixels * view.Cols, CellPixels * j, RenderColours::Grid,
+                                  2);
+}
+
+void TRenderer::DrawStartAndTargets(TCanvas& canvas, const TMapScene& scene, TViewport view,
+                                    const TDrawOptions& show) const
+{
     if (!show.Markers || !scene.Records)
         return;
+    const int viewX = view.X, viewY = view.Y;
     const TLevelRecords& records = *scene.Records;
     const int startLeft = CellPixels * (records.Header.StartX - viewX);
     const int startTop = CellPixels * (records.Header.StartY - viewY);

@@ -1,7 +1,9 @@
 #include "gfx/bitmap_font.h"
 #include "gfx/canvas.h"
 
+#include <functional>
 #include <gtest/gtest.h>
+#include <random>
 
 namespace {
 
@@ -179,5 +181,85 @@ TEST(Canvas, LinesDrawnInStripsAreTheSameLine)
                 for (int x = 0; x < 100; ++x)
                     ASSERT_EQ(strip.Pixel(x, y), whole.Pixel(x, top + y)) << x << "," << top + y;
         }
+    }
+}
+
+// Every thin line is exactly the pixels of the rounding rule: along its main axis a, the
+// cross coordinate is b0 + floor((2 db (a - a0) + da) / (2 da)), whichever end is given first
+// and however much of it lies outside the bitmap.
+TEST(Canvas, ThinLinesFollowTheRoundingRuleExactly)
+{
+    std::mt19937 random(11);
+    std::uniform_int_distribution<int> coordinate(-80, 180);
+    for (int n = 0; n < 400; ++n) {
+        const int x0 = coordinate(random), y0 = coordinate(random) / 2;
+        const int x1 = coordinate(random), y1 = coordinate(random) / 2;
+        SCOPED_TRACE(testing::Message() << x0 << "," << y0 << " to " << x1 << "," << y1);
+        TBitmap32 drawn(100, 60, Paper), expected(100, 60, Paper);
+        TCanvas(drawn).Line(x0, y0, x1, y1, Ink);
+        const bool wide = std::abs(x1 - x0) >= std::abs(y1 - y0);
+        int a0 = wide ? x0 : y0, b0 = wide ? y0 : x0, a1 = wide ? x1 : y1, b1 = wide ? y1 : x1;
+        if (a0 > a1) {
+            std::swap(a0, a1);
+            std::swap(b0, b1);
+        }
+        const long long da = std::max(a1 - a0, 1), db = b1 - b0;
+        for (int a = a0; a <= a1; ++a) {
+            const long long twice = 2 * db * (a - a0) + da;
+            const long long b =
+                b0 + (twice >= 0 ? twice / (2 * da) : -((-twice + 2 * da - 1) / (2 * da)));
+            const long long x = wide ? a : b, y = wide ? b : a;
+            if (x >= 0 && y >= 0 && x < 100 && y < 60)
+                expected.SetPixel(static_cast<int>(x), static_cast<int>(y), Ink);
+        }
+        for (int y = 0; y < 60; ++y)
+            for (int x = 0; x < 100; ++x)
+                ASSERT_EQ(drawn.Pixel(x, y), expected.Pixel(x, y)) << x << "," << y;
+    }
+}
+
+// With a clip rectangle, every drawing gives exactly the pixels it gives without one, inside
+// the rectangle, and touches nothing outside it.
+TEST(Canvas, AClipKeepsEveryDrawingInsideItsRectangle)
+{
+    TBitmap32 tiles(32, 32);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+            tiles.SetPixel(x, y, RGBPixel(static_cast<std::uint8_t>(8 * x), 0, 1));
+    const std::function<void(TCanvas&)> drawings[] = {
+        [](TCanvas& c) { c.FillRect(-5, 3, 30, 50, Ink); },
+        [](TCanvas& c) { c.FrameRect(2, 2, 40, 28, Ink, 2); },
+        [](TCanvas& c) { c.FrameRect(2, 2, 40, 28, Ink, 1, true); },
+        [](TCanvas& c) { c.Hatch(0, 0, 40, 30, Ink); },
+        [&](TCanvas& c) { c.DrawTileDoubled(tiles, 8, 8, 5, 3); },
+        [&](TCanvas& c) { c.CopyRect(-3, 4, tiles, 0, 0, 32, 32); },
+        [](TCanvas& c) { c.TextOut(1, 8, "Start 12", Ink); },
+        [](TCanvas& c) { c.Line(-20, 2, 50, 27, Ink); },
+        [](TCanvas& c) { c.Line(33, -10, 4, 40, Ink); },
+        [](TCanvas& c) { c.Line(0, 29, 39, 0, Ink, 2); },
+    };
+    const struct
+    {
+        int left, top, right, bottom;
+    } clips[] = {{10, 8, 25, 16}, {0, 0, 40, 1}, {-4, 20, 60, 40}, {12, 12, 12, 20}};
+    int drawing = 0;
+    for (const auto& draw : drawings) {
+        for (const auto& clip : clips) {
+            SCOPED_TRACE(testing::Message()
+                         << "drawing " << drawing << ", clip " << clip.left << "," << clip.top);
+            TBitmap32 whole(40, 30, Paper), clipped(40, 30, Paper);
+            TCanvas wholeCanvas(whole), clippedCanvas(clipped);
+            clippedCanvas.SetClip(clip.left, clip.top, clip.right, clip.bottom);
+            draw(wholeCanvas);
+            draw(clippedCanvas);
+            for (int y = 0; y < 30; ++y)
+                for (int x = 0; x < 40; ++x) {
+                    const bool inside =
+                        x >= clip.left && x < clip.right && y >= clip.top && y < clip.bottom;
+                    ASSERT_EQ(clipped.Pixel(x, y), inside ? whole.Pixel(x, y) : Paper)
+                        << x << "," << y;
+                }
+        }
+        ++drawing;
     }
 }

@@ -1,11 +1,12 @@
 // Drawing the level: a full render of a busy level, the map view's incremental redraws, the
 // minimap, and "Save map image"; and the pictures of the choice: the palette, a block preview,
-// the preset window.
+// the preset window; and the level check of the same busy level, run after every edit.
 
 #include "editor/object_lists.h"
 #include "game/archive.h"
 #include "gfx/image_file.h"
 #include "level/block_payload.h"
+#include "level/level_check.h"
 #include "level/map.h"
 #include "render/block_image.h"
 #include "render/connections.h"
@@ -228,3 +229,12 @@ void ObjectListsRebuild(benchmark::State& state)
     }
 }
 BENCHMARK(ObjectListsRebuild)->Unit(benchmark::kMicrosecond);
+
+void LevelCheck(benchmark::State& state)
+{
+    BusyLevel level;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(CheckLevel(*level.map));
+    state.counters["findings"] = static_cast<double>(CheckLevel(*level.map).size());
+}
+BENCHMARK(LevelCheck)->Unit(benchmark::kMicrosecond);

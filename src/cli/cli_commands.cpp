@@ -9,6 +9,7 @@
 #include "gfx/errors.h"
 #include "gfx/file_io.h"
 #include "gfx/image_file.h"
+#include "level/level_check.h"
 #include "level/map.h"
 #include "render/renderer.h"
 #include "tiles/tileset.h"
@@ -34,6 +35,8 @@ constexpr const char* Usage =
     "  tileset N OUT.bmp|OUT.png     write a decoded tileset image\n"
     "  stats SOURCE                  count the items, keys, monsters and points of a level\n"
     "                                number or a map file\n"
+    "  check SOURCE|all              the level check of a level number, a map file or every\n"
+    "                                level, as LEVEL: error|warning: text; exit 1 on errors\n"
     "  make-demo DIR                 write the demo game into DIR and its version profile and\n"
     "                                tile information beside the programs\n";
 
@@ -116,6 +119,38 @@ struct Game
         }
     }
 };
+
+// Prints every finding of one source, or of every level for "all"; a level that cannot be
+// read is an error of that level, and the others are still checked. 1 when any error.
+int Check(Game& game, const std::string& source, std::ostream& out)
+{
+    std::vector<std::string> sources{source};
+    if (source == "all") {
+        sources.clear();
+        for (int level = 0; level < game.archive.LevelCount(); ++level)
+            sources.push_back(std::to_string(level));
+    }
+    bool anyError = false;
+    for (const std::string& each : sources) {
+        try {
+            game.LoadSource(each);
+        } catch (const UsageError&) {
+            throw;
+        } catch (const std::exception& error) {
+            if (source != "all")
+                throw;
+            out << each << ": error: cannot be read: " << error.what() << "\n";
+            anyError = true;
+            continue;
+        }
+        for (const TLevelFinding& finding : CheckLevel(*game.map)) {
+            const bool isError = finding.Grade == TFindingGrade::Error;
+            anyError = anyError || isError;
+            out << each << ": " << (isError ? "error" : "warning") << ": " << finding.Text << "\n";
+        }
+    }
+    return anyError ? 1 : 0;
+}
 
 struct Arguments
 {
@@ -218,8 +253,8 @@ int Run(const std::vector<std::string>& all, std::ostream& out, std::ostream& er
 
     const bool isRender = command == "render";
     const Arguments arguments = ParseCommand(it, rest.cend(), isRender);
-    static const std::vector<std::string> known{"info",   "export",  "import",
-                                                "render", "tileset", "stats"};
+    static const std::vector<std::string> known{"info",    "export", "import", "render",
+                                                "tileset", "stats",  "check"};
     if (std::find(known.begin(), known.end(), command) == known.end())
         throw UsageError("unknown command " + command);
 
@@ -264,6 +299,9 @@ int Run(const std::vector<std::string>& all, std::ostream& out, std::ostream& er
             << "\nTreasures: " << stats.Treasures << "\nSilverKeys: " << stats.SilverKeys
             << "\nGoldKeys: " << stats.GoldKeys << "\nMonsters: " << stats.Monsters
             << "\nPoints: " << stats.Points << "\n";
+    } else if (command == "check") {
+        ExpectCount(arguments, 1);
+        return Check(game, arguments.positional[0], out);
     }
     return 0;
 }

@@ -256,7 +256,9 @@ void BuildLevel(TMap& map, int number)
     map.PaintArea(174, 44, 2, 7, TLayer::Foreground, static_cast<std::uint8_t>(Bricks + 5));
     map.PlaceObject(170, 50, ckRemoveWall, 0, 2);
     map.SetRemoveWallTarget(0, 174, 44, 175, 50);
+    map.PaintArea(184, 46, 2, 5, TLayer::Foreground, static_cast<std::uint8_t>(Bricks + 5));
     map.PlaceObject(180, 50, ckRemoveWall, 1, 0);
+    map.SetRemoveWallTarget(1, 184, 46, 185, 50);
     // Messages: an anchor and the cell beside it.
     map.PlaceObject(8, 50, ckItem, MessageCode, 0);
     map.PlaceObject(9, 50, ckItem, MessageCode, 0);

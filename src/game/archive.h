@@ -35,6 +35,8 @@ inline constexpr std::int32_t LevelSizeBytes = 87158;
 
 inline constexpr int TilesetImageWidth = 320;
 inline constexpr int TilesetImageHeight = 200;
+// A profile can name the monster types (sprite sets) 0 to 39 and no others.
+inline constexpr int MonsterTypeNameCount = 40;
 inline constexpr std::size_t TilesetHeaderBytes = 128;
 
 enum TArchiveMode { amReadOnly = 0, amReadWrite = 2 };
@@ -58,7 +60,7 @@ public:
     std::vector<TTilesetInfo> Tilesets;
     std::int32_t LevelBaseOffset = 0;
     std::vector<TLevelInfo> Levels;
-    std::array<std::string, 40> MonsterTypeNames;
+    std::array<std::string, MonsterTypeNameCount> MonsterTypeNames;
 
     int TilesetCount() const { return static_cast<int>(Tilesets.size()); }
     int LevelCount() const { return static_cast<int>(Levels.size()); }

@@ -1,3 +1,4 @@
+#include "level/level_check.h"
 #include "level/map.h"
 
 void TMap::UpdateStatistics()
@@ -30,5 +31,5 @@ void TMap::UpdateStatistics()
 
 std::string TMap::CheckErrors() const
 {
-    return {};
+    return ErrorReport(CheckLevel(*this));
 }

@@ -222,6 +222,37 @@ TEST_F(CliTest, StatsPrintEachCountUnderItsOwnName)
                                "\nPoints: " + std::to_string(stats.Points) + "\n");
 }
 
+TEST_F(CliTest, CheckPrintsEachFindingOfEachLevelAndFailsOnErrors)
+{
+    const Result demoLevels = Run({"check", "all"});
+    EXPECT_EQ(demoLevels.exitCode, 0) << demoLevels.err;
+    EXPECT_EQ(demoLevels.out, "") << "every demo level is clean";
+
+    ASSERT_EQ(Run({"export", "4", scratch / "level.zmm"}).exitCode, 0);
+    OpenedDemo opened(Program(), GameFolder());
+    opened.map.ImportFromFile(scratch / "level.zmm", opened.tileset);
+    opened.map.PlaceObject(3, 3, ckMonsterTrigger, 200, NoLink);
+    opened.map.ExportToFile(scratch / "warned.zmm", opened.tileset);
+    opened.map.PlaceObject(5, 3, ckMonsterTrigger, 201, NoLink);
+    opened.map.PlaceObject(4, 3, ckMonster, 9, 201);
+    TMonsterType unused = opened.map.Records().MonsterTypes[9];
+    unused.SpriteSet = FreeSlot;
+    opened.map.SetMonsterType(9, unused);
+    opened.map.ExportToFile(scratch / "faulty.zmm", opened.tileset);
+
+    const Result warned = Run({"check", scratch / "warned.zmm"});
+    EXPECT_EQ(warned.exitCode, 0) << warned.err;
+    EXPECT_EQ(warned.out, scratch / "warned.zmm" +
+                              ": warning: Monster trigger 200 at x 3, y 3 lists no monster\n");
+    const Result faulty = Run({"check", scratch / "faulty.zmm"});
+    EXPECT_EQ(faulty.exitCode, 1) << faulty.err;
+    EXPECT_EQ(faulty.out,
+              scratch / "faulty.zmm" +
+                  ": error: Monster at x 4, y 3 is of monster type 9, which is not in use\n" +
+                  scratch / "faulty.zmm" +
+                  ": warning: Monster trigger 200 at x 3, y 3 lists no monster\n");
+}
+
 TEST_F(CliTest, StatsNameTheSevenCounts)
 {
     const Result stats = Run({"stats", "2"});

@@ -36,10 +36,3 @@ TEST_F(MapTest, PaintingDoesNotRecountByItself)
     map.UpdateStatistics();
     EXPECT_EQ(map.Stats.Crystals, 1);
 }
-
-TEST_F(MapTest, CheckErrorsReportsNothing)
-{
-    EXPECT_EQ(map.CheckErrors(), "");
-    map.SetCell(0, 0, Object(106, 0));
-    EXPECT_EQ(map.CheckErrors(), "");
-}

@@ -25,7 +25,10 @@ class QActionGroup;
 class QCheckBox;
 class QLabel;
 class TStatusPanel;
+class TLevelCheckDialog;
 class TLevelPropertiesDialog;
+struct TLevelFinding;
+class QTimer;
 class QRadioButton;
 class QScrollBar;
 class QSlider;
@@ -183,6 +186,7 @@ public:
     QAction* Shiftmap1 = nullptr;
     QAction* Levelproperties1 = nullptr;
     QAction* Showconnections1 = nullptr; // lines between objects and what they act on
+    QAction* Checklevel1 = nullptr;
     QAction* LaunchGame1 = nullptr;
     QAction* Easy1 = nullptr;
     QAction* Moderate1 = nullptr;
@@ -238,6 +242,17 @@ public:
     TPanelChoice PanelChoice() const;
     void ShowMapEffects(const TMapEffects& effects);
     void ShowPickedObject(const TMapEffects& effects);
+    // Shows an object page of the panel with a row of its list selected.
+    void ShowInObjectPanel(int page, QListWidget* list, int row);
+
+    // --- the level check ------------------------------------------------------------------------
+    TLevelCheckDialog* LevelCheckDialog = nullptr; // made when first opened
+    void Checklevel1Click();
+    // After an edit: the open check window is refreshed once the edits pause.
+    void ScheduleLevelCheck();
+    void RefreshLevelCheck();
+    // Centres the map on a finding's cell and shows its object in the object panel.
+    void ShowFinding(const TLevelFinding& finding);
 
     // --- the keyboard --------------------------------------------------------------------------
     // The window's key preview: true when the key is consumed.
@@ -378,9 +393,9 @@ private:
     TArchive& archive_;
     IDialogs& dialogs_;
     bool resizeAttached_ = true;
-    int wheelRemainder_ = 0;
-    std::vector<int> monsterTypeNumbers_; // the type of each entry of lstMonsterTypeList // wheel
-                                          // angle not yet turned into a scroll
+    QTimer* levelCheckTimer_ = nullptr;
+    int wheelRemainder_ = 0;              // wheel angle not yet turned into a scroll
+    std::vector<int> monsterTypeNumbers_; // the type of each entry of lstMonsterTypeList
     // Positions of the windows that come with later features, kept for the settings file.
     std::int32_t presetDialogLeft_ = 192, presetDialogTop_ = 114;
     std::int32_t levelPropertiesLeft_ = 192, levelPropertiesTop_ = 114;

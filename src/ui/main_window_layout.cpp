@@ -102,6 +102,7 @@ void TMainWindow::BuildMenus()
     Showconnections1 =
         AddItem(map, "Showconnections1", "Show connections", QKeySequence(Qt::CTRL | Qt::Key_L));
     Showconnections1->setCheckable(true);
+    Checklevel1 = AddItem(map, "Checklevel1", "Check level", QKeySequence(Qt::Key_F9));
 
     QMenu* test = AddMenu(bar, "Test1", "Te&st");
     LaunchGame1 = AddLaterItem(test, "LaunchGame1", "Launch game", QKeySequence(Qt::Key_F8));
@@ -146,6 +147,7 @@ void TMainWindow::BuildMenus()
         {Setmapsize1, &TMainWindow::Setmapsize1Click},
         {Levelproperties1, &TMainWindow::Levelproperties1Click},
         {Showconnections1, &TMainWindow::Showconnections1Click},
+        {Checklevel1, &TMainWindow::Checklevel1Click},
         {KeyShortcuts1, &TMainWindow::KeyShortcuts1Click},
         {Mouseactions1, &TMainWindow::Mouseactions1Click},
         {About1, &TMainWindow::About1Click},

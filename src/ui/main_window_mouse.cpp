@@ -132,16 +132,8 @@ void TMainWindow::MapCanvasDrag(QPoint pixel, Qt::MouseButtons buttons)
 void TMainWindow::ShowPickedObject(const TMapEffects& effects)
 {
     const auto [kind, index] = effects.Picked;
-    auto showPage = [this](int page) {
-        if (ObjectTypePages->currentIndex() != page)
-            ObjectTypePages->setCurrentIndex(page); // runs ObjectTypePagesChange
-        else
-            ObjectTypePagesChange();
-    };
-    auto select = [](QListWidget* list, int row) {
-        if (row >= 0 && row < list->count())
-            list->setCurrentRow(row);
-    };
+    auto showPage = [this](int page) { ShowInObjectPanel(page, nullptr, -1); };
+    auto select = [this](QListWidget* list, int row) { ShowInObjectPanel(-1, list, row); };
     switch (kind) {
     case ckItem:
         if (index == MessageCode) {

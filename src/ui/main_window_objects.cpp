@@ -341,6 +341,7 @@ int TMainWindow::SelectedMonsterType() const
 
 void TMainWindow::RefreshObjectPanel()
 {
+    ScheduleLevelCheck();
     if (!IsObjectPage())
         return;
     const TLevelRecords& records = map_.Records();

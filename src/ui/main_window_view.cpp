@@ -119,6 +119,7 @@ void TMainWindow::RedrawMap()
                                  {ViewX, ViewY, ViewCols, ViewRows}, DisplayToggles(), ViewState);
     UpdateCursor();
     MapCanvas->update();
+    ScheduleLevelCheck();
 }
 
 void TMainWindow::RedrawMiniMap()

@@ -1,0 +1,48 @@
+#include "level/level_check.h"
+#include "ui/editor_fixture.h"
+#include "ui/level_check_dialog.h"
+
+#include <QLabel>
+#include <QScrollBar>
+#include <QTabWidget>
+
+// F9 opens the check window beside the editor: its findings, a finding shown on the map and in
+// the object panel, and the list kept current while the level is edited.
+TEST_F(EditorTest, CheckLevelListsFindingsShowsThemAndFollowsEdits)
+{
+    Start();
+    OpenLevel(2);
+    Map().PlaceObject(200, 5, ckMonsterTrigger, 240, NoLink);
+    Map().PlaceObject(150, 10, ckInsertWall, 20, 0);
+    Window().RedrawMap();
+
+    QTest::keyClick(&Window(), Qt::Key_F9);
+    TLevelCheckDialog* check = Window().LevelCheckDialog;
+    ASSERT_NE(check, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(check));
+    EXPECT_FALSE(check->isModal());
+    ASSERT_EQ(check->lstFindings->count(), 2);
+    EXPECT_EQ(check->lstFindings->item(0)->text(),
+              QStringLiteral("Insert-wall trigger 20: trigger at x 150, y 10 has no target area"));
+    EXPECT_EQ(check->lstFindings->item(1)->text(),
+              QStringLiteral("Monster trigger 240 at x 200, y 5 lists no monster"));
+    EXPECT_EQ(check->lbSummary->text(), QStringLiteral("1 error, 1 warning"));
+    SaveLook(*check, QStringLiteral("level-check"));
+
+    emit check->lstFindings->itemActivated(check->lstFindings->item(0));
+    EXPECT_EQ(Window().ViewX, 150 - Window().ViewCols / 2);
+    EXPECT_EQ(Window().ViewY, std::clamp(10 - Window().ViewRows / 2, 0, 60 - Window().ViewRows));
+    EXPECT_EQ(Window().LayerPages->currentIndex(), ObjectPage);
+    EXPECT_EQ(Window().ObjectTypePages->currentIndex(), 3);
+    EXPECT_EQ(Window().InsertWall.List->currentRow(), 20);
+    emit check->lstFindings->itemActivated(check->lstFindings->item(1));
+    EXPECT_EQ(Window().ObjectTypePages->currentIndex(), 0);
+    EXPECT_EQ(Window().lstMonsterTriggerList->currentRow(), 240);
+
+    // An edit: the list follows once the edits pause.
+    Map().ClearCell(150, 10);
+    Window().RedrawMap();
+    EXPECT_EQ(check->lstFindings->count(), 2) << "not refreshed while edits go on";
+    QTRY_COMPARE(check->lstFindings->count(), 1);
+    EXPECT_EQ(check->lbSummary->text(), QStringLiteral("0 errors, 1 warning"));
+}

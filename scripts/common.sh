@@ -9,6 +9,7 @@ ZARBO_PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev libstb-dev
     clang-14 libclang-rt-14-dev
     qt6-base-dev xvfb xauth
+    nasm dosbox
 )
 
 zarbo_install_packages() {

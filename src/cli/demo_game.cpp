@@ -11,6 +11,11 @@
 #include <filesystem>
 #include <memory>
 #include <random>
+#include <stdexcept>
+#include <string_view>
+
+// The demo program as assembled, its layout table empty.
+extern const std::string_view DemoProgramBytes;
 
 namespace {
 
@@ -94,32 +99,39 @@ std::string TileInfoFile()
            Join({3, 2, Water, Water, Water, Water + 1, Water + 1, Water + 1}) + "\n";
 }
 
-// A tiny DOS program that prints a line and ends: what DOSBox runs in place of the game.
-std::string StandInExecutable()
+// The demo game's DOS program with the archive's layout written into its table: where the
+// palette, the tilesets and the levels lie, and each level's tileset.
+std::string DemoProgram(const TArchive& archive)
 {
-    const std::string message =
-        "Zarbo Mirel demo: this stand-in only proves that the test launch works.\r\n$";
-    const std::string code = {'\x0E', '\x1F',         // push cs; pop ds
-                              '\xBA', '\x0E', '\x00', // mov dx, message (right after the code)
-                              '\xB4', '\x09',         // mov ah, 9
-                              '\xCD', '\x21',         // int 21h: print
-                              '\xB8', '\x00', '\x4C', // mov ax, 4C00h
-                              '\xCD', '\x21'};        // int 21h: exit
-    const std::size_t size = 32 + code.size() + message.size();
-    std::string exe(32, '\0');
-    auto put = [&](std::size_t at, std::size_t value) {
-        exe[at] = static_cast<char>(value & 0xFF);
-        exe[at + 1] = static_cast<char>(value >> 8);
+    std::string program(DemoProgramBytes);
+    const std::string_view marker = "ZMLAYOUT";
+    std::size_t at = program.find(marker);
+    if (at == std::string::npos)
+        throw std::logic_error("the demo program has no layout table");
+    at += marker.size();
+    auto put = [&](std::uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            program[at++] = static_cast<char>(value >> (8 * i) & 0xFF);
     };
-    exe[0] = 'M';
-    exe[1] = 'Z';
-    put(2, size % 512);
-    put(4, (size + 511) / 512);
-    put(8, 2);       // header paragraphs
-    put(12, 0xFFFF); // most memory
-    put(16, 0x100);  // stack pointer
-    put(24, 0x1C);   // relocation table (empty)
-    return exe + code + message;
+    constexpr std::size_t MaxTilesets = 16, MaxLevels = 64;
+    if (archive.Tilesets.size() > MaxTilesets || archive.Levels.size() > MaxLevels)
+        throw std::logic_error("the demo program's layout table is too small");
+    put(static_cast<std::uint32_t>(archive.PaletteOffset), 4);
+    put(static_cast<std::uint32_t>(archive.LevelBaseOffset), 4);
+    put(static_cast<std::uint32_t>(archive.Levels.size()), 2);
+    for (std::size_t t = 0; t < MaxTilesets; ++t)
+        put(t < archive.Tilesets.size() ? static_cast<std::uint32_t>(archive.Tilesets[t].Offset)
+                                        : 0,
+            4);
+    for (std::size_t t = 0; t < MaxTilesets; ++t)
+        put(t < archive.Tilesets.size() ? static_cast<std::uint32_t>(archive.Tilesets[t].Size) : 0,
+            4);
+    for (std::size_t level = 0; level < MaxLevels; ++level)
+        put(level < archive.Levels.size()
+                ? static_cast<std::uint32_t>(archive.Levels[level].Tileset)
+                : 0,
+            1);
+    return program;
 }
 
 void WriteFileIn(const std::string& folder, const std::string& name, const std::string& data)
@@ -317,7 +329,6 @@ void MakeDemoGame(const std::string& gameFolderPath, const std::string& programF
     std::string save(1024, '\0');
     save.replace(84, 6, "PLAYER");
     WriteFileIn(gameFolder, "ZARBO.SAV", save);
-    WriteFileIn(gameFolder, "ZARBO.EXE", StandInExecutable());
 
     // The levels, built with the editor's own operations and saved into their slots.
     TArchive demo;
@@ -333,4 +344,5 @@ void MakeDemoGame(const std::string& gameFolderPath, const std::string& programF
         BuildLevel(*map, level);
         map->SaveToArchive(level, demo);
     }
+    WriteFileIn(gameFolder, "ZARBO.EXE", DemoProgram(demo));
 }

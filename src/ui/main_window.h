@@ -3,6 +3,7 @@
 #include "editor/editing_state.h"
 #include "editor/keyboard.h"
 #include "editor/mouse_editing.h"
+#include "editor/test_launch.h"
 #include "game/message_sink.h"
 #include "game/settings.h"
 #include "level/map_notifications.h"
@@ -188,6 +189,7 @@ public:
     QAction* Showconnections1 = nullptr; // lines between objects and what they act on
     QAction* Checklevel1 = nullptr;
     QAction* LaunchGame1 = nullptr;
+    QAction* TestFromHere1 = nullptr;
     QAction* Easy1 = nullptr;
     QAction* Moderate1 = nullptr;
     QAction* Hard1 = nullptr;
@@ -244,6 +246,17 @@ public:
     void ShowPickedObject(const TMapEffects& effects);
     // Shows an object page of the panel with a row of its list selected.
     void ShowInObjectPanel(int page, QListWidget* list, int row);
+
+    // --- testing the level in DOSBox -------------------------------------------------------------
+    void LaunchGame1Click();
+    bool CanTestMap();
+    void LaunchTest();
+    // Tests a copy of the level, saved in a sandbox, with the start at the cell under the
+    // pointer (or the view's centre); the user's files and the level in memory stay as they are.
+    void TestFromHere1Click();
+    // Starts DOSBox on the game program in the folder, not waiting for it; false after the
+    // user was told it could not start.
+    bool StartDosbox(const std::string& gameExecutable, const std::string& workingFolder);
 
     // --- the level check ------------------------------------------------------------------------
     TLevelCheckDialog* LevelCheckDialog = nullptr; // made when first opened
@@ -394,6 +407,7 @@ private:
     IDialogs& dialogs_;
     bool resizeAttached_ = true;
     QTimer* levelCheckTimer_ = nullptr;
+    TTestSandbox testSandbox_;            // "Test from here"
     int wheelRemainder_ = 0;              // wheel angle not yet turned into a scroll
     std::vector<int> monsterTypeNumbers_; // the type of each entry of lstMonsterTypeList
     // Positions of the windows that come with later features, kept for the settings file.

@@ -29,15 +29,6 @@ QAction* AddItem(QMenu* menu, const char* name, const char* caption, QKeySequenc
     return action;
 }
 
-// Items whose commands come with later features: present, named, disabled.
-QAction* AddLaterItem(QMenu* menu, const char* name, const char* caption,
-                      QKeySequence shortcut = {})
-{
-    QAction* action = AddItem(menu, name, caption, shortcut);
-    action->setEnabled(false);
-    return action;
-}
-
 QMenu* AddMenu(QMenuBar* bar, const char* name, const char* caption)
 {
     QMenu* menu = bar->addMenu(QString::fromLatin1(caption));
@@ -105,7 +96,11 @@ void TMainWindow::BuildMenus()
     Checklevel1 = AddItem(map, "Checklevel1", "Check level", QKeySequence(Qt::Key_F9));
 
     QMenu* test = AddMenu(bar, "Test1", "Te&st");
-    LaunchGame1 = AddLaterItem(test, "LaunchGame1", "Launch game", QKeySequence(Qt::Key_F8));
+    LaunchGame1 = AddItem(test, "LaunchGame1", "Launch game", QKeySequence(Qt::Key_F8));
+    TestFromHere1 =
+        AddItem(test, "TestFromHere1", "Test from here", QKeySequence(Qt::SHIFT | Qt::Key_F8));
+    TestFromHere1->setStatusTip(QStringLiteral(
+        "Plays a copy of the level with the player starting at the cell under the pointer"));
     test->addSeparator()->setObjectName(QStringLiteral("N7"));
     auto* difficulty = new QActionGroup(this);
     Easy1 = AddItem(test, "Easy1", "Easy");
@@ -148,6 +143,8 @@ void TMainWindow::BuildMenus()
         {Levelproperties1, &TMainWindow::Levelproperties1Click},
         {Showconnections1, &TMainWindow::Showconnections1Click},
         {Checklevel1, &TMainWindow::Checklevel1Click},
+        {LaunchGame1, &TMainWindow::LaunchGame1Click},
+        {TestFromHere1, &TMainWindow::TestFromHere1Click},
         {KeyShortcuts1, &TMainWindow::KeyShortcuts1Click},
         {Mouseactions1, &TMainWindow::Mouseactions1Click},
         {About1, &TMainWindow::About1Click},

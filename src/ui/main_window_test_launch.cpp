@@ -1,0 +1,95 @@
+// The Test menu: the level saved into its slot, the save file rewritten to name it, and DOSBox
+// started on the game; "Test from here" does the same on a copy of the game's files.
+
+#include "editor/test_launch.h"
+#include "game/archive.h"
+#include "game/paths.h"
+#include "game/save_file.h"
+#include "gfx/file_io.h"
+#include "ui/dialogs.h"
+#include "ui/main_window.h"
+
+#include <QProcess>
+#include <QStatusBar>
+#include <QStringList>
+#include <algorithm>
+
+namespace {
+
+const QString CannotTest = QStringLiteral("Cannot test map");
+
+} // namespace
+
+void TMainWindow::LaunchGame1Click()
+{
+    if (CanTestMap())
+        LaunchTest();
+}
+
+bool TMainWindow::CanTestMap()
+{
+    auto refuse = [this](const QString& text) {
+        dialogs_.Message(this, text, CannotTest, TMessageIcon::Error, TButtons::Ok);
+        return false;
+    };
+    if (!map_.Loaded)
+        return refuse(QStringLiteral("No map to test."));
+    if (map_.LevelIndex == -1)
+        return refuse(QStringLiteral("Map is not saved in the game archive."));
+    if (!FileExists(settings_.GameExecutable))
+        return refuse(QStringLiteral("Cannot find game executable (") +
+                      QString::fromStdString(settings_.GameExecutable) + QStringLiteral(")"));
+    if (FindProgram(settings_.DosboxPath).empty())
+        return refuse(QStringLiteral("Cannot find Dosbox. Please specify full path to Dosbox in "
+                                     "ZarboEditor.ini file."));
+    return !settings_.CheckMapErrorsOnTest || RunLevelCheck();
+}
+
+void TMainWindow::LaunchTest()
+{
+    SaveLevel(map_.LevelIndex); // answering No to the tileset question skips only the save
+    PatchSaveFile(settings_.GameFolder + "ZARBO.SAV", map_.LevelIndex, settings_.TestMapDifficulty);
+    StartDosbox(settings_.GameExecutable, settings_.GameFolder);
+}
+
+void TMainWindow::TestFromHere1Click()
+{
+    if (!CanTestMap())
+        return;
+    int x = ViewX + ViewCols / 2, y = ViewY + ViewRows / 2;
+    if (IsPointerOverMap() && HoverX < map_.Width && HoverY < map_.Height) {
+        x = HoverX;
+        y = HoverY;
+    }
+    const std::string sandbox = testSandbox_.Prepare(settings_.GameFolder);
+    SaveLevelStartingAt(map_, archive_, map_.LevelIndex, x, y, sandbox);
+    PatchSaveFile(sandbox + "ZARBO.SAV", map_.LevelIndex, settings_.TestMapDifficulty);
+    // The game program of the copy, when it lies in the game folder itself.
+    const std::string folder = WithTrailingSeparator(settings_.GameFolder);
+    std::string program = settings_.GameExecutable;
+    if (program.starts_with(folder) && program.find('/', folder.size()) == std::string::npos &&
+        FileExists(sandbox + program.substr(folder.size())))
+        program = sandbox + program.substr(folder.size());
+    if (StartDosbox(program, sandbox))
+        statusBar()->showMessage(QStringLiteral("Testing a copy of the level from x %1, y %2")
+                                     .arg(std::clamp(x, 0, map_.Width - 2))
+                                     .arg(std::clamp(y, 0, map_.Height - 2)),
+                                 10000);
+}
+
+bool TMainWindow::StartDosbox(const std::string& gameExecutable, const std::string& workingFolder)
+{
+    // An argument list, never a command line: no path or parameter can change what runs.
+    const std::string dosbox = FindProgram(settings_.DosboxPath);
+    QStringList arguments;
+    for (const std::string& argument : DosboxArguments(gameExecutable, settings_.DosboxParameters))
+        arguments << QString::fromStdString(argument);
+    if (QProcess::startDetached(QString::fromStdString(dosbox), arguments,
+                                QString::fromStdString(workingFolder)))
+        return true;
+    dialogs_.Message(this,
+                     QStringLiteral("Cannot start Dosbox (") +
+                         QString::fromStdString(settings_.DosboxPath) + QStringLiteral(")."),
+                     CannotTest, TMessageIcon::Error, TButtons::Ok);
+    return false;
+}

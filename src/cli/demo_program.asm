@@ -4,8 +4,8 @@
 ; save name = 26 bytes at 84), finds that level in ZARBO.DAT, draws it in VGA mode 13h (one
 ; pixel across and two down per cell, each cell in the colour of the middle pixel of its tile,
 ; with the archive's palette), prints the level number, difficulty and save name, and writes
-; TESTRUN.TXT: the level, the difficulty, the save name and the Adler-32 checksum of the level's
-; cell sections (the three layers and the function codes, as read). It then waits for a key,
+; TESTRUN.TXT: the level, the difficulty, the save name, the start position and the Adler-32
+; checksum of the level's cell sections (the three layers and the function codes, as read). It then waits for a key,
 ; but no more than about three seconds, and ends.
 ;
 ; A flat DOS program (nasm -f bin): DOS runs a file without the "MZ" signature as a .COM
@@ -29,9 +29,6 @@ tilesetOffset:  times 16 dd 0
 tilesetSize:    times 16 dd 0
 levelTileset:   times 64 db 0
 
-LevelBytes      equ 87158
-CellSections    equ 15158           ; sections 0..8 come first
-CellBytes       equ 72000           ; three layers of 14400 and the codes, 28800
 ChunkBytes      equ 8000
 TileBufferSeg   equ 1000h           ; paragraphs above our own segment
 LayerBufferSeg  equ 2000h
@@ -98,35 +95,36 @@ start:
         mov     [rleLeft], eax
         call    decodeTileset
 
-        ; The cell sections: checksummed, the background and foreground layers kept.
+        ; The archive keeps each section of all levels together: section s of level L lies at
+        ; levelBase + levelCount * (sizes of the sections before s) + L * (size of s).
+        ; The header (section 0, 8 bytes) gives the start position.
         movzx   eax, word [level]
-        mov     edx, LevelBytes
-        mul     edx
+        shl     eax, 3
         add     eax, [levelBase]
-        add     eax, CellSections
         call    seek
+        mov     dx, header
+        mov     cx, 8
+        call    readArchive
+
+        ; The cell sections 9 to 12 in turn: all checksummed, the background and foreground
+        ; layers kept for the picture.
         mov     dword [adlerA], 1
         mov     dword [adlerB], 0
-        xor     di, di                       ; where the next kept chunk goes
-        mov     word [chunksLeft], CellBytes / ChunkBytes
-.chunk:
-        mov     dx, chunk
-        mov     cx, ChunkBytes
-        call    readArchive
-        mov     si, chunk
-        mov     cx, ChunkBytes
-        call    adler
-        cmp     di, 4 * ChunkBytes           ; the first four chunks hold both layers
-        jae     .kept
-        push    es
-        mov     es, [layerSeg]
-        mov     si, chunk
-        mov     cx, ChunkBytes
-        rep     movsb
-        pop     es
-.kept:
-        dec     word [chunksLeft]
-        jnz     .chunk
+        xor     di, di                       ; where the next kept byte goes
+        mov     byte [keep], 1
+        mov     ebx, 15158
+        mov     ecx, 14400
+        call    cellSection
+        mov     ebx, 15158 + 14400
+        mov     ecx, 14400
+        call    cellSection
+        mov     byte [keep], 0
+        mov     ebx, 15158 + 2 * 14400
+        mov     ecx, 14400
+        call    cellSection
+        mov     ebx, 15158 + 3 * 14400
+        mov     ecx, 28800
+        call    cellSection
         mov     bx, [archive]
         mov     ah, 3Eh
         int     21h
@@ -225,6 +223,14 @@ start:
         call    appendText
         mov     si, saveBuffer + 84
         call    appendText
+        mov     si, keyStart
+        call    appendText
+        mov     ax, [header + 2]
+        call    appendDecimal
+        mov     byte [di], ','
+        inc     di
+        mov     ax, [header + 4]
+        call    appendDecimal
         mov     si, keyChecksum
         call    appendText
         mov     eax, [adlerB]
@@ -318,6 +324,51 @@ readArchive:
         jc      failArchive
         cmp     ax, cx
         jne     failArchive
+        ret
+
+; Reads one section of the level (EBX = the bytes of the sections before it, ECX = its size)
+; into the checksum, and with [keep] set also to layerSeg at DI.
+cellSection:
+        movzx   eax, word [levelCount]
+        mul     ebx
+        mov     esi, eax
+        movzx   eax, word [level]
+        mul     ecx
+        add     eax, esi
+        add     eax, [levelBase]
+        push    ecx
+        call    seek
+        pop     ecx
+        mov     [sectionLeft], ecx
+.more:
+        mov     eax, [sectionLeft]
+        or      eax, eax
+        jz      .end
+        mov     cx, ChunkBytes
+        cmp     eax, ChunkBytes
+        jae     .full
+        mov     cx, ax
+.full:
+        mov     dx, chunk
+        call    readArchive
+        push    cx
+        mov     si, chunk
+        call    adler
+        pop     cx
+        cmp     byte [keep], 0
+        je      .counted
+        push    es
+        push    cx
+        mov     es, [layerSeg]
+        mov     si, chunk
+        rep     movsb
+        pop     cx
+        pop     es
+.counted:
+        movzx   ecx, cx
+        sub     [sectionLeft], ecx
+        jmp     .more
+.end:
         ret
 
 ; Adds CX bytes at DS:SI to the Adler-32 sums.
@@ -512,6 +563,7 @@ textSave        db 'Save name ', 0
 keyLevel        db 'LEVEL=', 0
 keyDifficulty   db 13, 10, 'DIFFICULTY=', 0
 keySave         db 13, 10, 'SAVE=', 0
+keyStart        db 13, 10, 'START=', 0
 keyChecksum     db 13, 10, 'CHECKSUM=', 0
 lineEnd         db 13, 10, 0
 noSave          db 'Cannot read ZARBO.SAV', 13, 10, '$'
@@ -524,16 +576,18 @@ layerSeg        dw 0
 archive         dw 0
 level           dw 0
 difficulty      dw 0
-chunksLeft      dw 0
 rlePos          dw 0
 rleEnd          dw 0
 rleLeft         dd 0
+sectionLeft     dd 0
+keep            db 0
 adlerA          dd 0
 adlerB          dd 0
 
 ; Buffers past the end of the file: only their addresses are in it.
         absolute $
 saveBuffer      resb 112
+header          resb 8
 palette         resb 768
 line            resb 80
 report          resb 200

@@ -257,6 +257,7 @@ public:
     // Starts DOSBox on the game program in the folder, not waiting for it; false after the
     // user was told it could not start.
     bool StartDosbox(const std::string& gameExecutable, const std::string& workingFolder);
+    const std::string& TestSandboxFolder() const { return testSandbox_.Folder(); }
 
     // --- the level check ------------------------------------------------------------------------
     TLevelCheckDialog* LevelCheckDialog = nullptr; // made when first opened

@@ -18,7 +18,19 @@ TEST(DemoGame, IsTheSameEveryTime)
           "program/config/Demo.ini", "program/tilesets/Castle.ini"})
         EXPECT_EQ(one.Read(file), two.Read(file)) << file;
     EXPECT_EQ(one.Read("game/ZARBO.SAV").size(), 1024u);
-    EXPECT_EQ(one.Read("game/ZARBO.EXE").substr(0, 2), "MZ");
+    // The DOS program carries the archive's layout: the palette at 1024, nine levels.
+    const std::string program = one.Read("game/ZARBO.EXE");
+    const std::size_t table = program.find("ZMLAYOUT");
+    ASSERT_NE(table, std::string::npos);
+    auto number = [&](std::size_t at, int bytes) {
+        std::uint32_t value = 0;
+        for (int i = bytes - 1; i >= 0; --i)
+            value =
+                value << 8 | static_cast<std::uint8_t>(program[at + static_cast<std::size_t>(i)]);
+        return value;
+    };
+    EXPECT_EQ(number(table + 8, 4), 1024u);
+    EXPECT_EQ(number(table + 16, 2), 9u);
 }
 
 TEST(DemoGame, TilesetsStoreHighIndexesAsRunsOfOne)

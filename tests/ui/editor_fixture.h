@@ -12,7 +12,15 @@
 #include <QListWidget>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
+
+// Handles events until the condition holds, or for at most the given time; whether it holds.
+// (Qt's QTRY macros end a test silently when they fail: the tests use this instead.)
+inline bool WaitUntil(const std::function<bool()>& condition, int milliseconds = 5000)
+{
+    return QTest::qWaitFor(condition, milliseconds);
+}
 
 // The demo game in a temporary folder that is both the program folder and the game folder.
 class EditorTest : public ::testing::Test

@@ -43,6 +43,6 @@ TEST_F(EditorTest, CheckLevelListsFindingsShowsThemAndFollowsEdits)
     Map().ClearCell(150, 10);
     Window().RedrawMap();
     EXPECT_EQ(check->lstFindings->count(), 2) << "not refreshed while edits go on";
-    QTRY_COMPARE(check->lstFindings->count(), 1);
+    EXPECT_TRUE(WaitUntil([&] { return check->lstFindings->count() == 1; }));
     EXPECT_EQ(check->lbSummary->text(), QStringLiteral("0 errors, 1 warning"));
 }

@@ -10,6 +10,7 @@ ZARBO_PACKAGES=(
     clang-14 libclang-rt-14-dev
     qt6-base-dev xvfb xauth
     nasm dosbox
+    dpkg-dev desktop-file-utils appstream
 )
 
 zarbo_install_packages() {

@@ -3,6 +3,7 @@
 #include "cli/demo_game.h"
 #include "game/archive.h"
 #include "game/convert.h"
+#include "game/install_layout.h"
 #include "game/message_sink.h"
 #include "game/paths.h"
 #include "game/settings.h"
@@ -13,6 +14,7 @@
 #include "level/map.h"
 #include "render/renderer.h"
 #include "tiles/tileset.h"
+#include "zarbo_version.h"
 
 #include <algorithm>
 #include <memory>
@@ -24,6 +26,7 @@ namespace {
 
 constexpr const char* Usage =
     "Usage: zarbo-cli [--program-folder DIR] [--game-folder DIR] COMMAND ...\n"
+    "       zarbo-cli --help | --version\n"
     "Commands (levels and tilesets are numbered from 0, as in the version profile):\n"
     "  info                          the game version, tilesets, levels and monster types\n"
     "  export LEVEL OUT.zmm          write a level of the archive to a map file\n"
@@ -79,15 +82,15 @@ struct Game
     TSettings settings;
     TArchive archive;
 
-    Game(const std::string& programFolder, const std::optional<std::string>& gameFolder)
+    Game(const TInstallLayout& layout, const std::optional<std::string>& gameFolder)
     {
         NoWindows windows;
-        settings.LoadSettings(programFolder, windows);
+        settings.LoadSettings(layout, windows);
         if (gameFolder)
             settings.GameFolder = WithTrailingSeparator(*gameFolder);
         FailOnMessage messages;
         archive.OpenArchive(settings, messages);
-        tileset.Init(archive, settings.ProgramFolder);
+        tileset.Init(archive, settings.ProgramFolder, settings.SharedDataFolder);
         map->SetTileset(&tileset);
     }
 
@@ -220,9 +223,16 @@ void Info(Game& game, std::ostream& out)
 
 int Run(const std::vector<std::string>& all, std::ostream& out, std::ostream& err)
 {
+    if (all.size() == 1 && all[0] == "--help") {
+        out << Usage;
+        return 0;
+    }
+    if (all.size() == 1 && all[0] == "--version") {
+        out << "zarbo-cli " << ZarboVersion << "\n";
+        return 0;
+    }
     // The two global options may stand anywhere: before the command or among its arguments.
-    std::string programFolder = ExecutableFolder();
-    std::optional<std::string> gameFolder;
+    std::optional<std::string> programFolder, gameFolder;
     std::vector<std::string> rest;
     for (auto it = all.begin(); it != all.end(); ++it) {
         if (*it != "--program-folder" && *it != "--game-folder") {
@@ -231,9 +241,12 @@ int Run(const std::vector<std::string>& all, std::ostream& out, std::ostream& er
         }
         if (it + 1 == all.end())
             throw UsageError(*it + " needs a value");
-        (*it == "--program-folder" ? programFolder : gameFolder.emplace()) = *(it + 1);
+        (*it == "--program-folder" ? programFolder.emplace() : gameFolder.emplace()) = *(it + 1);
         ++it;
     }
+    // A folder named on the command line holds everything; else where this copy keeps its files.
+    const TInstallLayout layout =
+        programFolder ? PortableLayout(*programFolder) : ChooseInstallLayout(ExecutableFolder());
     if (rest.empty())
         throw UsageError("no command");
     if (rest.front().starts_with("--"))
@@ -245,7 +258,7 @@ int Run(const std::vector<std::string>& all, std::ostream& out, std::ostream& er
         const Arguments arguments = ParseCommand(it, rest.cend(), false);
         if (arguments.positional.size() != 1)
             throw UsageError("make-demo takes one folder");
-        MakeDemoGame(arguments.positional[0], programFolder);
+        MakeDemoGame(arguments.positional[0], layout.ProgramFolder);
         out << "Wrote the demo game into " << WithTrailingSeparator(arguments.positional[0])
             << "\n";
         return 0;
@@ -258,7 +271,7 @@ int Run(const std::vector<std::string>& all, std::ostream& out, std::ostream& er
     if (std::find(known.begin(), known.end(), command) == known.end())
         throw UsageError("unknown command " + command);
 
-    Game game(programFolder, gameFolder);
+    Game game(layout, gameFolder);
     if (command == "info") {
         ExpectCount(arguments, 0);
         Info(game, out);

@@ -15,15 +15,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
-
-std::string ConfigFolder(const std::string& programFolder)
-{
-    return programFolder + "config" + NativeSeparator;
-}
-
-} // namespace
-
 TArchive::~TArchive()
 {
     CloseFile(true);
@@ -41,8 +32,14 @@ void TArchive::OpenArchive(const TSettings& settings, IMessageSink& messages)
     }
     const std::int64_t archiveSize = FileSize(ArchivePath).value_or(0);
 
-    const TIniFile versions(ConfigFolder(settings.ProgramFolder) + "versions.ini");
-    const auto versionList = versions.ReadSectionValues("Versions");
+    // The user's version list first, then an installed one.
+    auto versionList =
+        TIniFile(settings.ProgramFolder + "config/versions.ini").ReadSectionValues("Versions");
+    if (!settings.SharedDataFolder.empty()) {
+        const auto shared = TIniFile(settings.SharedDataFolder + "config/versions.ini")
+                                .ReadSectionValues("Versions");
+        versionList.insert(versionList.end(), shared.begin(), shared.end());
+    }
     VersionName.clear();
     for (const auto& [name, size] : versionList) {
         if (TryStrToInt(size).value_or(0) == archiveSize) {
@@ -58,7 +55,7 @@ void TArchive::OpenArchive(const TSettings& settings, IMessageSink& messages)
                                  profileName + "\rThe levels and graphics may be broken.",
                              "Error", TMessageIcon::Warning);
     }
-    LoadVersionProfile(ConfigFolder(settings.ProgramFolder) + profileName + ".ini");
+    LoadVersionProfile(settings.FindDataFile("config/" + profileName + ".ini"));
     ReadPalette();
 }
 

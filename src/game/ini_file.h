@@ -23,6 +23,8 @@ public:
     static TIniFile FromText(std::string_view text);
 
     const std::string& FileName() const { return fileName_; }
+    // Where UpdateFile writes: a copy read from one file can be saved as another.
+    void SetFileName(std::string fileName) { fileName_ = std::move(fileName); }
 
     std::string ReadString(std::string_view section, std::string_view key,
                            const std::string& defaultValue) const;

@@ -5,6 +5,7 @@
 #include "gfx/file_io.h"
 
 #include <array>
+#include <filesystem>
 #include <string_view>
 
 namespace {
@@ -81,9 +82,24 @@ std::string DefaultDosboxPath(const std::string& programFolder)
 
 } // namespace
 
+std::string TSettings::FindDataFile(const std::string& relativePath) const
+{
+    const std::string own = ProgramFolder + relativePath;
+    if (SharedDataFolder.empty() || FileExists(own) || !FileExists(SharedDataFolder + relativePath))
+        return own;
+    return SharedDataFolder + relativePath;
+}
+
 void TSettings::LoadSettings(const std::string& programFolder, IGuiState& mainWindow)
 {
-    ProgramFolder = WithTrailingSeparator(programFolder);
+    LoadSettings(PortableLayout(programFolder), mainWindow);
+}
+
+void TSettings::LoadSettings(const TInstallLayout& layout, IGuiState& mainWindow)
+{
+    ProgramFolder = WithTrailingSeparator(layout.ProgramFolder);
+    SharedDataFolder = layout.SharedDataFolder;
+    SettingsFile = layout.SettingsFile;
     ReadProblem.clear();
     try {
         IniFile.emplace(SettingsFileName());
@@ -124,6 +140,10 @@ void TSettings::SaveSettings(const IGuiState& windows) const
 {
     if (!ReadProblem.empty())
         return;
+    // The user's configuration folder may not exist yet.
+    std::error_code ignored; // a folder that cannot be made fails the write below, reported
+    std::filesystem::create_directories(std::filesystem::path(SettingsFileName()).parent_path(),
+                                        ignored);
     TIniFile ini(SettingsFileName());
 
     ini.WriteBool(Preferences, "PreserveGUISettings", PreserveGUISettings);

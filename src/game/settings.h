@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/ini_file.h"
+#include "game/install_layout.h"
 
 #include <cstdint>
 #include <optional>
@@ -33,13 +34,19 @@ public:
     virtual void SetGuiValue(TGuiValue which, std::int32_t value) = 0;
 };
 
-// The editor's preferences, paths and window positions, kept in ProgramFolder + "ZarboEditor.ini".
-// Read once at start-up, written once when the main window closes.
+// The editor's preferences, paths and window positions, kept in ProgramFolder + "ZarboEditor.ini"
+// (or, installed, in the user's configuration folder). Read once at start-up, written once when
+// the main window closes.
 class TSettings
 {
 public:
-    // The folder of the editor's executable, ending in a separator. Tests give their own.
+    // The folder of the editor's executable, ending in a separator (installed: the user's data
+    // folder). Tests give their own.
     std::string ProgramFolder;
+    // Installed data read after ProgramFolder; empty when portable.
+    std::string SharedDataFolder;
+    // The settings file; ProgramFolder + "ZarboEditor.ini" unless the layout says otherwise.
+    std::string SettingsFile;
 
     // [Preferences]
     bool PreserveGUISettings = false;
@@ -61,11 +68,18 @@ public:
     // defaults are used then, and the file is left alone: what it holds is unknown.
     std::string ReadProblem;
 
-    std::string SettingsFileName() const { return ProgramFolder + "ZarboEditor.ini"; }
+    std::string SettingsFileName() const
+    {
+        return SettingsFile.empty() ? ProgramFolder + "ZarboEditor.ini" : SettingsFile;
+    }
+    // A data file by its path below the program folder ("config/versions.ini"): the user's copy
+    // when there is one, else the installed one, else where the user's copy would be.
+    std::string FindDataFile(const std::string& relativePath) const;
 
     // Reads the file (a missing or unreadable one gives every default) and, when
     // PreserveGUISettings is on, applies the main window's position and size and its two check
     // states to mainWindow. The file stays in memory until ApplyDialogPositions.
+    void LoadSettings(const TInstallLayout& layout, IGuiState& mainWindow);
     void LoadSettings(const std::string& programFolder, IGuiState& mainWindow);
 
     // Applies the three dialogs' saved positions (when PreserveGUISettings is on) and releases

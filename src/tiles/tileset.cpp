@@ -4,10 +4,12 @@
 #include "game/paths.h"
 #include "gfx/image_file.h"
 
-void TTileset::Init(TArchive& archive, const std::string& programFolder)
+void TTileset::Init(TArchive& archive, const std::string& programFolder,
+                    const std::string& sharedDataFolder)
 {
     archive_ = &archive;
     programFolder_ = WithTrailingSeparator(programFolder);
+    sharedDataFolder_ = sharedDataFolder.empty() ? "" : WithTrailingSeparator(sharedDataFolder);
     Image = TBitmap32(TilesetImageWidth, TilesetImageHeight);
     TilesetIndex = -1;
 }
@@ -17,6 +19,13 @@ std::string TTileset::InfoPathFor(const std::string& tilesetName) const
     if (tilesetName.find_first_of("/\\") != std::string::npos)
         return {};
     return programFolder_ + "tilesets" + NativeSeparator + tilesetName + ".ini";
+}
+
+std::string TTileset::SharedInfoPath() const
+{
+    if (sharedDataFolder_.empty() || InfoPath.empty())
+        return {};
+    return sharedDataFolder_ + InfoPath.substr(programFolder_.size());
 }
 
 void TTileset::SelectTileset(std::int32_t index)

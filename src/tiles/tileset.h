@@ -39,7 +39,8 @@ inline constexpr std::array<std::string_view, 4> PresetSectionNames{
 
 // The tileset image the editor draws with, which archive tileset it shows, and that tileset's
 // metadata: predefined, window-edge and item tiles, and the user's presets. The metadata lives
-// in ProgramFolder + "tilesets/" + name + ".ini".
+// in ProgramFolder + "tilesets/" + name + ".ini"; an installed editor reads the installed copy
+// until the user's own copy exists, which the first saved preset makes.
 class TTileset
 {
 public:
@@ -66,7 +67,8 @@ public:
     void SetListener(ITilesetListener* listener) { listener_ = listener; }
 
     // After the archive is open: an empty 320 x 200 image and no tileset selected.
-    void Init(TArchive& archive, const std::string& programFolder);
+    void Init(TArchive& archive, const std::string& programFolder,
+              const std::string& sharedDataFolder = {});
 
     void SelectTileset(std::int32_t index);
     void SelectNextTileset();
@@ -92,6 +94,10 @@ private:
     std::array<std::array<TPresetList, 2>, 2> presets_{};       // [kind][group][slot]
     std::array<std::array<std::int32_t, 2>, 2> presetCounts_{}; // [kind][group]
     TArchive* archive_ = nullptr;
+    // The installed copy of a tile information file, read while the user has none.
+    std::string SharedInfoPath() const;
+
     std::string programFolder_;
+    std::string sharedDataFolder_;
     ITilesetListener* listener_ = nullptr;
 };

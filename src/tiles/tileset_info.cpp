@@ -4,6 +4,7 @@
 #include "gfx/file_io.h"
 #include "tiles/tileset.h"
 
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -72,12 +73,15 @@ void TTileset::LoadTileInfo()
     presets_ = {};
     presetCounts_ = {};
     InfoPath = InfoPathFor(archive_->Tilesets.at(static_cast<std::size_t>(TilesetIndex)).Name);
-    if (InfoPath.empty() || !FileExists(InfoPath))
+    std::string readPath = InfoPath;
+    if (!InfoPath.empty() && !FileExists(InfoPath))
+        readPath = SharedInfoPath();
+    if (readPath.empty() || !FileExists(readPath))
         return;
 
     // Read straight into the tileset: an entry that is not a number stops here and keeps what
     // was read before it.
-    const TIniFile info(InfoPath);
+    const TIniFile info(readPath);
     ReadTileList(info, "Background", PredefinedTiles[0]);
     ReadTileList(info, "Foreground", PredefinedTiles[1]);
     ReadTileList(info, "Window_Edge", WindowEdgeTiles);
@@ -106,7 +110,15 @@ void TTileset::SavePresets()
                                       "cannot be a file name.");
         return;
     }
+    // The user's own copy; the first one starts as the installed copy, so its tiles stay.
     TIniFile info(InfoPath);
+    const std::string shared = SharedInfoPath();
+    if (!FileExists(InfoPath) && !shared.empty() && FileExists(shared)) {
+        info = TIniFile::FromText(TIniFile(shared).ToText());
+        info.SetFileName(InfoPath);
+    }
+    std::error_code ignored; // a folder that cannot be made fails the write below, reported
+    std::filesystem::create_directories(std::filesystem::path(InfoPath).parent_path(), ignored);
     for (std::size_t kind = 0; kind < 2; ++kind) {
         for (std::size_t group = 0; group < 2; ++group) {
             const std::string_view section = PresetSectionNames[kind * 2 + group];

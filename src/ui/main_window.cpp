@@ -28,9 +28,9 @@
 #include <iostream>
 
 TMainWindow::TMainWindow(TRenderer& renderer, TMap& map, TTileset& tileset, TSettings& settings,
-                         TArchive& archive, IDialogs& dialogs, const std::string& programFolder)
+                         TArchive& archive, IDialogs& dialogs, const TInstallLayout& layout)
     : renderer_(renderer), map_(map), tileset_(tileset), settings_(settings), archive_(archive),
-      dialogs_(dialogs)
+      dialogs_(dialogs), layout_(layout)
 {
     setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(QStringLiteral("Zarbo Mirel Level Editor"));
@@ -45,7 +45,7 @@ TMainWindow::TMainWindow(TRenderer& renderer, TMap& map, TTileset& tileset, TSet
     BuildStatusBar();
     // Key preview and wheel events: the window sees them before the control under them.
     qApp->installEventFilter(this);
-    FormCreate(programFolder);
+    FormCreate();
 }
 
 TMainWindow::~TMainWindow()
@@ -56,11 +56,11 @@ TMainWindow::~TMainWindow()
     tileset_.SetListener(nullptr);
 }
 
-void TMainWindow::FormCreate(const std::string& programFolder)
+void TMainWindow::FormCreate()
 {
     setAcceptDrops(true);
     move(x(), 60);
-    settings_.LoadSettings(programFolder, *this);
+    settings_.LoadSettings(layout_, *this);
     if (!settings_.ReadProblem.empty())
         ShowMessage(settings_.ReadProblem +
                         "\rThe editor starts with its default settings and leaves the file as "
@@ -71,7 +71,7 @@ void TMainWindow::FormCreate(const std::string& programFolder)
     MiniMapBitmap = TBitmap32(MapWidth, MapHeight, RenderColours::ButtonFace);
     MiniMapShown = MiniMapBitmap;
     MiniMap->SetBitmap(&MiniMapShown);
-    tileset_.Init(archive_, settings_.ProgramFolder);
+    tileset_.Init(archive_, settings_.ProgramFolder, settings_.SharedDataFolder);
     map_.SetListener(this);
     map_.SetChangeRecord(&ViewState);
     map_.SetTileset(&tileset_);
@@ -331,7 +331,8 @@ void TMainWindow::Mouseactions1Click()
 
 void TMainWindow::About1Click()
 {
-    ShowMessage(AboutText(archive_.VersionName), "About", TMessageIcon::Information);
+    ShowMessage(AboutText(archive_.VersionName) + "\r\r" + layout_.Description(), "About",
+                TMessageIcon::Information);
 }
 
 void TMainWindow::AttachPresetDialog(TBlockPresetDialog& presetDialog)

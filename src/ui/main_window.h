@@ -73,7 +73,7 @@ class TMainWindow : public QMainWindow,
 {
 public:
     TMainWindow(TRenderer& renderer, TMap& map, TTileset& tileset, TSettings& settings,
-                TArchive& archive, IDialogs& dialogs, const std::string& programFolder);
+                TArchive& archive, IDialogs& dialogs, const TInstallLayout& layout);
     ~TMainWindow() override;
 
     // The dialogs are created after the main window; start-up hands them over.
@@ -387,7 +387,7 @@ private:
     void BuildWallPage(QWidget* page, bool insert);
     QToolButton* ObjectButton(QWidget* parent, const char* name, const QString& caption,
                               const QString& hint, int tag, QRect place);
-    void FormCreate(const std::string& programFolder);
+    void FormCreate();
     void FormResize();
     // Panel widths as designed, the tileset, statistics and points panels wide enough for their
     // texts, and narrowed in turn when the window is too narrow for all of them.
@@ -406,6 +406,7 @@ private:
     TSettings& settings_;
     TArchive& archive_;
     IDialogs& dialogs_;
+    const TInstallLayout layout_; // where the files are, chosen once at start
     bool resizeAttached_ = true;
     QTimer* levelCheckTimer_ = nullptr;
     TTestSandbox testSandbox_;            // "Test from here"

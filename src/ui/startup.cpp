@@ -1,9 +1,9 @@
 #include "ui/startup.h"
 
-TEditor::TEditor(IDialogs& dialogs, const std::string& programFolder, const QStringList& arguments)
+TEditor::TEditor(IDialogs& dialogs, const TInstallLayout& layout, const QStringList& arguments)
 {
-    MainWindow = std::make_unique<TMainWindow>(Renderer, *Map, Tileset, Settings, Archive, dialogs,
-                                               programFolder);
+    MainWindow =
+        std::make_unique<TMainWindow>(Renderer, *Map, Tileset, Settings, Archive, dialogs, layout);
     SetDialog = std::make_unique<TSetDialog>(MainWindow.get(), *MainWindow, dialogs);
     MainWindow->AttachSetDialog(*SetDialog);
     PresetDialog = std::make_unique<TBlockPresetDialog>(MainWindow.get(), *MainWindow, Tileset,

@@ -21,7 +21,11 @@ class IDialogs;
 // The entry then shows the window and runs the message loop; tests make their own.
 struct TEditor
 {
-    TEditor(IDialogs& dialogs, const std::string& programFolder, const QStringList& arguments);
+    TEditor(IDialogs& dialogs, const TInstallLayout& layout, const QStringList& arguments);
+    // Everything beside one folder.
+    TEditor(IDialogs& dialogs, const std::string& programFolder, const QStringList& arguments)
+        : TEditor(dialogs, PortableLayout(programFolder), arguments)
+    {}
 
     TRenderer Renderer;
     std::unique_ptr<TMap> Map = std::make_unique<TMap>(); // reports to the map view once it exists

@@ -6,6 +6,7 @@
 #include "support/game_fixture.h"
 #include "support/temp_folder.h"
 #include "tiles/tileset.h"
+#include "zarbo_version.h"
 
 #include <array>
 #include <cstdio>
@@ -331,4 +332,37 @@ TEST_F(CliTest, WrongUsageShowsTheUsage)
         EXPECT_EQ(result.exitCode, 2);
         EXPECT_NE(result.err.find("Usage: zarbo-cli"), std::string::npos);
     }
+}
+
+// Both programs answer --help and --version on standard output; an unknown option of the
+// editor gets the usage on standard error, before any window is made.
+TEST_F(CliTest, HelpAndVersionFollowTheCommandLineConventions)
+{
+    const Result help = RunRaw({"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_TRUE(help.out.starts_with("Usage: zarbo-cli")) << help.out;
+    EXPECT_EQ(help.err, "");
+    const Result version = RunRaw({"--version"});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out, std::string("zarbo-cli ") + ZarboVersion + "\n");
+
+    const std::string editor = std::filesystem::path(ZARBO_CLI_PATH).parent_path() / "ZarboEditor";
+    if (!std::filesystem::exists(editor))
+        GTEST_SKIP() << "the editor is not built here (ZARBO_BUILD_UI is off)";
+    auto runEditor = [&](const std::string& argument) {
+        TempFolder capture;
+        const std::string command = Quoted(editor) + " " + argument + " >" +
+                                    Quoted(capture / "out") + " 2>" + Quoted(capture / "err");
+        const int status = std::system(("env -u DISPLAY -u WAYLAND_DISPLAY " + command).c_str());
+        return Result{WEXITSTATUS(status), capture.Read("out"), capture.Read("err")};
+    };
+    const Result editorHelp = runEditor("--help");
+    EXPECT_EQ(editorHelp.exitCode, 0);
+    EXPECT_TRUE(editorHelp.out.starts_with("Usage: ZarboEditor")) << editorHelp.out;
+    const Result editorVersion = runEditor("--version");
+    EXPECT_EQ(editorVersion.out, std::string("ZarboEditor ") + ZarboVersion + "\n");
+    const Result unknown = runEditor("--colour");
+    EXPECT_EQ(unknown.exitCode, 2);
+    EXPECT_EQ(unknown.out, "");
+    EXPECT_NE(unknown.err.find("Usage: ZarboEditor"), std::string::npos);
 }

@@ -155,7 +155,8 @@ TEST_F(TilesetTest, PresetsAreWrittenWhenTheTilesetIsLeftAndOnlyThen)
 
 TEST_F(TilesetTest, AFailedPresetWriteKeepsTheChangesPending)
 {
-    tileset.SelectTileset(0); // no "tilesets" folder at all
+    game.folder.Write("tilesets", "a file where the folder should be");
+    tileset.SelectTileset(0);
     tileset.AddPreset(TPattern{}, TPresetKind::Pattern, TPresetGroup::Foreground);
     EXPECT_THROW(tileset.SavePresets(), EInOutError);
     EXPECT_TRUE(tileset.PresetsModified);

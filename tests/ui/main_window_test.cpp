@@ -769,12 +769,15 @@ TEST_F(EditorTest, HelpTextsAreTheEditorsOwnDocumentation)
     EXPECT_EQ(mouse[4], QStringLiteral("Double click = Fill area (\"Bucket\")"));
     EXPECT_EQ(mouse[33], QStringLiteral("Hold right button while selecting to scroll map."));
     const QStringList about = dialogs.messages[2].text.split(u'\r');
-    ASSERT_EQ(about.size(), 12);
+    ASSERT_EQ(about.size(), 14);
     EXPECT_EQ(about[0], QStringLiteral("Zarbo Mirel Level Editor"));
     EXPECT_EQ(about[3], QStringLiteral("Version 1.0"));
     EXPECT_EQ(about[5], QStringLiteral("Game version: ") +
                             QString::fromStdString(editor->Archive.VersionName));
     EXPECT_FALSE(editor->Archive.VersionName.empty());
+    // Where the editor keeps its files: this test's folder, beside the program.
+    EXPECT_EQ(about[13], QStringLiteral("Portable: settings and data beside the program in ") +
+                             QString::fromStdString(folder.Path()));
 }
 
 // --- the Objects page ----------------------------------------------------------------------------

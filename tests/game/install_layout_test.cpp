@@ -1,0 +1,100 @@
+#include "game/install_layout.h"
+#include "game/settings.h"
+#include "support/game_fixture.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <map>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A program folder that nobody may write, as an installed copy's bin/ is.
+std::string ReadOnlyFolder(const TempFolder& base, const std::string& name)
+{
+    fs::create_directories(base / name);
+    fs::permissions(base / name,
+                    fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    return base / (name + "/");
+}
+
+TEnvironmentLookup Environment(std::map<std::string, std::string> variables)
+{
+    return [variables = std::move(variables)](const char* name) -> const char* {
+        const auto found = variables.find(name);
+        return found == variables.end() ? nullptr : found->second.c_str();
+    };
+}
+
+} // namespace
+
+TEST(InstallLayout, PortableBesideTheProgramUnlessItsFolderIsReadOnlyAndBare)
+{
+    TempFolder base;
+    base.Write("with-settings/ZarboEditor.ini", "");
+    base.Write("with-profile/config/versions.ini", "");
+    const std::string withSettings = ReadOnlyFolder(base, "with-settings");
+    const std::string withProfile = ReadOnlyFolder(base, "with-profile");
+    fs::create_directories(base / "writable");
+    const std::string installed = ReadOnlyFolder(base, "usr/bin");
+    const auto environment =
+        Environment({{"HOME", base / "home"}, {"XDG_CONFIG_HOME", base / "config"}});
+
+    for (const std::string& folder : {withSettings, withProfile, base / "writable/"}) {
+        const TInstallLayout layout = ChooseInstallLayout(folder, environment);
+        EXPECT_FALSE(layout.Installed) << folder;
+        EXPECT_EQ(layout.ProgramFolder, folder);
+        EXPECT_EQ(layout.SettingsFile, folder + "ZarboEditor.ini");
+        EXPECT_EQ(layout.SharedDataFolder, "");
+    }
+    const TInstallLayout layout = ChooseInstallLayout(installed, environment);
+    EXPECT_TRUE(layout.Installed);
+    EXPECT_EQ(layout.ProgramFolder, base / "home/.local/share/zarbo-editor/");
+    EXPECT_EQ(layout.SettingsFile, base / "config/zarbo-editor/ZarboEditor.ini");
+    EXPECT_EQ(layout.SharedDataFolder, base / "usr/share/zarbo-editor/");
+    // A relative XDG folder is no folder at all: the home default holds.
+    EXPECT_EQ(ChooseInstallLayout(installed, Environment({{"HOME", "/h"},
+                                                          {"XDG_CONFIG_HOME", "rel"},
+                                                          {"XDG_DATA_HOME", "/data"}}))
+                  .SettingsFile,
+              "/h/.config/zarbo-editor/ZarboEditor.ini");
+    EXPECT_TRUE(ChooseInstallLayout(installed, Environment({{"XDG_DATA_HOME", "/data"}}))
+                    .ProgramFolder.starts_with("/data/zarbo-editor/"));
+}
+
+// Started installed with an empty home, the editor writes its settings under the user's
+// configuration folder and nowhere else; an installed profile is found after the user's.
+TEST(InstallLayout, AnInstalledStartKeepsItsFilesInTheUsersFolders)
+{
+    TempFolder base;
+    base.Write("usr/share/zarbo-editor/config/versions.ini", "[Versions]\nShared=1\n");
+    base.Write("usr/share/zarbo-editor/config/Shared.ini", "[Basic]\n");
+    const std::string program = ReadOnlyFolder(base, "usr/bin");
+    fs::create_directories(base / "home");
+    const TInstallLayout layout =
+        ChooseInstallLayout(program, Environment({{"HOME", base / "home"}}));
+    ASSERT_TRUE(layout.Installed);
+
+    TSettings settings;
+    NoGuiState windows;
+    settings.LoadSettings(layout, windows);
+    EXPECT_EQ(settings.ProgramFolder, base / "home/.local/share/zarbo-editor/");
+    EXPECT_EQ(settings.GameFolder, settings.ProgramFolder);
+    EXPECT_EQ(settings.FindDataFile("config/Shared.ini"),
+              base / "usr/share/zarbo-editor/config/Shared.ini");
+    base.Write("home/.local/share/zarbo-editor/config/Shared.ini", "[Basic]\n");
+    EXPECT_EQ(settings.FindDataFile("config/Shared.ini"),
+              base / "home/.local/share/zarbo-editor/config/Shared.ini");
+    fs::remove_all(base / "home/.local");
+
+    settings.SaveSettings(windows);
+    std::vector<std::string> written;
+    for (const auto& entry : fs::recursive_directory_iterator(base / "home"))
+        if (entry.is_regular_file())
+            written.push_back(entry.path().string());
+    EXPECT_EQ(written,
+              std::vector<std::string>{base / "home/.config/zarbo-editor/ZarboEditor.ini"});
+    EXPECT_FALSE(fs::exists(program + "ZarboEditor.ini"));
+}

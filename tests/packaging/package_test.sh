@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Builds the Debian package, unpacks it into a temporary root and runs the unpacked programs as
+# an installed copy, with an empty home folder. Usage: package_test.sh BUILD_FOLDER
+set -euo pipefail
+build=$1
+if ! command -v dpkg-deb >/dev/null; then
+    echo "SKIPPED: dpkg-deb is missing, so the Debian package cannot be unpacked here"
+    exit 77
+fi
+work=$(mktemp -d)
+trap 'chmod -R u+w "$work"; rm -rf "$work"' EXIT
+
+cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/package" >"$work/cpack.log" 2>&1 ||
+    { cat "$work/cpack.log"; exit 1; }
+deb=$(ls "$work"/package/zarbo-editor_*_amd64.deb)
+dpkg-deb -x "$deb" "$work/root"
+dpkg-deb -f "$deb" Depends | grep -q libqt6widgets6
+# An installed copy's folders are not the user's to write.
+chmod -R a-w "$work/root/usr"
+before=$(find "$work/root" -printf '%p %s %T@\n' | sort)
+
+mkdir "$work/home"
+export HOME="$work/home"
+unset XDG_CONFIG_HOME XDG_DATA_HOME
+bin="$work/root/usr/bin"
+"$bin/zarbo-cli" --version | grep -Eqx 'zarbo-cli [0-9]+\.[0-9]+\.[0-9]+'
+"$bin/ZarboEditor" --version | grep -Eqx 'ZarboEditor [0-9]+\.[0-9]+\.[0-9]+'
+"$bin/zarbo-cli" make-demo "$work/game" >/dev/null
+test -f "$work/game/ZARBO.DAT"
+test -f "$HOME/.local/share/zarbo-editor/config/versions.ini"
+"$bin/zarbo-cli" --game-folder "$work/game" info | grep -q '^Version: Demo'
+"$bin/zarbo-cli" --game-folder "$work/game" check all
+
+after=$(find "$work/root" -printf '%p %s %T@\n' | sort)
+[ "$before" = "$after" ] || { echo "the installed tree was written to"; exit 1; }
+
+if command -v desktop-file-validate >/dev/null; then
+    desktop-file-validate "$work"/root/usr/share/applications/*.desktop
+fi
+if command -v appstreamcli >/dev/null; then
+    appstreamcli validate --no-net "$work"/root/usr/share/metainfo/*.metainfo.xml >/dev/null
+fi
+echo "The package installs and its programs run from the unpacked tree."

@@ -36,8 +36,8 @@ TEST(SaveFile, ATestWritesOnlyItsFiveFields)
     EXPECT_EQ(Field(after, 66, 2), 2u);
     EXPECT_EQ(after.substr(84, 26), std::string("TESTMAP") + std::string(19, '\0'));
     EXPECT_EQ(Field(after, 328, 4), 0u);
-    const std::pair<std::size_t, std::size_t> fields[] = {{30, 2}, {48, 2}, {66, 2}, {84, 26},
-                                                          {328, 4}};
+    const std::pair<std::size_t, std::size_t> fields[] = {
+        {30, 2}, {48, 2}, {66, 2}, {84, 26}, {328, 4}};
     for (std::size_t i = 0; i < before.size(); ++i) {
         bool inField = false;
         for (const auto& [at, size] : fields)

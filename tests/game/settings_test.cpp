@@ -85,9 +85,9 @@ TEST(Settings, DefaultsWithoutAFileAndAllKeysWrittenAtExit)
               (std::vector<std::string>{
                   "MainWindow.Left", "MainWindow.Top", "MainWindow.Width", "MainWindow.Height",
                   "MainWindow.cbAllLayers.Checked", "MainWindow.Usepredefinedtiles1.Checked",
-                  "MainWindow.Showconnections1.Checked",
-                  "BlockPresetDialog.Left", "BlockPresetDialog.Top", "SetDialog.Left",
-                  "SetDialog.Top", "LevelPropertiesDialog.Left", "LevelPropertiesDialog.Top"}));
+                  "MainWindow.Showconnections1.Checked", "BlockPresetDialog.Left",
+                  "BlockPresetDialog.Top", "SetDialog.Left", "SetDialog.Top",
+                  "LevelPropertiesDialog.Left", "LevelPropertiesDialog.Top"}));
     EXPECT_EQ(written.ReadString("Preferences", "PreserveGUISettings", ""), "1");
     EXPECT_EQ(written.ReadString("GUI", "MainWindow.Usepredefinedtiles1.Checked", ""), "1");
     EXPECT_EQ(written.ReadString("Paths", "GameFolder", ""), folder.Path());

@@ -6,7 +6,7 @@ ZARBO_BUILD="$ZARBO_ROOT/build"
 
 ZARBO_PACKAGES=(
     cmake ninja-build g++ pkg-config
-    libgtest-dev libgmock-dev libbenchmark-dev libstb-dev
+    libgtest-dev libgmock-dev libbenchmark-dev libstb-dev libpng-dev
     clang-14 libclang-rt-14-dev
     qt6-base-dev xvfb xauth
     nasm dosbox

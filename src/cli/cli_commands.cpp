@@ -17,10 +17,15 @@
 #include "zarbo_version.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <ostream>
 #include <stdexcept>
+#include <thread>
 
 namespace {
 
@@ -31,10 +36,13 @@ constexpr const char* Usage =
     "  info                          the game version, tilesets, levels and monster types\n"
     "  export LEVEL OUT.zmm          write a level of the archive to a map file\n"
     "  import IN.zmm LEVEL           save a map file into a level slot of the archive\n"
-    "  render SOURCE OUT.bmp|OUT.png [--layers bfhomgc] [--tileset N]\n"
+    "  render SOURCE OUT.bmp|OUT.png [--layers bfhomgc] [--tileset N] [--scale 1|2]\n"
     "                                draw a level number or a map file as a picture; the letters\n"
     "                                choose background, foreground, hidden, objects, markers,\n"
-    "                                grid and connections (default: bfhom)\n"
+    "                                grid and connections (default: bfhom); scale 2 (the\n"
+    "                                default) draws 32 pixels a cell, 1 draws 16, without labels\n"
+    "  render-all OUTDIR [--format png|bmp] [--layers ...] [--scale 1|2]\n"
+    "                                one picture of every level, named by number and name\n"
     "  tileset N OUT.bmp|OUT.png     write a decoded tileset image\n"
     "  stats SOURCE                  count the items, keys, monsters and points of a level\n"
     "                                number or a map file\n"
@@ -158,20 +166,28 @@ int Check(Game& game, const std::string& source, std::ostream& out)
 struct Arguments
 {
     std::vector<std::string> positional;
-    std::optional<std::string> layers;
-    std::optional<std::string> tileset;
+    std::map<std::string, std::string> options; // by name, without the dashes
+
+    std::optional<std::string> Option(const std::string& name) const
+    {
+        const auto found = options.find(name);
+        return found == options.end() ? std::nullopt : std::optional(found->second);
+    }
 };
 
-// Splits what follows the command into positional arguments and the options it allows.
+// Splits what follows the command into positional arguments and the options it allows, each
+// with a value.
 Arguments ParseCommand(std::vector<std::string>::const_iterator it,
-                       std::vector<std::string>::const_iterator end, bool allowRenderOptions)
+                       std::vector<std::string>::const_iterator end,
+                       const std::vector<std::string>& allowed = {})
 {
     Arguments parsed;
     for (; it != end; ++it) {
-        if (allowRenderOptions && (*it == "--layers" || *it == "--tileset")) {
+        if (it->starts_with("--") &&
+            std::find(allowed.begin(), allowed.end(), it->substr(2)) != allowed.end()) {
             if (it + 1 == end)
                 throw UsageError(*it + " needs a value");
-            (*it == "--layers" ? parsed.layers : parsed.tileset) = *(it + 1);
+            parsed.options[it->substr(2)] = *(it + 1);
             ++it;
         } else if (it->starts_with("--")) {
             throw UsageError("unknown option " + *it);
@@ -186,6 +202,27 @@ void ExpectCount(const Arguments& arguments, std::size_t count)
 {
     if (arguments.positional.size() != count)
         throw UsageError("wrong number of arguments");
+}
+
+int ScaleFrom(const Arguments& arguments)
+{
+    const std::string scale = arguments.Option("scale").value_or("2");
+    if (scale != "1" && scale != "2")
+        throw UsageError("--scale is 1 or 2");
+    return scale[0] - '0';
+}
+
+// "03 Tower Top": the level's number and name, with anything a file name should not hold
+// replaced.
+std::string PictureName(int level, const std::string& name)
+{
+    std::string safe;
+    for (const char c : name)
+        safe += std::isalnum(static_cast<unsigned char>(c)) || c == ' ' || c == '-' || c == '_'
+                    ? c
+                    : '_';
+    const std::string number = (level < 10 ? "0" : "") + std::to_string(level);
+    return safe.empty() ? number : number + " " + safe;
 }
 
 TDrawOptions LayersFrom(const std::string& letters)
@@ -219,6 +256,55 @@ void Info(Game& game, std::ostream& out)
     for (std::size_t i = 0; i < archive.MonsterTypeNames.size(); ++i)
         if (!archive.MonsterTypeNames[i].empty())
             out << "  " << i << "  " << archive.MonsterTypeNames[i] << "\n";
+}
+
+// One picture per level, on every core: each worker has its own archive, tileset and level.
+// A level that fails is reported and the others are still written; 1 when any failed.
+int RenderAll(const Game& game, const TInstallLayout& layout,
+              const std::optional<std::string>& gameFolder, const std::string& folder,
+              const std::string& format, const TDrawOptions& show, int scale, std::ostream& out,
+              std::ostream& err)
+{
+    std::filesystem::create_directories(folder);
+    const int levels = game.archive.LevelCount();
+    std::vector<std::string> written(static_cast<std::size_t>(levels)),
+        failed(static_cast<std::size_t>(levels));
+    std::atomic<int> next{0};
+    auto work = [&] {
+        std::unique_ptr<Game> own;
+        for (int level = next++; level < levels; level = next++) {
+            const auto slot = static_cast<std::size_t>(level);
+            try {
+                if (!own)
+                    own = std::make_unique<Game>(layout, gameFolder);
+                own->LoadSource(std::to_string(level));
+                const std::string path = WithTrailingSeparator(folder) +
+                                         PictureName(level, own->archive.Levels[slot].Name) + "." +
+                                         format;
+                own->renderer.SaveMapImage(path, *own->map, &own->tileset, show, scale);
+                written[slot] = path;
+            } catch (const std::exception& error) {
+                failed[slot] = error.what();
+            }
+        }
+    };
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    std::vector<std::thread> workers;
+    for (unsigned n = 1; n < std::min<unsigned>(cores, static_cast<unsigned>(levels)); ++n)
+        workers.emplace_back(work);
+    work();
+    for (std::thread& worker : workers)
+        worker.join();
+    bool anyFailed = false;
+    for (std::size_t level = 0; level < written.size(); ++level) {
+        if (!failed[level].empty()) {
+            err << "zarbo-cli: level " << level << ": " << failed[level] << "\n";
+            anyFailed = true;
+        } else {
+            out << written[level] << "\n";
+        }
+    }
+    return anyFailed ? 1 : 0;
 }
 
 int Run(const std::vector<std::string>& all, std::ostream& out, std::ostream& err)
@@ -255,7 +341,7 @@ int Run(const std::vector<std::string>& all, std::ostream& out, std::ostream& er
     const auto it = rest.cbegin() + 1;
 
     if (command == "make-demo") {
-        const Arguments arguments = ParseCommand(it, rest.cend(), false);
+        const Arguments arguments = ParseCommand(it, rest.cend());
         if (arguments.positional.size() != 1)
             throw UsageError("make-demo takes one folder");
         MakeDemoGame(arguments.positional[0], layout.ProgramFolder);
@@ -264,10 +350,13 @@ int Run(const std::vector<std::string>& all, std::ostream& out, std::ostream& er
         return 0;
     }
 
-    const bool isRender = command == "render";
-    const Arguments arguments = ParseCommand(it, rest.cend(), isRender);
+    const Arguments arguments = ParseCommand(
+        it, rest.cend(),
+        command == "render"       ? std::vector<std::string>{"layers", "tileset", "scale"}
+        : command == "render-all" ? std::vector<std::string>{"layers", "scale", "format"}
+                                  : std::vector<std::string>{});
     static const std::vector<std::string> known{"info",    "export", "import", "render",
-                                                "tileset", "stats",  "check"};
+                                                "tileset", "stats",  "check",  "render-all"};
     if (std::find(known.begin(), known.end(), command) == known.end())
         throw UsageError("unknown command " + command);
 
@@ -292,13 +381,23 @@ int Run(const std::vector<std::string>& all, std::ostream& out, std::ostream& er
         game.map->SaveToArchive(level, game.archive);
     } else if (command == "render") {
         ExpectCount(arguments, 2);
-        const TDrawOptions show = LayersFrom(arguments.layers.value_or("bfhom"));
+        const TDrawOptions show = LayersFrom(arguments.Option("layers").value_or("bfhom"));
+        const int scale = ScaleFrom(arguments);
+        const std::optional<std::string> tilesetText = arguments.Option("tileset");
         const std::optional<int> tileset =
-            arguments.tileset ? std::optional<int>(game.Tileset(*arguments.tileset)) : std::nullopt;
+            tilesetText ? std::optional<int>(game.Tileset(*tilesetText)) : std::nullopt;
         game.LoadSource(arguments.positional[0]);
         if (tileset)
             game.tileset.SelectTileset(*tileset);
-        game.renderer.SaveMapImage(arguments.positional[1], *game.map, &game.tileset, show);
+        game.renderer.SaveMapImage(arguments.positional[1], *game.map, &game.tileset, show, scale);
+    } else if (command == "render-all") {
+        ExpectCount(arguments, 1);
+        const std::string format = arguments.Option("format").value_or("png");
+        if (format != "png" && format != "bmp")
+            throw UsageError("--format is png or bmp");
+        return RenderAll(game, layout, gameFolder, arguments.positional[0], format,
+                         LayersFrom(arguments.Option("layers").value_or("bfhom")),
+                         ScaleFrom(arguments), out, err);
     } else if (command == "tileset") {
         ExpectCount(arguments, 2);
         TBitmap32 image;

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class TCanvas;
 class TMap;
@@ -23,6 +24,7 @@ struct TDrawOptions
     bool Markers = true;
     bool Grid = true;
     bool Connections = false; // how objects are wired, drawn over everything
+    bool Labels = true;       // the texts of markers and frames
 };
 
 inline constexpr int CellPixels = 32;
@@ -90,10 +92,15 @@ public:
     // level is loaded.
     TBitmap32 RenderWholeLevel(const TMap& map, const TTileset* tileset,
                                const TDrawOptions& show) const;
-    // Writes that picture as a BMP file (PNG for a ".png" name), all or nothing. With no
-    // level loaded nothing is written.
+    // Writes that picture as a BMP file (PNG for a ".png" name), all or nothing, drawn a row
+    // of cells at a time and never held whole. Scale 2 is the editor's view (32 pixels a
+    // cell); scale 1 gives 16 pixels a cell, without labels (they cannot be read at that
+    // size). With no level loaded nothing is written.
     void SaveMapImage(const std::string& path, const TMap& map, const TTileset* tileset,
-                      const TDrawOptions& show) const;
+                      const TDrawOptions& show, int scale = 2) const;
+    // Every colour a drawing with this tileset image can hold, or empty when there may be more
+    // than 256 (a PNG is then RGB).
+    static std::vector<TPixel> PictureColours(const TBitmap32* tiles);
 
 private:
     void DrawRegion(TCanvas& canvas, const TMapScene& scene, TViewport view,

@@ -50,6 +50,8 @@ void DrawCell(TCanvas& canvas, const TMapCell& cell, const TBitmap32* tiles, int
         label = MarkerLabels[kind] + std::to_string(found.Index);
     }
     canvas.FrameRect(left, top, right, bottom, colour);
+    if (!show.Labels)
+        return;
     canvas.TextOut(left + 3, top + 3, label, colour);
 
     std::string second;
@@ -65,7 +67,7 @@ void DrawCell(TCanvas& canvas, const TMapCell& cell, const TBitmap32* tiles, int
 
 // A target frame from its corner cells, with its text; the view origin is subtracted.
 void DrawTargetFrame(TCanvas& canvas, int viewX, int viewY, int x1, int y1, int x2, int y2,
-                     TPixel colour, const std::string& text)
+                     TPixel colour, const std::string& text, bool label)
 {
     const int left = CellPixels * (x1 - viewX), top = CellPixels * (y1 - viewY);
     const int right = CellPixels * (x2 - viewX) + CellPixels;
@@ -74,7 +76,8 @@ void DrawTargetFrame(TCanvas& canvas, int viewX, int viewY, int x1, int y1, int 
         top >= canvas.Bitmap().Height())
         return; // wholly outside this view
     canvas.FrameRect(left, top, right, bottom, colour, 2);
-    canvas.TextOut(left + 4, top + 4, text, colour);
+    if (label)
+        canvas.TextOut(left + 4, top + 4, text, colour);
 }
 
 } // namespace
@@ -194,7 +197,8 @@ void TRenderer::DrawStartAndTargets(TCanvas& canvas, const TMapScene& scene, TVi
     const int startLeft = CellPixels * (records.Header.StartX - viewX);
     const int startTop = CellPixels * (records.Header.StartY - viewY);
     canvas.FrameRect(startLeft, startTop, startLeft + 64, startTop + 64, RenderColours::Start);
-    canvas.TextOut(startLeft + 20, startTop + 26, "Start", RenderColours::Start);
+    if (show.Labels)
+        canvas.TextOut(startLeft + 20, startTop + 26, "Start", RenderColours::Start);
 
     for (std::size_t n = 0; n < records.SwitchGroups.size(); ++n) {
         const TSwitchGroup& group = records.SwitchGroups[n];
@@ -203,7 +207,8 @@ void TRenderer::DrawStartAndTargets(TCanvas& canvas, const TMapScene& scene, TVi
                             group.TargetY2, RenderColours::SwitchTarget,
                             std::string("Switch ") +
                                 (group.SwitchType == 0 ? "removal" : "insertion") + " " +
-                                std::to_string(n));
+                                std::to_string(n),
+                            show.Labels);
     }
     const struct
     {
@@ -217,7 +222,8 @@ void TRenderer::DrawStartAndTargets(TCanvas& canvas, const TMapScene& scene, TVi
             const TWallTrigger& wall = kind.walls[n];
             if ((wall.TargetX1 != 0 || wall.TargetY1 != 0) && wall.TargetX1 != FreeSlot)
                 DrawTargetFrame(canvas, viewX, viewY, wall.TargetX1, wall.TargetY1, wall.TargetX2,
-                                wall.TargetY2, kind.colour, kind.text + std::to_string(n));
+                                wall.TargetY2, kind.colour, kind.text + std::to_string(n),
+                                show.Labels);
         }
     }
 }

@@ -205,7 +205,8 @@ void TMainWindow::Savemapimage1Click()
         return;
     const QString path =
         dialogs_.SaveFileName(this, QStringLiteral("Save map image"),
-                              QStringLiteral("Image (*.bmp)|*.bmp"), QStringLiteral("bmp"));
+                              QStringLiteral("Image (*.bmp)|*.bmp|PNG image (*.png)|*.png"),
+                              QStringLiteral("bmp"));
     if (!path.isEmpty())
         renderer_.SaveMapImage(path.toStdString(), map_, &tileset_, DisplayToggles());
 }

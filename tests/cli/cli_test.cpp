@@ -366,3 +366,36 @@ TEST_F(CliTest, HelpAndVersionFollowTheCommandLineConventions)
     EXPECT_EQ(unknown.out, "");
     EXPECT_NE(unknown.err.find("Usage: ZarboEditor"), std::string::npos);
 }
+
+// One picture per level, named by number and name; a level that cannot be read is reported and
+// the others are still written.
+TEST_F(CliTest, RenderAllWritesEveryLevelAndReportsTheOnesThatFail)
+{
+    const Result all = Run({"render-all", scratch / "pictures", "--format", "bmp", "--scale", "1"});
+    ASSERT_EQ(all.exitCode, 0) << all.err;
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(scratch / "pictures"))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    ASSERT_EQ(names.size(), 9u);
+    EXPECT_EQ(names[2], "02 Tower Top.bmp");
+    EXPECT_EQ(DecodeBmp(scratch.Read("pictures/02 Tower Top.bmp"), "").Width(), 3840);
+    EXPECT_EQ(std::count(all.out.begin(), all.out.end(), '\n'), 9);
+
+    // A profile with a tenth level moves every level's sections: the last ones lie past the
+    // end of the archive.
+    TempFolder program;
+    for (const char* file : {"config/versions.ini", "config/Demo.ini", "tilesets/Castle.ini"})
+        program.Write(file, std::string(demo->Read(std::string("program/") + file)));
+    std::string profile = program.Read("config/Demo.ini");
+    profile.insert(profile.find("[Levels]\n") + 9, "Extra Level=1\n");
+    program.Write("config/Demo.ini", profile);
+    const Result broken = RunRaw({"--program-folder", program.Path(), "--game-folder", GameFolder(),
+                                  "render-all", scratch / "broken"});
+    EXPECT_EQ(broken.exitCode, 1);
+    EXPECT_NE(broken.err.find("zarbo-cli: level 9: "), std::string::npos) << broken.err;
+    const auto written = std::distance(std::filesystem::directory_iterator(scratch / "broken"),
+                                       std::filesystem::directory_iterator());
+    EXPECT_GT(written, 0);
+    EXPECT_EQ(written + std::count(broken.err.begin(), broken.err.end(), '\n'), 10);
+}

@@ -3,6 +3,7 @@
 #include "gfx/canvas.h"
 #include "gfx/errors.h"
 #include "gfx/image_file.h"
+#include "gfx/png_stream.h"
 #include "level/block_payload.h"
 #include "render/block_image.h"
 #include "support/temp_folder.h"
@@ -176,9 +177,15 @@ TEST_F(EditorTest, SaveMapImageWritesTheWholeLevel)
     dialogs.fileNames.push_back(QString::fromStdString(path));
     Window().Savemapimage1Click();
     EXPECT_EQ(dialogs.fileDialogTitles.back(), QStringLiteral("Save map image"));
+    EXPECT_EQ(dialogs.fileDialogFilters.back(),
+              QStringLiteral("Image (*.bmp)|*.bmp|PNG image (*.png)|*.png"));
     const TBitmap32 picture = DecodeBmp(folder.Read("level.bmp"), path);
     EXPECT_EQ(picture.Width(), 7680);
     EXPECT_EQ(picture.Height(), 1920);
+    // A name ending in .png gets a PNG of the same picture.
+    dialogs.fileNames.push_back(QString::fromStdString(folder / "level.png"));
+    Window().Savemapimage1Click();
+    EXPECT_TRUE(ReadPngFile(folder / "level.png") == picture);
 }
 
 TEST_F(EditorTest, ErrorsShowABoxAndKeepTheLevel)

@@ -20,7 +20,7 @@ public:
     std::vector<Shown> messages;
     std::deque<TAnswer> answers;
     std::deque<QString> fileNames;
-    std::vector<QString> fileDialogTitles, fileDialogSuffixes;
+    std::vector<QString> fileDialogTitles, fileDialogFilters, fileDialogSuffixes;
     std::deque<std::function<int(QDialog&)>> modalRuns;
     int unexpected = 0;
 
@@ -36,15 +36,15 @@ public:
         answers.pop_front();
         return answer;
     }
-    QString OpenFileName(QWidget*, const QString& title, const QString&,
+    QString OpenFileName(QWidget*, const QString& title, const QString& filter,
                          const QString& suffix) override
     {
-        return NextFile(title, suffix);
+        return NextFile(title, filter, suffix);
     }
-    QString SaveFileName(QWidget*, const QString& title, const QString&,
+    QString SaveFileName(QWidget*, const QString& title, const QString& filter,
                          const QString& suffix) override
     {
-        return NextFile(title, suffix);
+        return NextFile(title, filter, suffix);
     }
     int RunModal(QDialog& dialog) override
     {
@@ -58,9 +58,10 @@ public:
     }
 
 private:
-    QString NextFile(const QString& title, const QString& suffix)
+    QString NextFile(const QString& title, const QString& filter, const QString& suffix)
     {
         fileDialogTitles.push_back(title);
+        fileDialogFilters.push_back(filter);
         fileDialogSuffixes.push_back(suffix);
         if (fileNames.empty()) {
             ++unexpected;

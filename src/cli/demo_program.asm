@@ -41,6 +41,11 @@ start:
         add     ax, LayerBufferSeg
         mov     [layerSeg], ax
 
+        ; A report of an earlier run must not pass for this one's.
+        mov     dx, reportName
+        mov     ah, 41h
+        int     21h
+
         ; --- the save file --------------------------------------------------------------------
         mov     dx, saveName
         call    openRead
@@ -62,7 +67,9 @@ start:
         mov     ax, [saveBuffer + 30]
         mov     bx, 9
         mul     bx
+        jc      near failLevel               ; beyond 16 bits: no level of any archive
         add     ax, [saveBuffer + 48]
+        jc      near failLevel
         mov     [level], ax
         mov     ax, [saveBuffer + 66]
         mov     [difficulty], ax

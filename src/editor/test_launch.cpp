@@ -40,8 +40,7 @@ std::vector<std::string> SplitShellWords(std::string_view text)
                 word += text[i];
             }
         } else if (c == '\\') {
-            if (i + 1 < text.size())
-                word += text[++i];
+            word += i + 1 < text.size() ? text[++i] : '\\'; // a last backslash stays
         } else {
             word += c;
         }

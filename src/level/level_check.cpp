@@ -105,6 +105,8 @@ private:
                 const auto slot = static_cast<std::size_t>(index);
                 if (kind == ckInsertWall || kind == ckRemoveWall)
                     wallCells_[kind == ckInsertWall ? 0 : 1][slot].Note(x, y);
+                else if (kind == ckSwitch)
+                    switchCells_[slot].Note(x, y);
                 else if (kind == ckMonsterTrigger)
                     triggerCells_[slot].Note(x, y);
                 else if (kind == ckMonster)
@@ -198,6 +200,9 @@ private:
                 else
                     firstSwitch.Note(x, y);
             }
+            // A switch cell on the map counts too, listed by its group or not.
+            if (!firstSwitch.Found() && switchCells_[n].Found())
+                firstSwitch = switchCells_[n];
             const bool hasTarget = group.TargetX1 != 0 || group.TargetY1 != 0 ||
                                    group.TargetX2 != 0 || group.TargetY2 != 0;
             if (hasTarget &&
@@ -315,7 +320,10 @@ private:
     {
         for (std::size_t n = 0; n < records_.MonsterTriggers.size(); ++n) {
             const TFirstCell& cell = triggerCells_[n];
-            if (cell.Found() && records_.MonsterTriggers[n].MonsterType[0] == FreeSlot)
+            const auto& types = records_.MonsterTriggers[n].MonsterType;
+            const bool listsNone = std::all_of(types.begin(), types.end(),
+                                               [](std::uint16_t type) { return type == FreeSlot; });
+            if (cell.Found() && listsNone)
                 Warning(TFindingObject::MonsterTrigger, static_cast<int>(n), cell.X, cell.Y,
                         "Monster trigger " + std::to_string(n) + " at " + At(cell.X, cell.Y) +
                             " lists no monster");
@@ -327,6 +335,7 @@ private:
     std::vector<TLevelFinding> findings_, cellErrors_;
     std::array<std::array<TFirstCell, 25>, 2> wallCells_{};
     std::array<TFirstCell, 250> triggerCells_{};
+    std::array<TFirstCell, 23> switchCells_{};
     std::array<TFirstCell, 10> messageCells_{};
     bool silverKey_ = false, goldKey_ = false;
 };

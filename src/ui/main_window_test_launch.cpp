@@ -13,6 +13,7 @@
 #include <QStatusBar>
 #include <QStringList>
 #include <algorithm>
+#include <filesystem>
 
 namespace {
 
@@ -61,16 +62,25 @@ void TMainWindow::TestFromHere1Click()
         x = HoverX;
         y = HoverY;
     }
+    // DOSBox plays the files of the program's folder: the copy holds the game folder's files,
+    // so the program must be one of them.
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path program = fs::weakly_canonical(settings_.GameExecutable, error);
+    const fs::path folder = fs::weakly_canonical(settings_.GameFolder + ".", error);
+    if (error || program.parent_path() != folder) {
+        dialogs_.Message(this,
+                         QStringLiteral("Test from here plays a copy of the game folder, so the "
+                                        "game executable must lie in it (") +
+                             QString::fromStdString(settings_.GameExecutable) +
+                             QStringLiteral(")."),
+                         CannotTest, TMessageIcon::Error, TButtons::Ok);
+        return;
+    }
     const std::string sandbox = testSandbox_.Prepare(settings_.GameFolder);
     SaveLevelStartingAt(map_, archive_, map_.LevelIndex, x, y, sandbox);
     PatchSaveFile(sandbox + "ZARBO.SAV", map_.LevelIndex, settings_.TestMapDifficulty);
-    // The game program of the copy, when it lies in the game folder itself.
-    const std::string folder = WithTrailingSeparator(settings_.GameFolder);
-    std::string program = settings_.GameExecutable;
-    if (program.starts_with(folder) && program.find('/', folder.size()) == std::string::npos &&
-        FileExists(sandbox + program.substr(folder.size())))
-        program = sandbox + program.substr(folder.size());
-    if (StartDosbox(program, sandbox))
+    if (StartDosbox(sandbox + program.filename().string(), sandbox))
         statusBar()->showMessage(QStringLiteral("Testing a copy of the level from x %1, y %2")
                                      .arg(std::clamp(x, 0, map_.Width - 2))
                                      .arg(std::clamp(y, 0, map_.Height - 2)),
@@ -80,12 +90,16 @@ void TMainWindow::TestFromHere1Click()
 bool TMainWindow::StartDosbox(const std::string& gameExecutable, const std::string& workingFolder)
 {
     // An argument list, never a command line: no path or parameter can change what runs.
+    // Paths the settings give relative to the editor's folder mean nothing in DOSBox's.
+    std::error_code ignored; // a path that cannot be made absolute is passed as it is
+    const std::string program = std::filesystem::absolute(gameExecutable, ignored).string();
+    const std::string folder = std::filesystem::absolute(workingFolder, ignored).string();
     const std::string dosbox = FindProgram(settings_.DosboxPath);
     QStringList arguments;
-    for (const std::string& argument : DosboxArguments(gameExecutable, settings_.DosboxParameters))
+    for (const std::string& argument : DosboxArguments(program, settings_.DosboxParameters))
         arguments << QString::fromStdString(argument);
     if (QProcess::startDetached(QString::fromStdString(dosbox), arguments,
-                                QString::fromStdString(workingFolder)))
+                                QString::fromStdString(folder)))
         return true;
     dialogs_.Message(this,
                      QStringLiteral("Cannot start Dosbox (") +

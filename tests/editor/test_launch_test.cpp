@@ -24,6 +24,7 @@ TEST(TestLaunch, ParametersSplitLikeShellWordsWithoutExpansion)
         {"''", {""}},
         {"$(rm -rf ~) `x` *", {"$(rm", "-rf", "~)", "`x`", "*"}},
         {"'open", {"open"}},
+        {"end\\", {"end\\"}},
     };
     for (const auto& each : cases)
         EXPECT_EQ(SplitShellWords(each.text), each.words) << each.text;

@@ -128,6 +128,17 @@ TEST_F(MapTest, EachRuleFindsItsFaultAndNothingElse)
              At(c, 3, 3) = Object(MessageCode, 0);
          },
          "warning: Message 0 at x 3, y 3 has no text @3,3\n"},
+        {"switch cell its group does not list",
+         [](TCellGrid& c, TLevelRecords&) { At(c, 6, 7) = Object(40, 0); },
+         "error: Switch group 7: switch at x 6, y 7 has no target area @6,7\n"},
+        {"monster trigger with a free first slot and a monster after it",
+         [](TCellGrid& c, TLevelRecords& r) {
+             r.MonsterTriggers[7].MonsterType[1] = 1;
+             r.MonsterTriggers[7].MonsterPos[1] = EncodePosition(10, 5);
+             At(c, 10, 5) = Object(107, 7);
+             At(c, 12, 5) = Object(123, NoLink);
+         },
+         ""},
         {"monster trigger listing no monster",
          [](TCellGrid& c, TLevelRecords&) { At(c, 20, 30) = Object(125, NoLink); },
          "warning: Monster trigger 9 at x 20, y 30 lists no monster @20,30\n"},

@@ -133,6 +133,17 @@ TEST_F(TestLaunchTest, LaunchSavesPatchesAndStartsDosboxWithAnArgumentList)
     EXPECT_EQ(save[66], 2);
     EXPECT_EQ(save.substr(84, 7), "TESTMAP");
     EXPECT_EQ(save.substr(990), saveBefore.substr(990));
+
+    // Paths given relative to the editor's folder reach DOSBox as full paths.
+    std::filesystem::remove(folder / "fake dosbox.sh.args");
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(folder.Path());
+    Settings().GameExecutable = "ZARBO.EXE";
+    Settings().GameFolder = "./";
+    Window().LaunchGame1->trigger();
+    EXPECT_TRUE(WaitUntil([&] { return Launched() && LaunchedWith() == expected; }));
+    std::filesystem::current_path(before);
+    EXPECT_EQ(LaunchedWith(), expected);
 }
 
 // No to the tileset question skips the save, not the test; a DOSBox that cannot start is said.

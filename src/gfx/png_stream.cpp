@@ -8,7 +8,6 @@
 #include <csetjmp>
 #include <cstring>
 #include <png.h>
-#include <zlib.h>
 
 // libpng reports errors by longjmp: every call into it is made from a function that holds no
 // object with a destructor, and set up with setjmp there. Failures of our own writes are kept
@@ -75,10 +74,10 @@ void OnError(png_structp png, png_const_charp message)
 
 void OnWarning(png_structp, png_const_charp) {}
 
-// The header: drawn pictures double every pixel, so a row is often its upper neighbour or two
-// of each pixel side by side: Up and Sub are the filters that pay, and zlib's run-length
-// strategy finds the runs they leave fast (measured: faster than the default strategy at level
-// 1 for a smaller file).
+// The header, with the filter and compression chosen by measuring a dense level: drawn pictures
+// double every pixel, so each odd row repeats the one above, which deflate finds one row back in
+// its window without any filter. No filter at level 3 wrote the smallest file in the least
+// time (against Sub and Up at levels 1 to 6 and the run-length strategy).
 bool Start(TPngStream::TState& state)
 {
     if (setjmp(png_jmpbuf(state.png)))
@@ -95,9 +94,8 @@ bool Start(TPngStream::TState& state)
                           BlueOf(state.palette[i])};
         png_set_PLTE(state.png, state.info, colours.data(), static_cast<int>(state.palette.size()));
     }
-    png_set_filter(state.png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB | PNG_FILTER_UP);
-    png_set_compression_level(state.png, 6);
-    png_set_compression_strategy(state.png, Z_RLE);
+    png_set_filter(state.png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    png_set_compression_level(state.png, 3);
     png_write_info(state.png, state.info);
     return true;
 }

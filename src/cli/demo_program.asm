@@ -351,13 +351,7 @@ cellSection:
         mov     eax, [sectionLeft]
         or      eax, eax
         jz      .end
-        mov     cx, ChunkBytes
-        cmp     eax, ChunkBytes
-        jae     .full
-        mov     cx, ax
-.full:
-        mov     dx, chunk
-        call    readArchive
+        call    readChunk
         push    cx
         mov     si, chunk
         call    adler
@@ -377,6 +371,17 @@ cellSection:
         jmp     .more
 .end:
         ret
+
+; Reads the next piece of a stretch of the archive with EAX bytes left: at most ChunkBytes of
+; them into chunk, CX = how many.
+readChunk:
+        mov     cx, ChunkBytes
+        cmp     eax, ChunkBytes
+        jae     .full
+        mov     cx, ax
+.full:
+        mov     dx, chunk
+        jmp     readArchive
 
 ; Adds CX bytes at DS:SI to the Adler-32 sums.
 adler:
@@ -412,13 +417,7 @@ nextRleByte:
         cmp     si, [rleEnd]
         jb      .have
         mov     eax, [rleLeft]
-        mov     cx, ChunkBytes
-        cmp     eax, ChunkBytes
-        jae     .full
-        mov     cx, ax
-.full:
-        mov     dx, chunk
-        call    readArchive
+        call    readChunk
         mov     word [rlePos], chunk
         mov     si, chunk
         add     cx, chunk

@@ -212,15 +212,26 @@ int ScaleFrom(const Arguments& arguments)
     return scale[0] - '0';
 }
 
-// "03 Tower Top": the level's number and name, with anything a file name should not hold
-// replaced.
+// "03 Tower Top": the level's number and name, with what a file name should not hold (path
+// separators, characters other systems refuse, control characters) replaced, and at most 100
+// bytes of the name, never cutting a UTF-8 character.
 std::string PictureName(int level, const std::string& name)
 {
     std::string safe;
-    for (const char c : name)
-        safe += std::isalnum(static_cast<unsigned char>(c)) || c == ' ' || c == '-' || c == '_'
-                    ? c
-                    : '_';
+    for (const char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        safe += byte < 32 || byte == 127 ||
+                        std::string_view("/\\:*?\"<>|").find(c) != std::string_view::npos
+                    ? '_'
+                    : c;
+    }
+    constexpr std::size_t MaxNameBytes = 100;
+    if (safe.size() > MaxNameBytes) {
+        std::size_t end = MaxNameBytes;
+        while (end > 0 && (static_cast<unsigned char>(safe[end]) & 0xC0) == 0x80)
+            --end; // back to the start of the character that would be cut
+        safe.resize(end);
+    }
     const std::string number = (level < 10 ? "0" : "") + std::to_string(level);
     return safe.empty() ? number : number + " " + safe;
 }
@@ -386,10 +397,13 @@ int Run(const std::vector<std::string>& all, std::ostream& out, std::ostream& er
         const std::optional<std::string> tilesetText = arguments.Option("tileset");
         const std::optional<int> tileset =
             tilesetText ? std::optional<int>(game.Tileset(*tilesetText)) : std::nullopt;
+        const std::string& picture = arguments.positional[1];
+        if (!IsPngFileName(picture) && !IsBmpFileName(picture))
+            throw UsageError("a picture's name ends in .bmp or .png");
         game.LoadSource(arguments.positional[0]);
         if (tileset)
             game.tileset.SelectTileset(*tileset);
-        game.renderer.SaveMapImage(arguments.positional[1], *game.map, &game.tileset, show, scale);
+        game.renderer.SaveMapImage(picture, *game.map, &game.tileset, show, scale);
     } else if (command == "render-all") {
         ExpectCount(arguments, 1);
         const std::string format = arguments.Option("format").value_or("png");

@@ -55,8 +55,13 @@ TInstallLayout ChooseInstallLayout(const std::string& executableFolder,
                                    const TEnvironmentLookup& environment)
 {
     const std::string folder = WithTrailingSeparator(executableFolder);
+    // Installed data beside the program folder marks an installed tree even where the user
+    // may write (a superuser, a prefix in the home folder): writing beside the program there
+    // would hide the installed profiles from every other user.
+    const bool installedDataBeside =
+        FileExists(folder + "../share/zarbo-editor/config/versions.ini");
     if (FileExists(folder + "ZarboEditor.ini") || FileExists(folder + "config/versions.ini") ||
-        WritableByUser(folder))
+        (WritableByUser(folder) && !installedDataBeside))
         return PortableLayout(folder);
     TInstallLayout layout;
     layout.Installed = true;

@@ -136,14 +136,28 @@ void AppendBmpRow(std::string& out, const TPixel* row, int width)
     }
 }
 
+namespace {
+
+bool EndsWith(const std::string& path, std::string_view ending)
+{
+    if (path.size() < ending.size())
+        return false;
+    std::string end = path.substr(path.size() - ending.size());
+    for (char& c : end)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return end == ending;
+}
+
+} // namespace
+
 bool IsPngFileName(const std::string& path)
 {
-    if (path.size() < 4)
-        return false;
-    std::string ending = path.substr(path.size() - 4);
-    for (char& c : ending)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return ending == ".png";
+    return EndsWith(path, ".png");
+}
+
+bool IsBmpFileName(const std::string& path)
+{
+    return EndsWith(path, ".bmp");
 }
 
 namespace {

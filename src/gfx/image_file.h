@@ -16,6 +16,7 @@ TBitmap32 DecodeBmp(const std::string& bytes, const std::string& fileName);
 // (any case); all or nothing. Throws EInOutError naming the file.
 void SaveImageFile(const TBitmap32& bitmap, const std::string& path);
 bool IsPngFileName(const std::string& path);
+bool IsBmpFileName(const std::string& path);
 
 // The pieces of a 24-bit bottom-up BMP file, for pictures written strip by strip: the 54-byte
 // header, then every row from the bottom up, each as AppendBmpRow gives it.

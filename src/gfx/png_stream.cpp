@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <csetjmp>
 #include <cstring>
+#include <exception>
 #include <png.h>
 
 // libpng reports errors by longjmp: every call into it is made from a function that holds no
@@ -25,7 +26,8 @@ struct TPngStream::TState
     std::array<TPixel, 1024> keys{};
     std::array<std::int16_t, 1024> indexes{};
     std::vector<png_byte> row;
-    std::string failure; // what went wrong inside a libpng call
+    std::string failure;           // what went wrong inside a libpng call
+    std::exception_ptr writeError; // a failure of our own writes, raised as it was
 
     explicit TState(const std::string& target) : file(target), path(target) {}
 
@@ -58,6 +60,7 @@ void WriteData(png_structp png, png_bytep data, png_size_t length)
         state->file.Write({reinterpret_cast<const char*>(data), length});
     } catch (const std::exception& error) {
         state->failure = error.what();
+        state->writeError = std::current_exception();
         png_error(png, "write failed");
     }
 }
@@ -145,6 +148,13 @@ TPngStream::~TPngStream()
     png_destroy_write_struct(&state_->png, &state_->info);
 }
 
+void TPngStream::Fail()
+{
+    if (state_->writeError)
+        std::rethrow_exception(state_->writeError);
+    throw EInOutError(state_->path, "Cannot write", state_->failure);
+}
+
 void TPngStream::WriteRows(const TBitmap32& bitmap, int rowCount)
 {
     TState& state = *state_;
@@ -171,7 +181,7 @@ void TPngStream::WriteRows(const TBitmap32& bitmap, int rowCount)
             }
         }
         if (!WriteRow(state))
-            throw EInOutError(state.path, "Cannot write", state.failure);
+            Fail();
     }
 }
 
@@ -181,7 +191,7 @@ void TPngStream::Commit()
     if (state.rowsWritten != state.height)
         throw std::logic_error("a PNG stream was committed before all its rows");
     if (!Finish(state))
-        throw EInOutError(state.path, "Cannot write", state.failure);
+        Fail();
     state.file.Commit(false); // a picture can be made again: not waited for on the disk
 }
 

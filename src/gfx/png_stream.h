@@ -34,6 +34,8 @@ public:
     struct TState; // what libpng's callbacks reach
 
 private:
+    [[noreturn]] void Fail();
+
     std::unique_ptr<TState> state_;
 };
 

@@ -99,7 +99,8 @@ public:
     void SaveMapImage(const std::string& path, const TMap& map, const TTileset* tileset,
                       const TDrawOptions& show, int scale = 2) const;
     // Every colour a drawing with this tileset image can hold, or empty when there may be more
-    // than 256 (a PNG is then RGB).
+    // than 256 (the colours the picture really uses are then counted: a PNG is RGB only when
+    // those are more than 256).
     static std::vector<TPixel> PictureColours(const TBitmap32* tiles);
 
 private:

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <stdexcept>
 #include <unordered_set>
 
 namespace {
@@ -89,6 +90,37 @@ void SavePng(const TRenderer& renderer, const std::string& path, const TMap& map
     png.Commit();
 }
 
+// The colours the picture really holds, when they are at most 256 (else none): one drawing
+// more, for a tileset whose own colours leave no room for the markers' in a palette.
+std::vector<TPixel> UsedColours(const TRenderer& renderer, const TMap& map, const TTileset* tileset,
+                                const TDrawOptions& show, int scale)
+{
+    std::unordered_set<TPixel> colours;
+    bool tooMany = false;
+    try {
+        DrawStrips(renderer, map, tileset, show, scale, false,
+                   [&](const TBitmap32& strip, int rows) {
+                       for (int y = 0; y < rows; ++y) {
+                           const TPixel* row = strip.Row(y);
+                           if (y > 0 && std::equal(row, row + strip.Width(), strip.Row(y - 1)))
+                               continue; // a doubled row
+                           for (int x = 0; x < strip.Width(); ++x)
+                               if (x == 0 || row[x] != row[x - 1])
+                                   colours.insert(row[x]);
+                           if (colours.size() > 256)
+                               throw std::length_error("more than a palette");
+                       }
+                   });
+    } catch (const std::length_error&) {
+        tooMany = true;
+    }
+    if (tooMany)
+        return {};
+    std::vector<TPixel> sorted(colours.begin(), colours.end());
+    std::sort(sorted.begin(), sorted.end());
+    return sorted;
+}
+
 } // namespace
 
 std::vector<TPixel> TRenderer::PictureColours(const TBitmap32* tiles)
@@ -125,6 +157,8 @@ void TRenderer::SaveMapImage(const std::string& path, const TMap& map, const TTi
         return;
     }
     std::vector<TPixel> palette = PictureColours(tileset ? &tileset->Image : nullptr);
+    if (palette.empty())
+        palette = UsedColours(*this, map, tileset, show, scale);
     try {
         SavePng(*this, path, map, tileset, show, scale, std::move(palette));
     } catch (const TPngStream::EColourNotInPalette&) {

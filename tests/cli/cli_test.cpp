@@ -326,7 +326,8 @@ TEST_F(CliTest, WrongUsageShowsTheUsage)
                                                       {"stats", "2", "3"},
                                                       {"export", "1", "x.zmm", "y.zmm"},
                                                       {"render", "0", "x.bmp", "y.bmp"},
-                                                      {"make-demo", "a", "b"}}) {
+                                                      {"make-demo", "a", "b"},
+                                                      {"render", "0", "level.jpg"}}) {
         const Result result = Run(arguments);
         SCOPED_TRACE(arguments.empty() ? "" : arguments[0]);
         EXPECT_EQ(result.exitCode, 2);
@@ -389,6 +390,8 @@ TEST_F(CliTest, RenderAllWritesEveryLevelAndReportsTheOnesThatFail)
         program.Write(file, std::string(demo->Read(std::string("program/") + file)));
     std::string profile = program.Read("config/Demo.ini");
     profile.insert(profile.find("[Levels]\n") + 9, "Extra Level=1\n");
+    const std::string oddName = "../up:" + std::string(120, 'x') + "\xC3\xA9";
+    profile.replace(profile.find("Great Hall="), 10, oddName);
     program.Write("config/Demo.ini", profile);
     const Result broken = RunRaw({"--program-folder", program.Path(), "--game-folder", GameFolder(),
                                   "render-all", scratch / "broken"});
@@ -398,4 +401,8 @@ TEST_F(CliTest, RenderAllWritesEveryLevelAndReportsTheOnesThatFail)
                                        std::filesystem::directory_iterator());
     EXPECT_GT(written, 0);
     EXPECT_EQ(written + std::count(broken.err.begin(), broken.err.end(), '\n'), 10);
+    // An odd name: no folder, at most 100 bytes of it, no character cut in two.
+    EXPECT_TRUE(
+        std::filesystem::exists(scratch / ("broken/02 .._up_" + std::string(94, 'x') + ".png")))
+        << broken.out;
 }

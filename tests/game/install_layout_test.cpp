@@ -62,6 +62,11 @@ TEST(InstallLayout, PortableBesideTheProgramUnlessItsFolderIsReadOnlyAndBare)
               "/h/.config/zarbo-editor/ZarboEditor.ini");
     EXPECT_TRUE(ChooseInstallLayout(installed, Environment({{"XDG_DATA_HOME", "/data"}}))
                     .ProgramFolder.starts_with("/data/zarbo-editor/"));
+    // A tree installed where the user may write (a superuser, a prefix in the home folder) is
+    // still an installed tree: its data beside the programs says so.
+    base.Write("home/.local/share/zarbo-editor/config/versions.ini", "[Versions]\n");
+    fs::create_directories(base / "home/.local/bin");
+    EXPECT_TRUE(ChooseInstallLayout(base / "home/.local/bin", environment).Installed);
 }
 
 // Started installed with an empty home, the editor writes its settings under the user's

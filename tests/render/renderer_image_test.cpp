@@ -16,14 +16,16 @@ std::string PngColourType(const std::string& bytes)
 } // namespace
 
 // The picture as PNG holds exactly the pixels of the BMP and of the whole-level drawing:
-// indexed when the tileset has few colours, RGB when it has more than a palette holds.
+// indexed when its colours fit a palette (those the tileset can give, or else those the picture
+// really uses), RGB when they do not.
 TEST_F(RendererTest, PngAndBmpPicturesHoldTheSamePixels)
 {
+    Cell(3, 2) = TMapCell{NoTile, NoTile, NoTile, NoLink, 30};
+    const TCellGrid fewTiles = cells; // no tile at all: a few colours of markers
     Cell(3, 2) = TMapCell{5, NoTile, 7, NoLink, 30};
     Cell(200, 50) = TMapCell{9, 10, NoTile, 1, 24};
     records.Header.StartX = 100;
     records.Header.StartY = 30;
-    LoadIntoMap();
     TempFolder folder;
     TDrawOptions show;
     show.Connections = true;
@@ -35,13 +37,21 @@ TEST_F(RendererTest, PngAndBmpPicturesHoldTheSamePixels)
             fewColours.Image.SetPixel(x, y,
                                       RGBPixel(static_cast<std::uint8_t>(x / 16 * 12), 40,
                                                static_cast<std::uint8_t>(y / 20 * 25)));
+    for (int x = 0; x < 240; ++x) // every tile, each with its own 256 colours
+        Cell(x, 20).Background = static_cast<std::uint8_t>(x);
+    const TCellGrid manyTiles = cells;
     const struct
     {
         TTileset* tiles;
+        const TCellGrid* level;
         const char* type;
-    } cases[] = {{&tileset, "RGB"}, {&fewColours, "indexed"}};
+    } cases[] = {{&tileset, &manyTiles, "RGB"},
+                 {&tileset, &fewTiles, "indexed"},
+                 {&fewColours, &manyTiles, "indexed"}};
     for (const auto& each : cases) {
         SCOPED_TRACE(each.type);
+        cells = *each.level;
+        LoadIntoMap();
         renderer.SaveMapImage(folder / "level.png", map, each.tiles, show);
         renderer.SaveMapImage(folder / "level.bmp", map, each.tiles, show);
         EXPECT_EQ(PngColourType(folder.Read("level.png")), each.type);

@@ -4,6 +4,7 @@
 #include "gfx/file_io.h"
 
 #include <algorithm>
+#include <filesystem>
 
 namespace {
 
@@ -210,5 +211,7 @@ std::string TIniFile::ToText() const
 
 void TIniFile::UpdateFile() const
 {
+    std::error_code ignored; // a folder that cannot be made fails the write below, reported
+    std::filesystem::create_directories(std::filesystem::path(fileName_).parent_path(), ignored);
     WriteFileAtomically(fileName_, ToText());
 }

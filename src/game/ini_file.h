@@ -50,7 +50,8 @@ public:
 
     std::string ToText() const;
 
-    // Writes the whole file back to FileName(), atomically. Throws EInOutError.
+    // Writes the whole file back to FileName(), atomically, making its folder first when
+    // missing (a user's configuration or data folder on a first run). Throws EInOutError.
     void UpdateFile() const;
 
 private:

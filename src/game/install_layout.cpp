@@ -43,6 +43,11 @@ std::string TInstallLayout::Description() const
            SharedDataFolder;
 }
 
+std::string UserOrInstalledFile(const std::string& own, const std::string& installed)
+{
+    return installed.empty() || FileExists(own) || !FileExists(installed) ? own : installed;
+}
+
 TInstallLayout PortableLayout(const std::string& folder)
 {
     TInstallLayout layout;

@@ -32,5 +32,9 @@ using TEnvironmentLookup = std::function<const char*(const char* name)>;
 TInstallLayout ChooseInstallLayout(const std::string& executableFolder,
                                    const TEnvironmentLookup& environment);
 TInstallLayout ChooseInstallLayout(const std::string& executableFolder);
+// The file to read of a user's copy and an installed one: the user's when it exists, else the
+// installed one when that exists, else the user's (where a copy would be made).
+std::string UserOrInstalledFile(const std::string& own, const std::string& installed);
+
 // Everything beside one folder, as "--program-folder" and the tests ask.
 TInstallLayout PortableLayout(const std::string& folder);

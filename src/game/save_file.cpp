@@ -1,13 +1,11 @@
 #include "game/save_file.h"
 
 #include "gfx/errors.h"
+#include "gfx/file_io.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
-#include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
+#include <optional>
 
 namespace {
 
@@ -16,17 +14,6 @@ void Put(std::span<char, SaveHeadBytes> head, std::size_t at, std::uint32_t valu
     for (int i = 0; i < bytes; ++i)
         head[at + static_cast<std::size_t>(i)] = static_cast<char>(value >> (8 * i) & 0xFF);
 }
-
-// Closes the file on every way out.
-struct TFile
-{
-    int fd;
-    ~TFile()
-    {
-        if (fd >= 0)
-            ::close(fd);
-    }
-};
 
 } // namespace
 
@@ -44,37 +31,15 @@ void PatchSaveFields(std::span<char, SaveHeadBytes> head, int levelIndex, int di
 
 void PatchSaveFile(const std::string& path, int levelIndex, int difficulty)
 {
-    // Opened for reading and writing, never created: the game makes its save file.
-    TFile file{::open(path.c_str(), O_RDWR | O_CLOEXEC)};
-    if (file.fd < 0)
-        throw EInOutError(path, "Cannot open", std::strerror(errno));
-    char buffer[SaveHeadBytes];
-    std::size_t have = 0;
-    while (have < SaveHeadBytes) {
-        const ssize_t got = ::read(file.fd, buffer + have, SaveHeadBytes - have);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            throw EInOutError(path, "Cannot read", std::strerror(errno));
-        if (got == 0)
-            throw EInOutError(path, "Cannot read 990 bytes of",
-                              "the file holds only " + std::to_string(have));
-        have += static_cast<std::size_t>(got);
-    }
-    PatchSaveFields(std::span<char, SaveHeadBytes>(buffer), levelIndex, difficulty);
-    std::size_t written = 0;
-    while (written < SaveHeadBytes) {
-        const ssize_t put = ::pwrite(file.fd, buffer + written, SaveHeadBytes - written,
-                                     static_cast<off_t>(written));
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put <= 0)
-            throw EInOutError(path, "Cannot write", std::strerror(errno));
-        written += static_cast<std::size_t>(put);
-    }
-    if (::close(file.fd) != 0) {
-        file.fd = -1;
-        throw EInOutError(path, "Cannot write", std::strerror(errno));
-    }
-    file.fd = -1;
+    // Never created: the game makes its save file. Written back whole and atomically, so the
+    // game never finds half a save file; every byte but the five fields stays as it was.
+    std::optional<std::string> file = ReadWholeFile(path);
+    if (!file)
+        throw EInOutError(path, "Cannot open", "No such file or directory");
+    if (file->size() < SaveHeadBytes)
+        throw EInOutError(path, "Cannot read 990 bytes of",
+                          "the file holds only " + std::to_string(file->size()));
+    PatchSaveFields(std::span<char, SaveHeadBytes>(file->data(), SaveHeadBytes), levelIndex,
+                    difficulty);
+    WriteFileAtomically(path, *file);
 }

@@ -12,6 +12,7 @@ inline constexpr std::size_t SaveHeadBytes = 990;
 // Writes the five fields into the save file's first bytes.
 void PatchSaveFields(std::span<char, SaveHeadBytes> head, int levelIndex, int difficulty);
 
-// Reads the first 990 bytes of an existing save file, patches them and writes them back in
-// place. A missing file or one shorter than 990 bytes is an EInOutError, and nothing is written.
+// Patches the first 990 bytes of an existing save file and writes the file back, all or
+// nothing. A missing file or one shorter than 990 bytes is an EInOutError, and nothing is
+// written.
 void PatchSaveFile(const std::string& path, int levelIndex, int difficulty);

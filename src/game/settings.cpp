@@ -5,7 +5,6 @@
 #include "gfx/file_io.h"
 
 #include <array>
-#include <filesystem>
 #include <string_view>
 
 namespace {
@@ -84,10 +83,8 @@ std::string DefaultDosboxPath(const std::string& programFolder)
 
 std::string TSettings::FindDataFile(const std::string& relativePath) const
 {
-    const std::string own = ProgramFolder + relativePath;
-    if (SharedDataFolder.empty() || FileExists(own) || !FileExists(SharedDataFolder + relativePath))
-        return own;
-    return SharedDataFolder + relativePath;
+    return UserOrInstalledFile(ProgramFolder + relativePath,
+                               SharedDataFolder.empty() ? "" : SharedDataFolder + relativePath);
 }
 
 void TSettings::LoadSettings(const std::string& programFolder, IGuiState& mainWindow)
@@ -140,10 +137,6 @@ void TSettings::SaveSettings(const IGuiState& windows) const
 {
     if (!ReadProblem.empty())
         return;
-    // The user's configuration folder may not exist yet.
-    std::error_code ignored; // a folder that cannot be made fails the write below, reported
-    std::filesystem::create_directories(std::filesystem::path(SettingsFileName()).parent_path(),
-                                        ignored);
     TIniFile ini(SettingsFileName());
 
     ini.WriteBool(Preferences, "PreserveGUISettings", PreserveGUISettings);

@@ -90,13 +90,23 @@ void SavePng(const TRenderer& renderer, const std::string& path, const TMap& map
     png.Commit();
 }
 
+// A palette of these colours, at most 256, in the same order every time (the same file);
+// empty when there are more.
+std::vector<TPixel> Palette(const std::unordered_set<TPixel>& colours)
+{
+    if (colours.size() > 256)
+        return {};
+    std::vector<TPixel> sorted(colours.begin(), colours.end());
+    std::sort(sorted.begin(), sorted.end());
+    return sorted;
+}
+
 // The colours the picture really holds, when they are at most 256 (else none): one drawing
 // more, for a tileset whose own colours leave no room for the markers' in a palette.
 std::vector<TPixel> UsedColours(const TRenderer& renderer, const TMap& map, const TTileset* tileset,
                                 const TDrawOptions& show, int scale)
 {
     std::unordered_set<TPixel> colours;
-    bool tooMany = false;
     try {
         DrawStrips(renderer, map, tileset, show, scale, false,
                    [&](const TBitmap32& strip, int rows) {
@@ -112,13 +122,9 @@ std::vector<TPixel> UsedColours(const TRenderer& renderer, const TMap& map, cons
                        }
                    });
     } catch (const std::length_error&) {
-        tooMany = true;
-    }
-    if (tooMany)
         return {};
-    std::vector<TPixel> sorted(colours.begin(), colours.end());
-    std::sort(sorted.begin(), sorted.end());
-    return sorted;
+    }
+    return Palette(colours);
 }
 
 } // namespace
@@ -139,11 +145,7 @@ std::vector<TPixel> TRenderer::PictureColours(const TBitmap32* tiles)
     if (tiles)
         for (int y = 0; y < tiles->Height() && colours.size() <= 256; ++y)
             colours.insert(tiles->Row(y), tiles->Row(y) + tiles->Width());
-    if (colours.size() > 256)
-        return {};
-    std::vector<TPixel> sorted(colours.begin(), colours.end());
-    std::sort(sorted.begin(), sorted.end()); // the same file every time
-    return sorted;
+    return Palette(colours);
 }
 
 void TRenderer::SaveMapImage(const std::string& path, const TMap& map, const TTileset* tileset,

@@ -1,10 +1,10 @@
 #include "game/archive.h"
 #include "game/convert.h"
 #include "game/ini_file.h"
+#include "game/install_layout.h"
 #include "gfx/file_io.h"
 #include "tiles/tileset.h"
 
-#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -73,10 +73,8 @@ void TTileset::LoadTileInfo()
     presets_ = {};
     presetCounts_ = {};
     InfoPath = InfoPathFor(archive_->Tilesets.at(static_cast<std::size_t>(TilesetIndex)).Name);
-    std::string readPath = InfoPath;
-    if (!InfoPath.empty() && !FileExists(InfoPath))
-        readPath = SharedInfoPath();
-    if (readPath.empty() || !FileExists(readPath))
+    const std::string readPath = UserOrInstalledFile(InfoPath, SharedInfoPath());
+    if (InfoPath.empty() || !FileExists(readPath))
         return;
 
     // Read straight into the tileset: an entry that is not a number stops here and keeps what
@@ -117,8 +115,6 @@ void TTileset::SavePresets()
         info = TIniFile::FromText(TIniFile(shared).ToText());
         info.SetFileName(InfoPath);
     }
-    std::error_code ignored; // a folder that cannot be made fails the write below, reported
-    std::filesystem::create_directories(std::filesystem::path(InfoPath).parent_path(), ignored);
     for (std::size_t kind = 0; kind < 2; ++kind) {
         for (std::size_t group = 0; group < 2; ++group) {
             const std::string_view section = PresetSectionNames[kind * 2 + group];

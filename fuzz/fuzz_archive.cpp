@@ -3,14 +3,15 @@
 // "--ARCHIVE--", then the archive's bytes; the version list always matches the archive's size.
 #include "fuzz_support.h"
 #include "game/archive.h"
+#include "game/ini_file.h"
 #include "game/message_sink.h"
-#include "game/settings.h"
 #include "gfx/errors.h"
 #include "level/map.h"
-#include "render/renderer.h"
 #include "tiles/tileset.h"
 
 #include <memory>
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -18,13 +19,6 @@ class Quiet : public IMessageSink
 {
 public:
     void ShowMessage(const std::string&, const std::string&, TMessageIcon) override {}
-};
-
-class NoWindows : public IGuiState
-{
-public:
-    std::int32_t GuiValue(TGuiValue) const override { return 0; }
-    void SetGuiValue(TGuiValue, std::int32_t) override {}
 };
 
 } // namespace
@@ -39,25 +33,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                        ? std::string_view()
                                        : input.substr(split + separator.size());
 
-    const std::string folder = ScratchFolder() + "game/";
-    WriteScratch("game/ZARBO.DAT", bytes);
-    WriteScratch("game/config/versions.ini",
-                 "[Versions]\nFuzz=" + std::to_string(bytes.size()) + "\n");
-    WriteScratch("game/config/Fuzz.ini", profile);
-
-    auto map = std::make_unique<TMap>();
-    TTileset tileset;
-    TSettings settings;
-    TArchive archive;
-    NoWindows windows;
+    // Made once and reset each run: a tileset image and a level are large to allocate.
+    static const auto map = std::make_unique<TMap>();
+    static TTileset tileset;
+    static std::optional<TArchive> fresh;
+    TArchive& archive = fresh.emplace();
     Quiet messages;
-    settings.LoadSettings(folder, windows);
+    archive.ArchivePath = "ZARBO.DAT";
+    archive.HoldInMemory({bytes.begin(), bytes.end()});
+    archive.RecogniseVersion({{"Fuzz", std::to_string(bytes.size())}}, bytes.size(), messages);
     try {
-        archive.OpenArchive(settings, messages);
+        archive.LoadVersionProfile(TIniFile::FromText(profile));
+        archive.ReadPalette();
     } catch (const EConvertError&) {
     } catch (const EInOutError&) {
     }
-    tileset.Init(archive, settings.ProgramFolder);
+    // No tile information files: the folder does not exist.
+    tileset.Init(archive, "/nonexistent/zarbo-fuzz/");
     map->SetTileset(&tileset);
     for (int level = 0; level < std::min(archive.LevelCount(), 3); ++level) {
         try {
@@ -66,8 +58,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         } catch (const EInOutError&) {
         } catch (const EConvertError&) {
         }
-        if (archive.IsOpen())
-            std::abort();
     }
     for (int number = 0; number < std::min(archive.TilesetCount(), 2); ++number) {
         try {

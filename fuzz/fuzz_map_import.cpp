@@ -1,5 +1,7 @@
-// A map file from anywhere: imported, then edited, undone, shifted and drawn. Its links may
-// name no table entry and its tables may hold any positions.
+// A map file from anywhere: imported, then edited, shifted, undone and drawn. Its links may
+// name no table entry and its tables may hold any positions. A short input is also tried over
+// an empty level's file, so the fuzzer reaches the tables and the first cells without writing
+// 101562 bytes.
 #include "fuzz_support.h"
 #include "gfx/errors.h"
 #include "level/map.h"
@@ -7,24 +9,44 @@
 #include "tiles/tileset.h"
 
 #include <memory>
+#include <string>
+#include <utility>
+
+namespace {
+
+std::string EmptyMapFile()
+{
+    TMap map;
+    map.ClearLevel();
+    return map.ExportToBytes(TTileset());
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const std::string path = WriteScratch("fuzz.zmm", AsText(data, size));
     static TRenderer renderer;
     static TMapViewState state;
     static const auto map = std::make_unique<TMap>(state);
-    static TTileset tileset;
+    static TTileset tileset = TilesetOfBlackTiles();
+    static TBitmap32 view(32 * ViewColumns, 32 * ViewRows), minimap(240, 60);
+    static const std::string emptyLevel = EmptyMapFile();
+    static std::string padded;
     map->SetTileset(&tileset);
+    std::string_view file = AsText(data, size);
     try {
-        map->ImportFromFile(path, tileset);
+        map->ImportFromBytes(file, "fuzz.zmm", tileset);
     } catch (const EInOutError&) {
-        return 0;
+        padded = emptyLevel;
+        padded.replace(0, size, file);
+        file = padded;
+        map->ImportFromBytes(file, "fuzz.zmm", tileset);
     }
-    // Edits at positions the file chooses.
-    for (std::size_t i = 0; i + 4 <= std::min<std::size_t>(size, 64); i += 4) {
+    // Edits at positions the input chooses; at most one shift, the only edit of every cell.
+    bool shifted = false;
+    for (std::size_t i = 0; i + 4 <= std::min<std::size_t>(size, 32); i += 4) {
         const int x = data[i] % MapWidth, y = data[i + 1] % MapHeight;
-        switch (data[i + 2] % 6) {
+        switch (data[i + 2] % 7) {
         case 0:
             map->ClearCell(x, y);
             break;
@@ -36,10 +58,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             map->PaintArea(x, y, 3, 2, static_cast<TLayer>(data[i + 3] % 3), data[i + 3]);
             break;
         case 3:
-            map->FloodFill(x, y, static_cast<TLayer>(data[i + 3] % 3), data[i + 3]);
+            map->SetTile(x, y, static_cast<TLayer>(data[i + 3] % 3), data[i + 3]);
             break;
         case 4:
             map->TraceWindowEdge(x, y);
+            break;
+        case 5:
+            if (!std::exchange(shifted, true))
+                map->ShiftMap(static_cast<TShiftDirection>(data[i + 3] % 4), x % 130);
             break;
         default:
             map->Undo();
@@ -48,11 +74,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     map->Undo();
     map->Redo();
-    TBitmap32 view(32 * 12, 32 * 6), minimap(240, 60);
     renderer.DrawMiniMap(minimap, map->Cells(), map->Width, map->Height, &state);
-    renderer.DrawMapIncremental(view, LevelScene(*map, &tileset),
-                                {data[0] % 229, data[1] % 55, 12, 6}, TDrawOptions{}, state);
-    map->ShiftMap(static_cast<TShiftDirection>(data[2] % 4), data[3] % 130);
-    renderer.DrawMap(view, LevelScene(*map, &tileset), {0, 0, 12, 6}, TDrawOptions{});
+    // The view keeps what it drew in the last run: this run's drawing scrolls it and redraws
+    // what changed, as the editor's does.
+    const TViewport where{static_cast<std::uint8_t>(file[0]) % (MapWidth - ViewColumns + 1),
+                          static_cast<std::uint8_t>(file[1]) % (MapHeight - ViewRows + 1),
+                          ViewColumns, ViewRows};
+    renderer.DrawMapIncremental(view, LevelScene(*map, &tileset), where, TDrawOptions{}, state);
     return 0;
 }

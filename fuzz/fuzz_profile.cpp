@@ -2,14 +2,14 @@
 // nothing; anything else fills the tables.
 #include "fuzz_support.h"
 #include "game/archive.h"
+#include "game/ini_file.h"
 #include "gfx/errors.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const std::string path = WriteScratch("profile.ini", AsText(data, size));
     TArchive archive;
     try {
-        archive.LoadVersionProfile(path);
+        archive.LoadVersionProfile(TIniFile::FromText(AsText(data, size)));
     } catch (const EConvertError&) {
         if (archive.TilesetCount() != 0 || archive.LevelCount() != 0)
             std::abort(); // all or nothing

@@ -1,6 +1,7 @@
-// The tile information and preset reader, and the writer: what is saved loads back the same.
+// The tile information and preset reader, and the writer: what is saved reads back the same,
+// and the rest of the file stays as it was.
 #include "fuzz_support.h"
-#include "game/archive.h"
+#include "game/ini_file.h"
 #include "gfx/errors.h"
 #include "tiles/tileset.h"
 
@@ -8,25 +9,22 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    WriteScratch("tilesets/Fuzz.ini", AsText(data, size));
-    static TArchive archive;
-    archive.Tilesets = {{"Fuzz", 0, 0}};
-    TTileset tileset;
-    tileset.Init(archive, ScratchFolder());
-    tileset.TilesetIndex = 0;
+    static TTileset tileset, reread;
+    TIniFile info = TIniFile::FromText(AsText(data, size));
     try {
-        tileset.LoadTileInfo();
+        tileset.ReadTileInfo(info);
     } catch (const EConvertError&) {
         return 0;
     }
-    const TTileset before = tileset;
-    tileset.PresetsModified = true;
-    tileset.SavePresets();
-    tileset.LoadTileInfo();
+    tileset.WritePresets(info);
+    reread.ReadTileInfo(TIniFile::FromText(info.ToText()));
+    if (reread.PredefinedTiles != tileset.PredefinedTiles ||
+        reread.WindowEdgeTiles != tileset.WindowEdgeTiles || reread.ItemTiles != tileset.ItemTiles)
+        std::abort();
     for (auto kind : {TPresetKind::Pattern, TPresetKind::Block})
         for (auto group : {TPresetGroup::Background, TPresetGroup::Foreground})
-            if (tileset.PresetCount(kind, group) != before.PresetCount(kind, group) ||
-                std::memcmp(&tileset.Presets(kind, group), &before.Presets(kind, group),
+            if (reread.PresetCount(kind, group) != tileset.PresetCount(kind, group) ||
+                std::memcmp(&reread.Presets(kind, group), &tileset.Presets(kind, group),
                             sizeof(TTileset::TPresetList)) != 0)
                 std::abort();
     return 0;

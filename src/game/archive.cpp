@@ -30,7 +30,8 @@ void TArchive::OpenArchive(const TSettings& settings, IMessageSink& messages)
                              "Fatal Error", TMessageIcon::Error);
         return;
     }
-    const std::int64_t archiveSize = FileSize(ArchivePath).value_or(0);
+    memory_.reset();
+    const std::int64_t archiveSize = Size().value_or(0);
 
     // The user's version list first, then an installed one.
     auto versionList =
@@ -40,28 +41,37 @@ void TArchive::OpenArchive(const TSettings& settings, IMessageSink& messages)
                                 .ReadSectionValues("Versions");
         versionList.insert(versionList.end(), shared.begin(), shared.end());
     }
-    VersionName.clear();
-    for (const auto& [name, size] : versionList) {
-        if (TryStrToInt(size).value_or(0) == archiveSize) {
-            VersionName = name;
-            break;
-        }
-    }
-    std::string profileName = VersionName;
-    if (VersionName.empty()) {
-        profileName = versionList.empty() ? std::string() : versionList.back().first;
-        messages.ShowMessage("Could not detect your game version - the ZARBO.DAT file size does "
-                             "not match any known size.\rUsing settings for this version: " +
-                                 profileName + "\rThe levels and graphics may be broken.",
-                             "Error", TMessageIcon::Warning);
-    }
+    const std::string profileName = RecogniseVersion(versionList, archiveSize, messages);
     LoadVersionProfile(settings.FindDataFile("config/" + profileName + ".ini"));
     ReadPalette();
 }
 
+std::string
+TArchive::RecogniseVersion(const std::vector<std::pair<std::string, std::string>>& versions,
+                           std::int64_t archiveSize, IMessageSink& messages)
+{
+    VersionName.clear();
+    for (const auto& [name, size] : versions) {
+        if (TryStrToInt(size).value_or(0) == archiveSize) {
+            VersionName = name;
+            return name;
+        }
+    }
+    const std::string profileName = versions.empty() ? std::string() : versions.back().first;
+    messages.ShowMessage("Could not detect your game version - the ZARBO.DAT file size does "
+                         "not match any known size.\rUsing settings for this version: " +
+                             profileName + "\rThe levels and graphics may be broken.",
+                         "Error", TMessageIcon::Warning);
+    return profileName;
+}
+
 void TArchive::LoadVersionProfile(const std::string& fileName)
 {
-    const TIniFile profile(fileName);
+    LoadVersionProfile(TIniFile(fileName));
+}
+
+void TArchive::LoadVersionProfile(const TIniFile& profile)
+{
     std::int32_t paletteOffset = profile.ReadInteger("Basic", "Palette_Offset", 152820);
     std::int32_t levelBaseOffset = profile.ReadInteger("Basic", "Level_Base_Offset", 2594316);
 
@@ -92,8 +102,23 @@ void TArchive::LoadVersionProfile(const std::string& fileName)
     MonsterTypeNames = std::move(monsterTypeNames);
 }
 
+void TArchive::HoldInMemory(std::vector<std::uint8_t> bytes)
+{
+    CloseFile(true);
+    memory_ = std::move(bytes);
+}
+
+std::optional<std::int64_t> TArchive::Size() const
+{
+    if (memory_)
+        return static_cast<std::int64_t>(memory_->size());
+    return FileSize(ArchivePath);
+}
+
 void TArchive::OpenFile(TArchiveMode mode, bool keepOpen)
 {
+    if (memory_)
+        return;
     if (IsOpen()) {
         // A file open for writing serves reads as well.
         if (OpenMode == mode || OpenMode == amReadWrite)
@@ -127,17 +152,28 @@ void TArchive::CheckRange(const char* operation, std::int64_t offset, std::int64
                              " bytes at offset " + std::to_string(offset) + " of";
     if (offset < 0 || count < 0)
         throw EInOutError(ArchivePath, what, "invalid position");
-    struct stat info
-    {};
-    const int status = fd_ >= 0 ? ::fstat(fd_, &info) : ::stat(ArchivePath.c_str(), &info);
-    if (status != 0)
-        throw EInOutError(ArchivePath, what, SystemErrorText(errno));
-    if (offset + count > static_cast<std::int64_t>(info.st_size))
+    std::int64_t size = 0;
+    if (memory_) {
+        size = static_cast<std::int64_t>(memory_->size());
+    } else {
+        struct stat info
+        {};
+        const int status = fd_ >= 0 ? ::fstat(fd_, &info) : ::stat(ArchivePath.c_str(), &info);
+        if (status != 0)
+            throw EInOutError(ArchivePath, what, SystemErrorText(errno));
+        size = static_cast<std::int64_t>(info.st_size);
+    }
+    if (offset > size || count > size - offset)
         throw EInOutError(ArchivePath, what, "past the end of the file");
 }
 
 void TArchive::ReadBlock(void* buffer, std::int64_t offset, std::int64_t count)
 {
+    if (memory_) {
+        CheckRange("Cannot read", offset, count);
+        std::copy_n(memory_->begin() + offset, count, static_cast<std::uint8_t*>(buffer));
+        return;
+    }
     OpenFile(amReadOnly, false);
     try {
         CheckRange("Cannot read", offset, count);
@@ -175,6 +211,11 @@ void TArchive::CommitPatches()
     patches_.clear();
     if (patches.empty())
         return;
+    if (memory_) {
+        for (const TPatch& patch : patches)
+            std::copy(patch.Bytes.begin(), patch.Bytes.end(), memory_->begin() + patch.Offset);
+        return;
+    }
     CloseFile(true); // reads after the commit must see the new file
 
     TAtomicFileWriter writer(ArchivePath);

@@ -5,12 +5,15 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 class IMessageSink;
+class TIniFile;
 class TSettings;
 
 struct TTilesetInfo
@@ -69,10 +72,23 @@ public:
     // profile and the palette. A missing archive or an unknown size is reported to messages.
     void OpenArchive(const TSettings& settings, IMessageSink& messages);
 
-    // Fills the profile tables from one profile file, all or nothing. A missing file gives
-    // empty tables and the default offsets; a malformed value throws EConvertError and leaves
-    // the tables as they were.
+    // Sets VersionName to the version of exactly archiveSize bytes in the list (name, size),
+    // and returns the name of the profile to load. An unknown size is reported to messages and
+    // the list's last version is used.
+    std::string RecogniseVersion(const std::vector<std::pair<std::string, std::string>>& versions,
+                                 std::int64_t archiveSize, IMessageSink& messages);
+
+    // Fills the profile tables from one profile, all or nothing. A missing file gives empty
+    // tables and the default offsets; a malformed value throws EConvertError and leaves the
+    // tables as they were.
     void LoadVersionProfile(const std::string& fileName);
+    void LoadVersionProfile(const TIniFile& profile);
+
+    // From now on the archive is these bytes, not the file ArchivePath names (which stays its
+    // name in messages): reads and updates touch no file.
+    void HoldInMemory(std::vector<std::uint8_t> bytes);
+    // The archive's size in bytes; nothing when its file cannot be found.
+    std::optional<std::int64_t> Size() const;
 
     // With keepOpen a batch starts: the file stays open until CloseFile(true).
     void OpenFile(TArchiveMode mode, bool keepOpen);
@@ -132,6 +148,7 @@ private:
     void KeepPristineCopy();
 
     std::vector<TPatch> patches_;
+    std::optional<std::vector<std::uint8_t>> memory_; // the bytes, when held in memory
     int updateDepth_ = 0;
     int fd_ = -1;
     TArchiveMode OpenMode = amReadOnly;

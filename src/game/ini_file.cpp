@@ -35,7 +35,7 @@ bool SameName(std::string_view a, std::string_view b)
 
 TIniFile::TIniFile(std::string fileName) : fileName_(std::move(fileName))
 {
-    Parse(ReadWholeFile(fileName_).value_or(std::string()));
+    Parse(ReadFileWithin(fileName_, MaxFileBytes).value_or(std::string()));
 }
 
 TIniFile TIniFile::FromText(std::string_view text)

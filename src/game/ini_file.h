@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -17,7 +18,11 @@ class TIniFile
 public:
     TIniFile() = default;
 
-    // Reads fileName whole; a missing file reads as empty. Other failures throw EInOutError.
+    // Far more than any settings, profile or tile information file holds.
+    static constexpr std::size_t MaxFileBytes = std::size_t{4} << 20;
+
+    // Reads fileName whole; a missing file reads as empty. Other failures, a file larger than
+    // MaxFileBytes among them, throw EInOutError.
     explicit TIniFile(std::string fileName);
 
     static TIniFile FromText(std::string_view text);

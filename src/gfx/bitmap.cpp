@@ -5,6 +5,11 @@
 
 TBitmap32::TBitmap32(int width, int height, TPixel fill)
 {
+    Reset(width, height, fill);
+}
+
+void TBitmap32::Reset(int width, int height, TPixel fill)
+{
     if (width < 0 || height < 0)
         throw std::invalid_argument("negative bitmap size");
     width_ = width;

@@ -35,6 +35,8 @@ public:
 
     // Keeps the pixels of the area both sizes share; new pixels are black.
     void SetSize(int width, int height);
+    // Every pixel fill, reusing the memory the bitmap already has.
+    void Reset(int width, int height, TPixel fill = BlackPixel);
 
     int Width() const { return width_; }
     int Height() const { return height_; }

@@ -95,9 +95,12 @@ void TCanvas::DrawTileDoubled(const TBitmap32& source, int sourceX, int sourceY,
         for (int row = 0; row < 16; ++row) {
             const TPixel* from = source.Row(sourceY + row) + sourceX;
             TPixel* to = bitmap_.Row(y + 2 * row) + x;
+            TPixel* below = bitmap_.Row(y + 2 * row + 1) + x;
+            // Both rows in one loop: no copy call per row, as fast here and far cheaper where
+            // every call is checked (the sanitizer builds).
             for (int column = 0; column < 16; ++column)
-                to[2 * column] = to[2 * column + 1] = from[column];
-            std::memcpy(bitmap_.Row(y + 2 * row + 1) + x, to, 32 * sizeof(TPixel));
+                to[2 * column] = to[2 * column + 1] = below[2 * column] = below[2 * column + 1] =
+                    from[column];
         }
         return;
     }
@@ -171,12 +174,13 @@ void TCanvas::TextOut(int x, int y, std::string_view text, TPixel colour)
             const int py = y + row;
             if (py < clipTop_ || py >= clipBottom_)
                 continue;
+            const std::uint8_t bits = glyph[static_cast<std::size_t>(row)];
+            TPixel* line = bitmap_.Row(py);
             for (int column = 0; column < BitmapFont::GlyphWidth; ++column) {
                 const int px = x + column;
                 if (px >= clipLeft_ && px < clipRight_ &&
-                    (glyph[static_cast<std::size_t>(row)] >> (BitmapFont::GlyphWidth - 1 - column) &
-                     1))
-                    bitmap_.Row(py)[px] = colour;
+                    (bits >> (BitmapFont::GlyphWidth - 1 - column) & 1))
+                    line[px] = colour;
             }
         }
         x += BitmapFont::Advance;

@@ -64,6 +64,15 @@ std::optional<std::string> ReadFileStart(const std::string& path, std::size_t ma
     return data;
 }
 
+std::optional<std::string> ReadFileWithin(const std::string& path, std::size_t maxBytes)
+{
+    auto data = ReadFileStart(path, maxBytes + 1);
+    if (data && data->size() > maxBytes)
+        throw EInOutError(path, "Cannot read",
+                          "the file is larger than " + std::to_string(maxBytes) + " bytes");
+    return data;
+}
+
 namespace {
 
 std::string FolderOf(const std::string& path)

@@ -19,6 +19,9 @@ std::optional<std::int64_t> FileSize(const std::string& path);
 std::optional<std::string> ReadWholeFile(const std::string& path);
 // As ReadWholeFile, but never more than the first maxBytes: a file of any size costs no more.
 std::optional<std::string> ReadFileStart(const std::string& path, std::size_t maxBytes);
+// The whole file when it holds at most maxBytes, else EInOutError: readers of outside files
+// read through this, so a wrong or huge file costs no more than the largest good one.
+std::optional<std::string> ReadFileWithin(const std::string& path, std::size_t maxBytes);
 
 // Replaces path with data, all or nothing. Throws EInOutError naming path. Without flushToDisk
 // the replacement is still atomic for the running system, only not waited for on the disk: for

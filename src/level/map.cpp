@@ -1,5 +1,7 @@
 #include "level/map.h"
 
+#include <algorithm>
+
 TMap::TMap() : TLevelRecords{} {}
 
 TMap::TMap(IChangeRecord& changes) : TLevelRecords{}, changes_(&changes) {}
@@ -22,8 +24,9 @@ void TMap::ClearLevel()
 {
     Width = MapWidth;
     Height = MapHeight;
-    for (auto& column : cells_)
-        column.fill(EmptyCell);
+    // One column cell by cell, the rest whole: a copy per column, not per cell.
+    cells_[0].fill(EmptyCell);
+    std::fill(cells_.begin() + 1, cells_.end(), cells_[0]);
 
     MutableRecords() = TLevelRecords{};
     Header.MonsterShootDelay = 45;

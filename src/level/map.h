@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The one level open in the editor: the cells and object tables as the game stores them (the
@@ -90,8 +91,12 @@ public:
     // Builds all 13 sections before the first byte is written.
     void SaveToArchive(int level, TArchive& archive);
     void ImportFromFile(const std::string& path, TTileset& tileset);
+    // A map file's bytes from anywhere; name is what an error message calls them. Bytes past
+    // the map's own are ignored.
+    void ImportFromBytes(std::string_view file, const std::string& name, TTileset& tileset);
     // Written beside the target and renamed over it: a failed export leaves no partial file.
     void ExportToFile(const std::string& path, const TTileset& tileset) const;
+    std::string ExportToBytes(const TTileset& tileset) const;
     // Takes over a whole level read elsewhere, as every filling operation ends: the cells as
     // given (links included), the history emptied, the statistics recounted.
     void ReplaceLevel(const TCellGrid& cells, const TLevelRecords& records, int levelIndex);
@@ -157,6 +162,11 @@ private:
     };
 
     TLevelRecords& MutableRecords() { return *this; }
+    // Moves every cell by dx columns and dy rows; cells moved in from outside are empty. The
+    // tables are left as they are.
+    void MoveCells(int dx, int dy);
+    // The rest of ReplaceLevel, once the cells and tables are in place.
+    void LevelReplaced(int levelIndex);
     TMapCell& MutableCell(int x, int y)
     {
         return cells_[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)];

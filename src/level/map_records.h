@@ -244,6 +244,9 @@ struct TCodeClass
 
 constexpr TCodeClass ClassifyCode(std::uint16_t code)
 {
+    // Most cells hold no object: one comparison settles them.
+    if (code >= CodeBounds.back())
+        return {ckNone, code};
     for (std::size_t bound = 1; bound < CodeBounds.size(); ++bound)
         if (code < CodeBounds[bound])
             return {static_cast<TCodeKind>(bound), code - CodeBounds[bound - 1]};

@@ -1,29 +1,39 @@
 #include "level/level_check.h"
 #include "level/map.h"
 
+#include <array>
+
 void TMap::UpdateStatistics()
 {
+    // Runs after every undo and every filling operation, over the whole level: one pass through
+    // the cells as they lie in memory, most of them settled by one comparison.
+    constexpr std::uint16_t firstMonster = CodeBase(ckMonster);
+    constexpr std::uint16_t pastMonsters = CodeBase(ckMonsterTrigger);
     Stats = TStats{};
-    for (int y = 0; y < Height; ++y) {
-        for (int x = 0; x < Width; ++x) {
-            const std::uint16_t code = Cell(x, y).FunctionCode;
-            if (code <= LastTreasureCode) {
-                ++Stats.Treasures;
-                for (const TItemInfo& item : ItemInfo)
-                    if (item.Code == code)
-                        Stats.Points += item.Points;
-            } else if (code == HealingPotionCode) {
+    std::array<std::int32_t, LastTreasureCode + 1> treasures{};
+    for (int x = 0; x < Width; ++x) {
+        const TMapCell* cell = cells_[static_cast<std::size_t>(x)].data();
+        for (const TMapCell* end = cell + Height; cell != end; ++cell) {
+            const std::uint16_t code = cell->FunctionCode;
+            if (code <= LastTreasureCode)
+                ++treasures[code];
+            else if (code == HealingPotionCode)
                 ++Stats.HealingPotions;
-            } else if (code == CrystalCode) {
+            else if (code == CrystalCode)
                 ++Stats.Crystals;
-            } else if (code == SilverKeyCode) {
+            else if (code == SilverKeyCode)
                 ++Stats.SilverKeys;
-            } else if (code == GoldKeyCode) {
+            else if (code == GoldKeyCode)
                 ++Stats.GoldKeys;
-            } else if (ClassifyCode(code).Kind == ckMonster) {
+            else if (code >= firstMonster && code < pastMonsters)
                 ++Stats.Monsters;
-            }
         }
+    }
+    for (std::uint16_t code = 0; code <= LastTreasureCode; ++code) {
+        Stats.Treasures += treasures[code];
+        for (const TItemInfo& item : ItemInfo)
+            if (item.Code == code)
+                Stats.Points += treasures[code] * item.Points;
     }
     if (listener_)
         listener_->StatisticsChanged(Stats);

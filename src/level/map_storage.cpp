@@ -72,10 +72,15 @@ struct LevelData
 
 void TMap::ReplaceLevel(const TCellGrid& cells, const TLevelRecords& records, int levelIndex)
 {
-    Width = MapWidth;
-    Height = MapHeight;
     cells_ = cells;
     MutableRecords() = records;
+    LevelReplaced(levelIndex);
+}
+
+void TMap::LevelReplaced(int levelIndex)
+{
+    Width = MapWidth;
+    Height = MapHeight;
     Loaded = true;
     LevelIndex = levelIndex;
     ResetHistory();
@@ -134,7 +139,7 @@ void TMap::SaveToArchive(int level, TArchive& archive)
         cells_, [](const TMapCell& cell) { return cell.FunctionCode; });
     const TLevelRecords records = Records();
     // A slot the profile places past the end of the archive fails before any byte is written.
-    const std::int64_t archiveSize = FileSize(archive.ArchivePath).value_or(0);
+    const std::int64_t archiveSize = archive.Size().value_or(0);
     for (int section = 0; section < LevelSectionCount; ++section)
         if (archive.LevelSectionOffset(level, section) +
                 SectionSizes[static_cast<std::size_t>(section)] >
@@ -162,19 +167,31 @@ void TMap::ImportFromFile(const std::string& path, TTileset& tileset)
     const auto file = ReadFileStart(path, MapFileSize);
     if (!file)
         throw EInOutError(path, "Cannot open", "No such file or directory");
-    if (file->size() < MapFileSize)
-        throw EInOutError(path, "Cannot read",
+    ImportFromBytes(*file, path, tileset);
+}
+
+void TMap::ImportFromBytes(std::string_view file, const std::string& name, TTileset& tileset)
+{
+    if (file.size() < MapFileSize)
+        throw EInOutError(name, "Cannot read",
                           "the file is shorter than a map file (101562 bytes)");
     // The signature is not checked: the caller decides the file type by its name.
-    const auto tilesetNumber = static_cast<std::uint8_t>((*file)[3]);
-    auto loaded = std::make_unique<LevelData>();
-    std::memcpy(&loaded->records, file->data() + 4, sizeof(TLevelRecords));
-    std::memcpy(&loaded->cells, file->data() + 4 + sizeof(TLevelRecords), sizeof(TCellGrid));
-    ReplaceLevel(loaded->cells, loaded->records, -1);
+    const auto tilesetNumber = static_cast<std::uint8_t>(file[3]);
+    // Nothing can fail from here on: straight into the map, with no copy on the way.
+    TLevelRecords records;
+    std::memcpy(&records, file.data() + 4, sizeof(TLevelRecords));
+    MutableRecords() = records;
+    std::memcpy(&cells_, file.data() + 4 + sizeof(TLevelRecords), sizeof(TCellGrid));
+    LevelReplaced(-1);
     tileset.SelectTileset(tilesetNumber);
 }
 
 void TMap::ExportToFile(const std::string& path, const TTileset& tileset) const
+{
+    WriteFileAtomically(path, ExportToBytes(tileset));
+}
+
+std::string TMap::ExportToBytes(const TTileset& tileset) const
 {
     std::string file(MapFileSize, '\0');
     file[0] = 'Z';
@@ -183,7 +200,7 @@ void TMap::ExportToFile(const std::string& path, const TTileset& tileset) const
     file[3] = static_cast<char>(static_cast<std::uint8_t>(tileset.TilesetIndex));
     std::memcpy(file.data() + 4, &Records(), sizeof(TLevelRecords));
     std::memcpy(file.data() + 4 + sizeof(TLevelRecords), &cells_, sizeof(TCellGrid));
-    WriteFileAtomically(path, file);
+    return file;
 }
 
 void TMap::RebuildLinks(TCellGrid& cells, const TLevelRecords& records)

@@ -2,6 +2,8 @@
 #include "tiles/tileset.h"
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
 #include <utility>
 
 void TMap::SetTile(int x, int y, TLayer layer, std::uint8_t value)
@@ -296,6 +298,28 @@ void TMap::SetSize(int width, int height)
     UpdateStatistics();
 }
 
+void TMap::MoveCells(int dx, int dy)
+{
+    // Cells are stored column by column: a column moves whole, a cell within its column.
+    auto moveWithin = [](auto first, auto last, int by, auto empty) {
+        const auto length = last - first;
+        const auto step = std::clamp<std::ptrdiff_t>(by, -length, length);
+        if (step > 0) {
+            std::copy_backward(first, last - step, last);
+            std::fill(first, first + step, empty);
+        } else if (step < 0) {
+            std::copy(first - step, last, first);
+            std::fill(last + step, last, empty);
+        }
+    };
+    std::array<TMapCell, MapHeight> emptyColumn;
+    emptyColumn.fill(EmptyCell);
+    moveWithin(cells_.begin(), cells_.begin() + Width, dx, emptyColumn);
+    for (int x = 0; x < Width; ++x)
+        moveWithin(cells_[static_cast<std::size_t>(x)].begin(),
+                   cells_[static_cast<std::size_t>(x)].begin() + Height, dy, EmptyCell);
+}
+
 void TMap::ShiftMap(TShiftDirection direction, int count)
 {
     int dx = 0, dy = 0;
@@ -314,22 +338,19 @@ void TMap::ShiftMap(TShiftDirection direction, int count)
         break;
     }
 
-    // Each source is read before it is overwritten: towards the top-left, scan from the
-    // top-left; towards the bottom-right, from the bottom-right.
-    const bool forwards = direction == TShiftDirection::Left || direction == TShiftDirection::Up;
-    for (int row = 0; row < Height; ++row) {
-        const int y = forwards ? row : Height - 1 - row;
-        for (int column = 0; column < Width; ++column) {
-            const int x = forwards ? column : Width - 1 - column;
-            DetachObject(x, y);
-            const int sx = x - dx, sy = y - dy;
-            MutableCell(x, y) =
-                sx >= 0 && sy >= 0 && sx < Width && sy < Height ? Cell(sx, sy) : EmptyCell;
-        }
-    }
-    for (int y = 0; y < Height; ++y)
-        for (int x = 0; x < Width; ++x)
-            AttachObject(x, y, Cell(x, y)); // a refused cell keeps its code
+    // The tables forget every object's old position, the cells move whole columns and runs
+    // of cells at a time, and the objects are attached at their new positions. Only cells with
+    // an object code have table entries.
+    auto holdsObject = [](const TMapCell& cell) { return cell.FunctionCode < CodeBase(ckNone); };
+    for (int x = 0; x < Width; ++x)
+        for (int y = 0; y < Height; ++y)
+            if (holdsObject(Cell(x, y)))
+                DetachObject(x, y);
+    MoveCells(dx, dy);
+    for (int x = 0; x < Width; ++x)
+        for (int y = 0; y < Height; ++y)
+            if (holdsObject(Cell(x, y)))
+                AttachObject(x, y, Cell(x, y)); // a refused cell keeps its code
 
     auto moveCorners = [&](std::uint16_t& x1, std::uint16_t& y1, std::uint16_t& x2,
                            std::uint16_t& y2) {

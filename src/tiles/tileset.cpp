@@ -10,7 +10,7 @@ void TTileset::Init(TArchive& archive, const std::string& programFolder,
     archive_ = &archive;
     programFolder_ = WithTrailingSeparator(programFolder);
     sharedDataFolder_ = sharedDataFolder.empty() ? "" : WithTrailingSeparator(sharedDataFolder);
-    Image = TBitmap32(TilesetImageWidth, TilesetImageHeight);
+    Image.Reset(TilesetImageWidth, TilesetImageHeight);
     TilesetIndex = -1;
 }
 

@@ -9,6 +9,7 @@
 #include <string_view>
 
 class TArchive;
+class TIniFile;
 
 // What the tileset tells the window: the name for the status bar, and that the image changed.
 class ITilesetListener
@@ -74,7 +75,12 @@ public:
     void SelectNextTileset();
     // Shows any BMP picture as the tileset image; the metadata of the last archive tileset stays.
     void LoadCustomImage(const std::string& fileName);
+    // Reads the selected tileset's information file, the user's copy or else the installed one.
     void LoadTileInfo();
+    // The predefined tiles and presets from tile information already read (none when empty).
+    void ReadTileInfo(const TIniFile& info);
+    // Replaces the preset sections of info with this tileset's presets; the rest stays.
+    void WritePresets(TIniFile& info) const;
 
     std::int32_t AddPreset(const TPattern& pattern, TPresetKind kind, TPresetGroup group);
     void DeletePreset(TPresetKind kind, TPresetGroup group, std::int32_t slot);

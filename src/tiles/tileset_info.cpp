@@ -67,19 +67,20 @@ std::string FormatPreset(const TPattern& preset)
 
 void TTileset::LoadTileInfo()
 {
+    InfoPath = InfoPathFor(archive_->Tilesets.at(static_cast<std::size_t>(TilesetIndex)).Name);
+    const std::string readPath = UserOrInstalledFile(InfoPath, SharedInfoPath());
+    ReadTileInfo(!InfoPath.empty() && FileExists(readPath) ? TIniFile(readPath) : TIniFile());
+}
+
+void TTileset::ReadTileInfo(const TIniFile& info)
+{
     PredefinedTiles = {};
     WindowEdgeTiles = {};
     ItemTiles = {};
     presets_ = {};
     presetCounts_ = {};
-    InfoPath = InfoPathFor(archive_->Tilesets.at(static_cast<std::size_t>(TilesetIndex)).Name);
-    const std::string readPath = UserOrInstalledFile(InfoPath, SharedInfoPath());
-    if (InfoPath.empty() || !FileExists(readPath))
-        return;
-
     // Read straight into the tileset: an entry that is not a number stops here and keeps what
     // was read before it.
-    const TIniFile info(readPath);
     ReadTileList(info, "Background", PredefinedTiles[0]);
     ReadTileList(info, "Foreground", PredefinedTiles[1]);
     ReadTileList(info, "Window_Edge", WindowEdgeTiles);
@@ -92,6 +93,20 @@ void TTileset::LoadTileInfo()
                 presets_[kind][group][slot] = ParsePreset(values[slot].second);
                 ++presetCounts_[kind][group];
             }
+        }
+    }
+}
+
+void TTileset::WritePresets(TIniFile& info) const
+{
+    for (std::size_t kind = 0; kind < 2; ++kind) {
+        for (std::size_t group = 0; group < 2; ++group) {
+            const std::string_view section = PresetSectionNames[kind * 2 + group];
+            info.EraseSection(section);
+            for (std::int32_t slot = 0; slot < presetCounts_[kind][group]; ++slot)
+                info.WriteString(
+                    section, std::to_string(slot + 1),
+                    FormatPreset(presets_[kind][group][static_cast<std::size_t>(slot)]));
         }
     }
 }
@@ -115,16 +130,7 @@ void TTileset::SavePresets()
         info = TIniFile::FromText(TIniFile(shared).ToText());
         info.SetFileName(InfoPath);
     }
-    for (std::size_t kind = 0; kind < 2; ++kind) {
-        for (std::size_t group = 0; group < 2; ++group) {
-            const std::string_view section = PresetSectionNames[kind * 2 + group];
-            info.EraseSection(section);
-            for (std::int32_t slot = 0; slot < presetCounts_[kind][group]; ++slot)
-                info.WriteString(
-                    section, std::to_string(slot + 1),
-                    FormatPreset(presets_[kind][group][static_cast<std::size_t>(slot)]));
-        }
-    }
+    WritePresets(info);
     info.UpdateFile();
     // Only once written: a failed write keeps the changes pending for the next try.
     PresetsModified = false;

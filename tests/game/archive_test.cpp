@@ -316,3 +316,31 @@ TEST_F(GameFolder, CommentsInTheListedSectionsAreNotEntries)
     EXPECT_EQ(archive.LevelSectionOffset(1, 9), archive.LevelBaseOffset + 2 * 15158 + 14400);
     EXPECT_EQ(archive.GetSpriteSetName(1), "Sprite set 1");
 }
+
+// Held in memory, the archive reads and updates its bytes as it would the file, with the same
+// range errors, and touches no file at all: ArchivePath only names it.
+TEST_F(GameFolder, AnArchiveHeldInMemoryTouchesNoFile)
+{
+    const std::string bytes = Bytes(64 + LevelSizeBytes);
+    archive.ArchivePath = folder / "ZARBO.DAT";
+    archive.HoldInMemory({bytes.begin(), bytes.end()});
+    archive.LevelBaseOffset = 64;
+    archive.Levels.resize(1);
+    EXPECT_EQ(archive.Size(), 64 + LevelSizeBytes);
+
+    std::vector<std::uint8_t> section(SectionSizes[4]);
+    archive.ReadLevelSection(section, 0, 4);
+    const std::int64_t offset = archive.LevelSectionOffset(0, 4);
+    EXPECT_EQ(section[3], (offset + 3) % 251);
+    std::fill(section.begin(), section.end(), 0xAB);
+    archive.WriteLevelSection(section, 0, 4);
+    std::vector<std::uint8_t> reread(SectionSizes[4]);
+    archive.ReadLevelSection(reread, 0, 4);
+    EXPECT_EQ(reread, section);
+
+    std::uint8_t buffer[10] = {};
+    EXPECT_THROW(archive.ReadBlock(buffer, 64 + LevelSizeBytes - 5, 10), EInOutError);
+    EXPECT_THROW(archive.WriteBlock(buffer, -1, 1), EInOutError);
+    EXPECT_EQ(archive.OpenCount(), 0);
+    EXPECT_TRUE(std::filesystem::is_empty(folder.Path()));
+}

@@ -106,3 +106,18 @@ TEST(FileIo, AReadOnlyFileIsRefused)
         << "1: written, 2: another error, 3: no ordinary user, 4: folder closed";
     EXPECT_EQ(ReadWholeFile(path).value(), "keep me");
 }
+
+TEST(FileIo, AReaderWithALimitRefusesALargerFile)
+{
+    TempFolder folder;
+    const std::string path = folder.Write("big.ini", std::string(101, 'x'));
+    EXPECT_EQ(ReadFileWithin(path, 101).value().size(), 101u);
+    try {
+        ReadFileWithin(path, 100);
+        FAIL() << "expected EInOutError";
+    } catch (const EInOutError& error) {
+        EXPECT_EQ(error.FileName(), path);
+        EXPECT_NE(std::string(error.what()).find("larger than 100 bytes"), std::string::npos);
+    }
+    EXPECT_FALSE(ReadFileWithin(folder / "absent.ini", 100).has_value());
+}

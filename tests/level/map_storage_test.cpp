@@ -167,6 +167,7 @@ TEST_F(StorageTest, ExportImportKeepsCellsWithTheirLinks)
 
     const std::string file = game.folder.Read("level.zmm");
     ASSERT_EQ(file.size(), MapFileSize);
+    EXPECT_EQ(map.ExportToBytes(tileset), file);
     EXPECT_EQ(file.substr(0, 4), std::string("ZMM\x02", 4));
 
     const TCellGrid cells = map.Cells();

@@ -22,6 +22,7 @@ TArchive::~TArchive()
 
 void TArchive::OpenArchive(const TSettings& settings, IMessageSink& messages)
 {
+    memory_.reset(); // the game folder's file from now on
     ArchivePath = settings.GameFolder + "ZARBO.DAT";
     if (!FileExists(ArchivePath)) {
         messages.ShowMessage("Could not find game data (ZARBO.DAT) file.\r"
@@ -30,7 +31,6 @@ void TArchive::OpenArchive(const TSettings& settings, IMessageSink& messages)
                              "Fatal Error", TMessageIcon::Error);
         return;
     }
-    memory_.reset();
     const std::int64_t archiveSize = Size().value_or(0);
 
     // The user's version list first, then an installed one.

@@ -33,7 +33,8 @@ void PatchSaveFile(const std::string& path, int levelIndex, int difficulty)
 {
     // Never created: the game makes its save file. Written back whole and atomically, so the
     // game never finds half a save file; every byte but the five fields stays as it was.
-    std::optional<std::string> file = ReadWholeFile(path);
+    // A save file is a few kilobytes: anything far larger is not one.
+    std::optional<std::string> file = ReadFileWithin(path, std::size_t{1} << 20);
     if (!file)
         throw EInOutError(path, "Cannot open", "No such file or directory");
     if (file->size() < SaveHeadBytes)

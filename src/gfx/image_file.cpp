@@ -92,7 +92,8 @@ TBitmap32 DecodeBmp(const std::string& bytes, const std::string& fileName)
 
 TBitmap32 LoadBmpFile(const std::string& path)
 {
-    const auto bytes = ReadWholeFile(path);
+    // Far beyond any picture a tileset could come from, still bounded.
+    const auto bytes = ReadFileWithin(path, std::size_t{256} << 20);
     if (!bytes)
         throw EInOutError(path, "Cannot open", "No such file or directory");
     return DecodeBmp(*bytes, path);

@@ -10,7 +10,6 @@
 #include "tiles/tileset.h"
 
 #include <memory>
-#include <optional>
 #include <string>
 
 namespace {
@@ -33,11 +32,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                        ? std::string_view()
                                        : input.substr(split + separator.size());
 
-    // Made once and reset each run: a tileset image and a level are large to allocate.
+    // Made once and reset each run: a tileset image and a level are large to allocate. The
+    // archive is the run's own, so every run frees what it allocated (libFuzzer checks).
     static const auto map = std::make_unique<TMap>();
     static TTileset tileset;
-    static std::optional<TArchive> fresh;
-    TArchive& archive = fresh.emplace();
+    TArchive archive;
     Quiet messages;
     archive.ArchivePath = "ZARBO.DAT";
     archive.HoldInMemory({bytes.begin(), bytes.end()});

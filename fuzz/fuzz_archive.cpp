@@ -9,6 +9,7 @@
 #include "level/map.h"
 #include "tiles/tileset.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -27,7 +28,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view input = AsText(data, size);
     const std::string_view separator = "\n--ARCHIVE--\n";
     const auto split = input.find(separator);
-    const std::string_view profile = input.substr(0, split);
+    // Sixteen times a real profile; longer texts are the profile target's, and parsing them
+    // here only slowed every run down.
+    constexpr std::size_t MaxProfileBytes = 16384;
+    const std::string_view profile = input.substr(0, std::min(split, MaxProfileBytes));
     const std::string_view bytes = split == std::string_view::npos
                                        ? std::string_view()
                                        : input.substr(split + separator.size());

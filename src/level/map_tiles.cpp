@@ -347,8 +347,9 @@ void TMap::ShiftMap(TShiftDirection direction, int count)
             if (holdsObject(Cell(x, y)))
                 DetachObject(x, y);
     MoveCells(dx, dy);
-    for (int x = 0; x < Width; ++x)
-        for (int y = 0; y < Height; ++y)
+    // Row by row, as before: a switch group's slots fill in the order its cells are attached.
+    for (int y = 0; y < Height; ++y)
+        for (int x = 0; x < Width; ++x)
             if (holdsObject(Cell(x, y)))
                 AttachObject(x, y, Cell(x, y)); // a refused cell keeps its code
 

@@ -403,3 +403,14 @@ TEST_F(MapTest, SetPatternCutsAnOversizedPattern)
     EXPECT_EQ(map.Cell(8, 8).Background, 1); // the pattern repeats every 8 cells
     EXPECT_EQ(map.Cell(9, 0).Background, 2);
 }
+
+// A shift attaches objects again row by row, so a switch group lists its cells in that order
+// whatever order they were placed in.
+TEST_F(MapTest, AShiftListsSwitchCellsRowByRow)
+{
+    map.SetCell(0, 1, Object(CodeBase(ckSwitch), 0));
+    map.SetCell(5, 0, Object(CodeBase(ckSwitch), 0));
+    map.ShiftMap(TShiftDirection::Up, 0);
+    EXPECT_EQ(map.SwitchGroups[0].SwitchPos[0], EncodePosition(5, 0));
+    EXPECT_EQ(map.SwitchGroups[0].SwitchPos[1], EncodePosition(0, 1));
+}

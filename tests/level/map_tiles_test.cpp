@@ -411,6 +411,6 @@ TEST_F(MapTest, AShiftListsSwitchCellsRowByRow)
     map.SetCell(0, 1, Object(CodeBase(ckSwitch), 0));
     map.SetCell(5, 0, Object(CodeBase(ckSwitch), 0));
     map.ShiftMap(TShiftDirection::Up, 0);
-    EXPECT_EQ(map.SwitchGroups[0].SwitchPos[0], EncodePosition(5, 0));
-    EXPECT_EQ(map.SwitchGroups[0].SwitchPos[1], EncodePosition(0, 1));
+    EXPECT_EQ(map.Records().SwitchGroups[0].SwitchPos[0], EncodePosition(5, 0));
+    EXPECT_EQ(map.Records().SwitchGroups[0].SwitchPos[1], EncodePosition(0, 1));
 }

@@ -6,7 +6,8 @@
 void TMap::UpdateStatistics()
 {
     // Runs after every undo and every filling operation, over the whole level: one pass through
-    // the cells as they lie in memory, most of them settled by one comparison.
+    // the cells as they lie in memory. Every counted code lies below the monster triggers, so
+    // the common cells (no code, or codes past the monsters) are settled by one comparison.
     constexpr std::uint16_t firstMonster = CodeBase(ckMonster);
     constexpr std::uint16_t pastMonsters = CodeBase(ckMonsterTrigger);
     Stats = TStats{};
@@ -15,6 +16,8 @@ void TMap::UpdateStatistics()
         const TMapCell* cell = cells_[static_cast<std::size_t>(x)].data();
         for (const TMapCell* end = cell + Height; cell != end; ++cell) {
             const std::uint16_t code = cell->FunctionCode;
+            if (code >= pastMonsters)
+                continue;
             if (code <= LastTreasureCode)
                 ++treasures[code];
             else if (code == HealingPotionCode)
@@ -25,7 +28,7 @@ void TMap::UpdateStatistics()
                 ++Stats.SilverKeys;
             else if (code == GoldKeyCode)
                 ++Stats.GoldKeys;
-            else if (code >= firstMonster && code < pastMonsters)
+            else if (code >= firstMonster)
                 ++Stats.Monsters;
         }
     }

@@ -236,6 +236,12 @@ constexpr std::uint16_t CodeBase(TCodeKind kind)
     return kind == ckNone ? CodeBounds[7] : CodeBounds[static_cast<std::size_t>(kind) - 1];
 }
 
+// Whether a code names an object of kinds 1..7; most cells hold none.
+constexpr bool IsObjectCode(std::uint16_t code)
+{
+    return code < CodeBounds.back();
+}
+
 struct TCodeClass
 {
     TCodeKind Kind;
@@ -244,8 +250,7 @@ struct TCodeClass
 
 constexpr TCodeClass ClassifyCode(std::uint16_t code)
 {
-    // Most cells hold no object: one comparison settles them.
-    if (code >= CodeBounds.back())
+    if (!IsObjectCode(code)) // most cells: one comparison settles them
         return {ckNone, code};
     for (std::size_t bound = 1; bound < CodeBounds.size(); ++bound)
         if (code < CodeBounds[bound])

@@ -341,16 +341,15 @@ void TMap::ShiftMap(TShiftDirection direction, int count)
     // The tables forget every object's old position, the cells move whole columns and runs
     // of cells at a time, and the objects are attached at their new positions. Only cells with
     // an object code have table entries.
-    auto holdsObject = [](const TMapCell& cell) { return cell.FunctionCode < CodeBase(ckNone); };
     for (int x = 0; x < Width; ++x)
         for (int y = 0; y < Height; ++y)
-            if (holdsObject(Cell(x, y)))
+            if (IsObjectCode(Cell(x, y).FunctionCode))
                 DetachObject(x, y);
     MoveCells(dx, dy);
     // Row by row, as before: a switch group's slots fill in the order its cells are attached.
     for (int y = 0; y < Height; ++y)
         for (int x = 0; x < Width; ++x)
-            if (holdsObject(Cell(x, y)))
+            if (IsObjectCode(Cell(x, y).FunctionCode))
                 AttachObject(x, y, Cell(x, y)); // a refused cell keeps its code
 
     auto moveCorners = [&](std::uint16_t& x1, std::uint16_t& y1, std::uint16_t& x2,

@@ -3,12 +3,18 @@
 #include "game/archive.h"
 #include "game/paths.h"
 #include "gfx/errors.h"
+#include "gfx/file_io.h"
 #include "level/map.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <optional>
+#include <signal.h>
+#include <sstream>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -84,37 +90,142 @@ std::string FindProgram(const std::string& program)
     return {};
 }
 
-TTestSandbox::~TTestSandbox()
+namespace {
+
+struct TProcessStat
 {
-    Remove();
+    std::string State;
+    unsigned long long StartTime = 0;
+};
+
+// /proc/PID/stat: "pid (name) state ... starttime", starttime the 22nd field; the name may
+// hold blanks and parentheses, so fields are counted after the last ')'. Nothing without /proc.
+std::optional<TProcessStat> ReadProcessStat(long processId)
+{
+    std::ifstream file("/proc/" + std::to_string(processId) + "/stat");
+    std::string text;
+    if (!std::getline(file, text) || text.rfind(')') == std::string::npos)
+        return std::nullopt;
+    std::istringstream fields(text.substr(text.rfind(')') + 1));
+    TProcessStat stat;
+    fields >> stat.State;
+    std::string skipped;
+    for (int field = 4; field < 22 && fields >> skipped; ++field) {
+    }
+    fields >> stat.StartTime;
+    return stat;
 }
 
-void TTestSandbox::Remove()
+} // namespace
+
+bool ProcessRuns(long processId, unsigned long long startTime)
 {
-    if (folder_.empty())
-        return;
+    if (processId <= 0 || (::kill(static_cast<pid_t>(processId), 0) != 0 && errno != EPERM))
+        return false;
+    const auto stat = ReadProcessStat(processId);
+    if (!stat)
+        return true; // the signal test is all there is
+    if (stat->State == "Z" || stat->State == "X")
+        return false; // ended, only not yet collected by its parent
+    return startTime == 0 || stat->StartTime == 0 || stat->StartTime == startTime;
+}
+
+unsigned long long ProcessStartTime(long processId)
+{
+    const auto stat = ReadProcessStat(processId);
+    return stat ? stat->StartTime : 0;
+}
+
+namespace {
+
+constexpr std::string_view SandboxPrefix = "zarbo-test-";
+
+void WriteMarker(const std::string& folder, long processId)
+{
+    WriteFileAtomically(folder + TTestSandbox::MarkerName,
+                        std::to_string(processId) + " " +
+                            std::to_string(ProcessStartTime(processId)) + "\n",
+                        false);
+}
+
+// Whether the sandbox's process is gone; a folder without our marker is not ours to judge.
+bool Abandoned(const fs::path& folder)
+{
+    std::ifstream marker(folder / TTestSandbox::MarkerName);
+    long processId = 0;
+    unsigned long long startTime = 0;
+    if (!(marker >> processId))
+        return false;
+    marker >> startTime;
+    return processId == ::getpid() || !ProcessRuns(processId, startTime);
+}
+
+void RemoveIfAbandoned(const fs::path& folder)
+{
     std::error_code ignored; // a copy in the temporary folder: nothing to report if it stays
-    fs::remove_all(folder_, ignored);
-    folder_.clear();
+    if (Abandoned(folder))
+        fs::remove_all(folder, ignored);
+}
+
+} // namespace
+
+TTestSandbox::TTestSandbox(std::string parentFolder) : parentFolder_(std::move(parentFolder))
+{
+    if (parentFolder_.empty()) {
+        std::error_code error;
+        parentFolder_ = fs::temp_directory_path(error).string();
+    }
+    parentFolder_ = WithTrailingSeparator(parentFolder_);
+}
+
+TTestSandbox::~TTestSandbox()
+{
+    if (!folder_.empty())
+        RemoveIfAbandoned(folder_);
+}
+
+void TTestSandbox::RemoveStale() const
+{
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(parentFolder_, error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with(SandboxPrefix) && entry.is_directory(error) &&
+            !entry.is_symlink(error) && entry.path().string() + "/" != folder_)
+            RemoveIfAbandoned(entry.path());
+    }
+}
+
+void TTestSandbox::SetPlayer(long processId)
+{
+    if (!folder_.empty())
+        WriteMarker(folder_, processId);
 }
 
 std::string TTestSandbox::Prepare(const std::string& gameFolder)
 {
-    Remove();
-    std::error_code error;
-    std::string pattern = (fs::temp_directory_path(error) / "zarbo-test-XXXXXX").string();
-    if (error || !::mkdtemp(pattern.data()))
-        throw EInOutError(pattern, "Cannot make the test folder", error ? error.message() : "");
-    folder_ = WithTrailingSeparator(pattern);
-    for (const fs::directory_entry& entry : fs::directory_iterator(gameFolder, error)) {
-        if (!entry.is_regular_file(error))
-            continue;
-        fs::copy_file(entry.path(), fs::path(folder_) / entry.path().filename(), error);
+    if (!folder_.empty())
+        RemoveIfAbandoned(folder_); // the last one, unless its game still runs
+    folder_.clear();
+    RemoveStale();
+    std::string pattern = parentFolder_ + std::string(SandboxPrefix) + "XXXXXX";
+    if (!::mkdtemp(pattern.data()))
+        throw EInOutError(parentFolder_, "Cannot make a test folder in", SystemErrorText(errno));
+    const std::string folder = WithTrailingSeparator(pattern);
+    try {
+        WriteMarker(folder, ::getpid()); // the editor's until the game starts
+        std::error_code error;
+        for (const fs::directory_entry& entry : fs::directory_iterator(gameFolder, error)) {
+            if (entry.is_regular_file(error))
+                CopyFileContents(entry.path().string(), folder + entry.path().filename().string());
+        }
         if (error)
-            throw EInOutError(entry.path().string(), "Cannot copy", error.message());
+            throw EInOutError(gameFolder, "Cannot read", error.message());
+    } catch (...) {
+        std::error_code ignored;
+        fs::remove_all(folder, ignored); // half a copy is of no use to anybody
+        throw;
     }
-    if (error)
-        throw EInOutError(gameFolder, "Cannot read", error.message());
+    folder_ = folder;
     return folder_;
 }
 

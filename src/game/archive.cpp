@@ -209,15 +209,26 @@ void TArchive::CommitPatches()
 {
     std::vector<TPatch> patches = std::move(patches_);
     patches_.clear();
+    const std::vector<std::function<void()>> requirements = std::move(requirements_);
+    requirements_.clear();
     if (patches.empty())
         return;
     if (memory_) {
+        for (const auto& check : requirements)
+            check();
         for (const TPatch& patch : patches)
             std::copy(patch.Bytes.begin(), patch.Bytes.end(), memory_->begin() + patch.Offset);
         return;
     }
     CloseFile(true); // reads after the commit must see the new file
 
+    // Held from reading the archive to the rename: another writer's changes are either all in
+    // what is read here or made after this one's.
+    const TReplaceLock lock(ArchivePath, WriterWait,
+                            "the archive is being written by another program");
+    TAtomicFileWriter::RemoveLeftovers(ArchivePath);
+    for (const auto& check : requirements)
+        check();
     TAtomicFileWriter writer(ArchivePath);
     const int source = ::open(ArchivePath.c_str(), O_RDONLY | O_CLOEXEC);
     if (source < 0)
@@ -251,6 +262,8 @@ void TArchive::CommitPatches()
         position = end;
     }
     KeepPristineCopy();
+    if (BeforeReplace)
+        BeforeReplace();
     writer.Commit(true);
 }
 
@@ -277,8 +290,15 @@ TArchiveUpdate::TArchiveUpdate(TArchive& archive) : archive_(archive)
 
 TArchiveUpdate::~TArchiveUpdate()
 {
-    if (--archive_.updateDepth_ == 0 && !done_)
+    if (--archive_.updateDepth_ == 0 && !done_) {
         archive_.patches_.clear();
+        archive_.requirements_.clear();
+    }
+}
+
+void TArchiveUpdate::Require(std::function<void()> check)
+{
+    archive_.requirements_.push_back(std::move(check));
 }
 
 void TArchiveUpdate::Commit()

@@ -3,8 +3,10 @@
 #include "gfx/bitmap.h"
 
 #include <array>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -102,6 +104,13 @@ public:
     void ReadBlock(void* buffer, std::int64_t offset, std::int64_t count);
     void WriteBlock(const void* buffer, std::int64_t offset, std::int64_t count);
 
+    // How long a commit waits while another program writes the archive before it gives up
+    // with "the archive is being written by another program", changing nothing.
+    std::chrono::milliseconds WriterWait{5000};
+    // Called during a commit once the new archive is written and before it replaces the old
+    // one, with the archive locked: where tests make a second writer arrive.
+    std::function<void()> BeforeReplace;
+
     // Set when a commit has just kept the untouched archive as ArchivePath + ".orig" (before
     // the first change ever); the window says so once and clears it.
     std::string PristineCopyMade;
@@ -148,6 +157,7 @@ private:
     void KeepPristineCopy();
 
     std::vector<TPatch> patches_;
+    std::vector<std::function<void()>> requirements_;
     std::optional<std::vector<std::uint8_t>> memory_; // the bytes, when held in memory
     int updateDepth_ = 0;
     int fd_ = -1;
@@ -167,6 +177,10 @@ public:
     TArchiveUpdate(const TArchiveUpdate&) = delete;
     TArchiveUpdate& operator=(const TArchiveUpdate&) = delete;
     ~TArchiveUpdate();
+    // Runs check at commit, with the archive locked and before any byte is written: it throws
+    // to refuse the update (the archive stays as it is), so what it read stays true until the
+    // new archive is in place.
+    void Require(std::function<void()> check);
     void Commit();
 
 private:

@@ -16,8 +16,10 @@ bool WritableByUser(const std::string& folder)
     {};
     if (::stat(folder.c_str(), &status) != 0)
         return false;
-    if (::geteuid() == 0)
-        return (status.st_mode & 0222) != 0;
+    // A superuser may write any folder whose bits allow nobody to: the bits decide for them.
+    // On a read-only mount nobody may write, whatever the bits say, and access() says so.
+    if (::geteuid() == 0 && (status.st_mode & 0222) == 0)
+        return false;
     return ::access(folder.c_str(), W_OK) == 0;
 }
 

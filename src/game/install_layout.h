@@ -25,10 +25,10 @@ struct TInstallLayout
 using TEnvironmentLookup = std::function<const char*(const char* name)>;
 
 // Portable when the executable's folder holds ZarboEditor.ini or config/versions.ini, or is
-// writable by the user (by its permission bits: a superuser's override does not count) with no
-// installed data at ../share/zarbo-editor/; installed otherwise, with $XDG_CONFIG_HOME and
-// $XDG_DATA_HOME (or ~/.config and
-// ~/.local/share) for the user's folders.
+// writable by the user (by its permission bits: a superuser's override does not count; nor does
+// a folder on a read-only mount) with no installed data at ../share/zarbo-editor/; installed
+// otherwise, with $XDG_CONFIG_HOME and $XDG_DATA_HOME (or ~/.config and ~/.local/share) for the
+// user's folders.
 TInstallLayout ChooseInstallLayout(const std::string& executableFolder,
                                    const TEnvironmentLookup& environment);
 TInstallLayout ChooseInstallLayout(const std::string& executableFolder);

@@ -4,10 +4,17 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <random>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 std::string SystemErrorText(int errorNumber)
 {
@@ -101,10 +108,44 @@ std::string WriteTarget(const std::string& path)
     return target; // a loop of links: the rename below reports it
 }
 
+std::string NameOf(const std::string& path)
+{
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// "game.dat" -> "game.dat.4711.9f3a0c17.tmp~": the writer's process and a random part, so
+// writers never share a temporary file and a leftover can be told from a live one.
+std::string TemporaryNameFor(const std::string& target)
+{
+    static std::mt19937_64 random{std::random_device{}() ^ static_cast<std::uint64_t>(::getpid())};
+    char suffix[32];
+    std::snprintf(suffix, sizeof suffix, ".%ld.%08x.tmp~", static_cast<long>(::getpid()),
+                  static_cast<unsigned>(random() & 0xFFFFFFFFu));
+    return target + suffix;
+}
+
+// The process a leftover's name gives, or 0 when the name is not one of ours.
+pid_t WriterOfTemporary(const std::string& name, const std::string& targetName)
+{
+    if (!name.starts_with(targetName + ".") || !name.ends_with(".tmp~"))
+        return 0;
+    const std::string middle =
+        name.substr(targetName.size() + 1, name.size() - targetName.size() - 1 - 5);
+    const auto dot = middle.find('.');
+    if (dot == std::string::npos || dot == 0 || middle.size() - dot - 1 != 8)
+        return 0;
+    const std::string pid = middle.substr(0, dot), random = middle.substr(dot + 1);
+    if (pid.find_first_not_of("0123456789") != std::string::npos ||
+        random.find_first_not_of("0123456789abcdef") != std::string::npos || pid.size() > 9)
+        return 0;
+    return static_cast<pid_t>(std::stol(pid));
+}
+
 } // namespace
 
 TAtomicFileWriter::TAtomicFileWriter(std::string path)
-    : path_(std::move(path)), target_(WriteTarget(path_)), temporary_(target_ + ".tmp~")
+    : path_(std::move(path)), target_(WriteTarget(path_))
 {
     struct stat existing
     {};
@@ -116,9 +157,14 @@ TAtomicFileWriter::TAtomicFileWriter(std::string path)
             throw EInOutError(path_, "Cannot write", SystemErrorText(errno));
         ::close(probe);
     }
-    fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
-    if (fd_ < 0)
-        throw EInOutError(path_, "Cannot write", SystemErrorText(errno));
+    // Created exclusively: a name that exists (another writer's, by a rare chance) is skipped.
+    for (int attempt = 0; fd_ < 0; ++attempt) {
+        temporary_ = TemporaryNameFor(target_);
+        fd_ =
+            ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        if (fd_ < 0 && (errno != EEXIST || attempt == 100))
+            throw EInOutError(path_, "Cannot write", SystemErrorText(errno));
+    }
     if (exists) {
         // The replacement keeps the owner and permissions the user gave the file.
         // The owner is kept where the system allows it (only root may give a file away).
@@ -181,6 +227,94 @@ void TAtomicFileWriter::Commit(bool flushToDisk)
             ::close(folder);
         }
     }
+}
+
+void TAtomicFileWriter::RemoveLeftovers(const std::string& path)
+{
+    const std::string target = WriteTarget(path);
+    const std::string folder = FolderOf(target), name = NameOf(target);
+    DIR* listing = ::opendir(folder.c_str());
+    if (!listing)
+        return;
+    while (const dirent* entry = ::readdir(listing)) {
+        const pid_t writer = WriterOfTemporary(entry->d_name, name);
+        // A process that is gone (or a zombie about to go) writes nothing any more.
+        if (writer > 0 && writer != ::getpid() && ::kill(writer, 0) != 0 && errno == ESRCH)
+            ::unlink((folder + entry->d_name).c_str());
+    }
+    ::closedir(listing);
+}
+
+TReplaceLock::TReplaceLock(const std::string& path, std::chrono::milliseconds timeout,
+                           const std::string& busyReason)
+{
+    const std::string target = WriteTarget(path);
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        struct stat present
+        {};
+        const bool exists = ::stat(target.c_str(), &present) == 0;
+        const std::string locked = exists ? target : FolderOf(target);
+        const int fd = ::open(locked.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            throw EInOutError(path, "Cannot open", SystemErrorText(errno));
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            // Still the file the next writer will see? A writer that finished while this one
+            // waited has replaced it (or made it): lock the new one instead.
+            struct stat held
+            {
+            }, now{};
+            ::fstat(fd, &held);
+            const bool nowExists = ::stat(target.c_str(), &now) == 0;
+            const bool same =
+                exists ? nowExists && now.st_dev == held.st_dev && now.st_ino == held.st_ino
+                       : !nowExists;
+            if (same) {
+                fd_ = fd;
+                return;
+            }
+            ::close(fd);
+            continue;
+        }
+        const int errorNumber = errno;
+        ::close(fd);
+        if (errorNumber != EWOULDBLOCK && errorNumber != EINTR)
+            throw EInOutError(path, "Cannot lock", SystemErrorText(errorNumber));
+        if (std::chrono::steady_clock::now() >= deadline)
+            throw EInOutError(path, "Cannot write", busyReason);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+TReplaceLock::~TReplaceLock()
+{
+    if (fd_ >= 0)
+        ::close(fd_); // releases the lock
+}
+
+void CopyFileContents(const std::string& from, const std::string& to)
+{
+    const int source = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (source < 0)
+        throw EInOutError(from, "Cannot open", SystemErrorText(errno));
+    struct Closer
+    {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{source};
+    TAtomicFileWriter writer(to);
+    std::vector<char> chunk(1 << 20);
+    for (;;) {
+        const ssize_t got = ::read(source, chunk.data(), chunk.size());
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            throw EInOutError(from, "Cannot read", SystemErrorText(errno));
+        if (got == 0)
+            break;
+        writer.Write({chunk.data(), static_cast<std::size_t>(got)});
+    }
+    writer.Commit(false); // copies that can be made again: not waited for on the disk
 }
 
 void WriteFileAtomically(const std::string& path, const std::string& data, bool flushToDisk)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -28,9 +29,10 @@ std::optional<std::string> ReadFileWithin(const std::string& path, std::size_t m
 // large files that can be made again (pictures).
 void WriteFileAtomically(const std::string& path, const std::string& data, bool flushToDisk = true);
 
-// Writes a file piece by piece into a temporary file beside the target; Commit renames it
-// over the target. Destroyed without Commit (a failure on the way), it removes the temporary
-// file and leaves the target as it was.
+// Writes a file piece by piece into a temporary file of its own beside the target (created
+// exclusively, so two writers never share one); Commit renames it over the target. Destroyed
+// without Commit (a failure on the way), it removes the temporary file and leaves the target
+// as it was.
 class TAtomicFileWriter
 {
 public:
@@ -42,6 +44,10 @@ public:
     void Write(std::string_view data);
     void Commit(bool flushToDisk);
 
+    // Removes the temporary files that writers of path left behind when their process was
+    // killed half-way; those of running processes stay.
+    static void RemoveLeftovers(const std::string& path);
+
 private:
     [[noreturn]] void Fail(int errorNumber, const char* operation);
 
@@ -50,6 +56,28 @@ private:
     std::string temporary_;
     int fd_ = -1;
 };
+
+// Makes the writers of one file take turns, from reading the file they change to renaming the
+// new one over it: an exclusive advisory lock, held while the object lives. The file is locked
+// while it exists (again, when another writer replaced it while this one waited), its folder
+// while it does not. Another holder is waited for up to timeout; then EInOutError says
+// "Cannot write" the file for busyReason.
+class TReplaceLock
+{
+public:
+    TReplaceLock(const std::string& path, std::chrono::milliseconds timeout,
+                 const std::string& busyReason);
+    TReplaceLock(const TReplaceLock&) = delete;
+    TReplaceLock& operator=(const TReplaceLock&) = delete;
+    ~TReplaceLock();
+
+private:
+    int fd_ = -1;
+};
+
+// Copies a regular file, all or nothing; the error names the file that failed, so a full
+// folder is named as the target and an unreadable file as the source.
+void CopyFileContents(const std::string& from, const std::string& to);
 
 // The system's text for errno, for EInOutError's reason.
 std::string SystemErrorText(int errorNumber);

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +24,25 @@ inline constexpr std::size_t MapFileSize = 4 + sizeof(TLevelRecords) + sizeof(TC
 static_assert(MapFileSize == 101562);
 
 class TMap;
+
+// SaveToArchive refused to overwrite a slot that another program changed since this map was
+// loaded from it or saved into it. Nothing was written.
+class ESlotChangedOnDisk : public std::runtime_error
+{
+public:
+    explicit ESlotChangedOnDisk(int level)
+        : std::runtime_error("level " + std::to_string(level) +
+                             " was changed in the archive by another program"),
+          level_(level)
+    {}
+    int Level() const { return level_; }
+
+private:
+    int level_;
+};
+
+// Whether a save may overwrite another program's change to the slot the level came from.
+enum class TOverwrite { IfUnchanged, Always };
 
 // One editing operation as the history and the change record see it, like a database
 // transaction: opened at the start of an operation, closed on every exit path (exceptions
@@ -88,8 +109,14 @@ public:
     // and leaves the level in memory, its history and LevelIndex as they were.
     void NewMap(int tileset, TArchive& archive);
     void LoadFromArchive(int level, TArchive& archive);
-    // Builds all 13 sections before the first byte is written.
-    void SaveToArchive(int level, TArchive& archive);
+    // Builds all 13 sections before the first byte is written. Into the slot this map was
+    // loaded from or last saved to, and unless told to overwrite, it first checks that the
+    // slot still holds what it held then, and throws ESlotChangedOnDisk if another program
+    // changed it.
+    void SaveToArchive(int level, TArchive& archive,
+                       TOverwrite overwrite = TOverwrite::IfUnchanged);
+    // A digest of the slot's bytes as the archive holds them now.
+    static std::uint64_t SlotDigest(TArchive& archive, int level);
     void ImportFromFile(const std::string& path, TTileset& tileset);
     // A map file's bytes from anywhere; name is what an error message calls them. Bytes past
     // the map's own are ignored.
@@ -198,6 +225,10 @@ private:
     bool newGroup_ = false;
     int editDepth_ = 0;           // open edit steps
     bool historyChanged_ = false; // reported when the outermost step closes
+
+    // The digest of the slot LevelIndex names as this map last read or wrote it; none after
+    // an import or a new map.
+    std::optional<std::uint64_t> slotDigest_;
 
     TPattern pattern_{};
     TLayer fillLayer_ = TLayer::Background;

@@ -30,7 +30,6 @@ void FromRowMajorLayer(TCellGrid& cells, const std::vector<Value>& layer, Set se
             set(cells[x][y], layer[y * MapWidth + x]);
 }
 
-// Sections 0 to 8 in the order they lie in TLevelRecords.
 // Sections 0 to 8 are the level's records, each read or written whole; the archive checks
 // each record's size against its section.
 template <typename TRecords, typename Each> void ForEachRecordSection(TRecords& records, Each each)
@@ -68,6 +67,38 @@ struct LevelData
     TLevelRecords records;
 };
 
+// A level's thirteen sections as the archive holds them, in section order.
+using TSlotBytes = std::array<std::vector<std::uint8_t>, LevelSectionCount>;
+
+// The archive's level sections that are not records; the three layers follow Background.
+enum class TSection { Background = 9, FunctionCodes = 12 };
+
+const std::vector<std::uint8_t>& SectionOf(const TSlotBytes& slot, TSection section, int after = 0)
+{
+    return slot[static_cast<std::size_t>(section) + static_cast<std::size_t>(after)];
+}
+
+TSlotBytes ReadSlot(TArchive& archive, int level)
+{
+    TSlotBytes slot;
+    for (int section = 0; section < LevelSectionCount; ++section) {
+        auto& bytes = slot[static_cast<std::size_t>(section)];
+        bytes.resize(static_cast<std::size_t>(SectionSizes[static_cast<std::size_t>(section)]));
+        archive.ReadLevelSection(bytes, level, section);
+    }
+    return slot;
+}
+
+// 64-bit FNV-1a over the sections in order: tells whether a slot still holds what was read.
+std::uint64_t DigestOf(const TSlotBytes& slot)
+{
+    std::uint64_t digest = 14695981039346656037u;
+    for (const auto& section : slot)
+        for (const std::uint8_t byte : section)
+            digest = (digest ^ byte) * 1099511628211u;
+    return digest;
+}
+
 } // namespace
 
 void TMap::ReplaceLevel(const TCellGrid& cells, const TLevelRecords& records, int levelIndex)
@@ -79,6 +110,7 @@ void TMap::ReplaceLevel(const TCellGrid& cells, const TLevelRecords& records, in
 
 void TMap::LevelReplaced(int levelIndex)
 {
+    slotDigest_.reset(); // what a slot held is known again only after a load or a save
     Width = MapWidth;
     Height = MapHeight;
     Loaded = true;
@@ -105,39 +137,53 @@ void TMap::NewMap(int tileset, TArchive& archive)
 
 void TMap::LoadFromArchive(int level, TArchive& archive)
 {
-    auto loaded = std::make_unique<LevelData>();
+    TSlotBytes slot;
     {
         Batch batch(archive, amReadOnly);
-        std::vector<std::uint8_t> layer(CellCount);
-        for (int section = 9; section <= 11; ++section) {
-            archive.ReadLevelSection(layer, level, section);
-            FromRowMajorLayer(loaded->cells, layer, [section](TMapCell& cell, std::uint8_t tile) {
-                cell.Tile(static_cast<TLayer>(section - 9)) = tile;
-            });
-        }
-        std::vector<std::uint16_t> codes(CellCount);
-        archive.ReadLevelSection({reinterpret_cast<std::uint8_t*>(codes.data()), codes.size() * 2},
-                                 level, 12);
-        FromRowMajorLayer(loaded->cells, codes,
-                          [](TMapCell& cell, std::uint16_t code) { cell.FunctionCode = code; });
-        ForEachRecordSection(loaded->records, [&](auto& record, int section) {
-            archive.ReadLevelRecord(record, level, section);
-        });
+        slot = ReadSlot(archive, level);
     }
+    auto loaded = std::make_unique<LevelData>();
+    for (int layer = 0; layer < LayerCount; ++layer)
+        FromRowMajorLayer(loaded->cells, SectionOf(slot, TSection::Background, layer),
+                          [layer](TMapCell& cell, std::uint8_t tile) {
+                              cell.Tile(static_cast<TLayer>(layer)) = tile;
+                          });
+    std::vector<std::uint16_t> codes(CellCount);
+    const auto& codeBytes = SectionOf(slot, TSection::FunctionCodes);
+    std::memcpy(codes.data(), codeBytes.data(), codeBytes.size());
+    FromRowMajorLayer(loaded->cells, codes,
+                      [](TMapCell& cell, std::uint16_t code) { cell.FunctionCode = code; });
+    ForEachRecordSection(loaded->records, [&](auto& record, int section) {
+        std::memcpy(&record, slot[static_cast<std::size_t>(section)].data(), sizeof record);
+    });
     RebuildLinks(loaded->cells, loaded->records);
     ReplaceLevel(loaded->cells, loaded->records, level);
+    slotDigest_ = DigestOf(slot);
 }
 
-void TMap::SaveToArchive(int level, TArchive& archive)
+std::uint64_t TMap::SlotDigest(TArchive& archive, int level)
 {
-    std::vector<std::vector<std::uint8_t>> layers;
+    Batch batch(archive, amReadOnly);
+    return DigestOf(ReadSlot(archive, level));
+}
+
+void TMap::SaveToArchive(int level, TArchive& archive, TOverwrite overwrite)
+{
+    TSlotBytes slot;
     for (int layer = 0; layer < LayerCount; ++layer)
-        layers.push_back(RowMajorLayer<std::uint8_t>(cells_, [layer](const TMapCell& cell) {
-            return cell.Tile(static_cast<TLayer>(layer));
-        }));
+        slot[static_cast<std::size_t>(TSection::Background) + static_cast<std::size_t>(layer)] =
+            RowMajorLayer<std::uint8_t>(cells_, [layer](const TMapCell& cell) {
+                return cell.Tile(static_cast<TLayer>(layer));
+            });
     const auto codes = RowMajorLayer<std::uint16_t>(
         cells_, [](const TMapCell& cell) { return cell.FunctionCode; });
-    const TLevelRecords records = Records();
+    const auto* codeBytes = reinterpret_cast<const std::uint8_t*>(codes.data());
+    slot[static_cast<std::size_t>(TSection::FunctionCodes)].assign(codeBytes,
+                                                                   codeBytes + codes.size() * 2);
+    ForEachRecordSection(Records(), [&](const auto& record, int section) {
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(&record);
+        slot[static_cast<std::size_t>(section)].assign(bytes, bytes + sizeof record);
+    });
     // A slot the profile places past the end of the archive fails before any byte is written.
     const std::int64_t archiveSize = archive.Size().value_or(0);
     for (int section = 0; section < LevelSectionCount; ++section)
@@ -150,15 +196,20 @@ void TMap::SaveToArchive(int level, TArchive& archive)
 
     // All thirteen sections or none: the game must never get half of a level.
     TArchiveUpdate update(archive);
-    for (int layer = 0; layer < LayerCount; ++layer)
-        archive.WriteLevelSection(layers[static_cast<std::size_t>(layer)], level, 9 + layer);
-    archive.WriteLevelSection(
-        {reinterpret_cast<const std::uint8_t*>(codes.data()), codes.size() * 2}, level, 12);
-    ForEachRecordSection(records, [&](const auto& record, int section) {
-        archive.WriteLevelRecord(record, level, section);
-    });
+    if (overwrite == TOverwrite::IfUnchanged && level == LevelIndex && slotDigest_) {
+        // Checked with the archive locked: nobody can change the slot between this and the
+        // write.
+        const std::uint64_t expected = *slotDigest_;
+        update.Require([&archive, level, expected] {
+            if (SlotDigest(archive, level) != expected)
+                throw ESlotChangedOnDisk(level);
+        });
+    }
+    for (int section = 0; section < LevelSectionCount; ++section)
+        archive.WriteLevelSection(slot[static_cast<std::size_t>(section)], level, section);
     update.Commit();
     LevelIndex = level;
+    slotDigest_ = DigestOf(slot);
 }
 
 void TMap::ImportFromFile(const std::string& path, TTileset& tileset)

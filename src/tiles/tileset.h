@@ -20,6 +20,8 @@ public:
     virtual void TilesetChanged() = 0;
     // Something the user should know that stops nothing, such as presets that cannot be kept.
     virtual void TilesetWarning(const std::string& text) = 0;
+    // A passing remark for the status bar, such as a preset another editor changed too.
+    virtual void TilesetNotice(const std::string& text) = 0;
 };
 
 // The numbering is the order of the preset sections in the tile information file.
@@ -57,11 +59,11 @@ public:
     using TPresetList = std::array<TPattern, PresetSlots>;
     const TPresetList& Presets(TPresetKind kind, TPresetGroup group) const
     {
-        return presets_[Index(kind)][Index(group)];
+        return lists_.presets[Index(kind)][Index(group)];
     }
     std::int32_t PresetCount(TPresetKind kind, TPresetGroup group) const
     {
-        return presetCounts_[Index(kind)][Index(group)];
+        return lists_.counts[Index(kind)][Index(group)];
     }
     bool PresetsModified = false;
 
@@ -85,6 +87,9 @@ public:
     std::int32_t AddPreset(const TPattern& pattern, TPresetKind kind, TPresetGroup group);
     void DeletePreset(TPresetKind kind, TPresetGroup group, std::int32_t slot);
     static std::int32_t PresetSlotForKey(char key);
+    // Writes the presets into the user's tile information file, merged with what other editors
+    // wrote there since it was read: their presets are kept, and a slot both changed takes
+    // this editor's (said through TilesetNotice).
     void SavePresets();
 
     // The tile information file of a tileset name, or empty when the name holds a path
@@ -97,8 +102,20 @@ private:
         return static_cast<std::size_t>(value);
     }
 
-    std::array<std::array<TPresetList, 2>, 2> presets_{};       // [kind][group][slot]
-    std::array<std::array<std::int32_t, 2>, 2> presetCounts_{}; // [kind][group]
+    struct TPresetLists
+    {
+        std::array<std::array<TPresetList, 2>, 2> presets{}; // [kind][group][slot]
+        std::array<std::array<std::int32_t, 2>, 2> counts{}; // [kind][group]
+    };
+    static TPresetLists ReadPresetLists(const TIniFile& info);
+    // Takes into lists what other editors changed in onDisk since saved; returns the slots
+    // both changed differently.
+    static int MergePresets(TPresetLists& lists, const TPresetLists& saved,
+                            const TPresetLists& onDisk);
+
+    TPresetLists lists_;
+    TPresetLists saved_; // the presets as the file held them when last read or written
+
     TArchive* archive_ = nullptr;
     // The installed copy of a tile information file, read while the user has none.
     std::string SharedInfoPath() const;

@@ -5,6 +5,9 @@
 #include "gfx/file_io.h"
 #include "tiles/tileset.h"
 
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -77,24 +80,82 @@ void TTileset::ReadTileInfo(const TIniFile& info)
     PredefinedTiles = {};
     WindowEdgeTiles = {};
     ItemTiles = {};
-    presets_ = {};
-    presetCounts_ = {};
+    lists_ = {};
+    saved_ = {};
     // Read straight into the tileset: an entry that is not a number stops here and keeps what
     // was read before it.
     ReadTileList(info, "Background", PredefinedTiles[0]);
     ReadTileList(info, "Foreground", PredefinedTiles[1]);
     ReadTileList(info, "Window_Edge", WindowEdgeTiles);
     ReadTileList(info, "Items", ItemTiles);
+    lists_ = ReadPresetLists(info);
+    saved_ = lists_;
+}
+
+TTileset::TPresetLists TTileset::ReadPresetLists(const TIniFile& info)
+{
+    TPresetLists lists;
     for (std::size_t kind = 0; kind < 2; ++kind) {
         for (std::size_t group = 0; group < 2; ++group) {
             const auto values = info.ReadSectionValues(PresetSectionNames[kind * 2 + group]);
             const std::size_t count = std::min<std::size_t>(values.size(), PresetSlots);
             for (std::size_t slot = 0; slot < count; ++slot) {
-                presets_[kind][group][slot] = ParsePreset(values[slot].second);
-                ++presetCounts_[kind][group];
+                lists.presets[kind][group][slot] = ParsePreset(values[slot].second);
+                ++lists.counts[kind][group];
             }
         }
     }
+    return lists;
+}
+
+namespace {
+
+// Presets are the same when they show the same tiles; bytes past their size mean nothing.
+bool SamePreset(const TPattern* a, const TPattern* b)
+{
+    if (!a || !b)
+        return a == b;
+    if (a->Width != b->Width || a->Height != b->Height)
+        return false;
+    for (std::size_t x = 0; x < std::min<std::size_t>(a->Width, PatternSize); ++x)
+        for (std::size_t y = 0; y < std::min<std::size_t>(a->Height, PatternSize); ++y)
+            if (a->Tiles[x][y] != b->Tiles[x][y])
+                return false;
+    return true;
+}
+
+} // namespace
+
+int TTileset::MergePresets(TPresetLists& lists, const TPresetLists& saved,
+                           const TPresetLists& onDisk)
+{
+    int conflicts = 0;
+    for (std::size_t kind = 0; kind < 2; ++kind) {
+        for (std::size_t group = 0; group < 2; ++group) {
+            auto slotOf = [&](const TPresetLists& from, std::size_t slot) -> const TPattern* {
+                return static_cast<std::int32_t>(slot) < from.counts[kind][group]
+                           ? &from.presets[kind][group][slot]
+                           : nullptr;
+            };
+            // Slot by slot: this editor's change wins, else what the file holds now. A slot
+            // emptied by one editor and kept by the other is left out, and the list closes up.
+            TPresetList merged{};
+            std::int32_t count = 0;
+            for (std::size_t slot = 0; slot < PresetSlots; ++slot) {
+                const TPattern* mine = slotOf(lists, slot);
+                const TPattern* base = slotOf(saved, slot);
+                const TPattern* disk = slotOf(onDisk, slot);
+                const bool changedHere = !SamePreset(mine, base);
+                if (changedHere && !SamePreset(disk, base) && !SamePreset(disk, mine))
+                    ++conflicts;
+                if (const TPattern* kept = changedHere ? mine : disk)
+                    merged[static_cast<std::size_t>(count++)] = *kept;
+            }
+            lists.presets[kind][group] = merged;
+            lists.counts[kind][group] = count;
+        }
+    }
+    return conflicts;
 }
 
 void TTileset::WritePresets(TIniFile& info) const
@@ -103,10 +164,10 @@ void TTileset::WritePresets(TIniFile& info) const
         for (std::size_t group = 0; group < 2; ++group) {
             const std::string_view section = PresetSectionNames[kind * 2 + group];
             info.EraseSection(section);
-            for (std::int32_t slot = 0; slot < presetCounts_[kind][group]; ++slot)
+            for (std::int32_t slot = 0; slot < lists_.counts[kind][group]; ++slot)
                 info.WriteString(
                     section, std::to_string(slot + 1),
-                    FormatPreset(presets_[kind][group][static_cast<std::size_t>(slot)]));
+                    FormatPreset(lists_.presets[kind][group][static_cast<std::size_t>(slot)]));
         }
     }
 }
@@ -123,6 +184,11 @@ void TTileset::SavePresets()
                                       "cannot be a file name.");
         return;
     }
+    std::error_code ignored; // a folder that cannot be made fails the lock, reported
+    std::filesystem::create_directories(std::filesystem::path(InfoPath).parent_path(), ignored);
+    // Another editor may write the file between its read here and the rename.
+    const TReplaceLock lock(InfoPath, std::chrono::seconds(5),
+                            "the tile information is being written by another program");
     // The user's own copy; the first one starts as the installed copy, so its tiles stay.
     TIniFile info(InfoPath);
     const std::string shared = SharedInfoPath();
@@ -130,28 +196,42 @@ void TTileset::SavePresets()
         info = TIniFile::FromText(TIniFile(shared).ToText());
         info.SetFileName(InfoPath);
     }
+    TPresetLists merged = lists_;
+    const int conflicts = MergePresets(merged, saved_, ReadPresetLists(info));
+    const TPresetLists before = lists_;
+    lists_ = merged;
     WritePresets(info);
-    info.UpdateFile();
-    // Only once written: a failed write keeps the changes pending for the next try.
+    try {
+        info.UpdateFile();
+    } catch (...) {
+        lists_ = before; // a failed write keeps the changes pending for the next try
+        throw;
+    }
+    saved_ = lists_;
     PresetsModified = false;
+    if (conflicts > 0 && listener_)
+        listener_->TilesetNotice(std::to_string(conflicts) +
+                                 (conflicts == 1 ? " preset was" : " presets were") +
+                                 " also changed by another editor; this editor's version "
+                                 "was saved.");
 }
 
 std::int32_t TTileset::AddPreset(const TPattern& pattern, TPresetKind kind, TPresetGroup group)
 {
-    std::int32_t& count = presetCounts_[Index(kind)][Index(group)];
+    std::int32_t& count = lists_.counts[Index(kind)][Index(group)];
     if (count >= PresetSlots)
         return -1;
-    presets_[Index(kind)][Index(group)][static_cast<std::size_t>(count)] = pattern;
+    lists_.presets[Index(kind)][Index(group)][static_cast<std::size_t>(count)] = pattern;
     PresetsModified = true;
     return count++;
 }
 
 void TTileset::DeletePreset(TPresetKind kind, TPresetGroup group, std::int32_t slot)
 {
-    std::int32_t& count = presetCounts_[Index(kind)][Index(group)];
+    std::int32_t& count = lists_.counts[Index(kind)][Index(group)];
     if (slot < 0 || slot >= count)
         return;
-    TPresetList& list = presets_[Index(kind)][Index(group)];
+    TPresetList& list = lists_.presets[Index(kind)][Index(group)];
     for (std::size_t i = static_cast<std::size_t>(slot); i + 1 < list.size(); ++i)
         list[i] = list[i + 1];
     list.back() = TPattern{};

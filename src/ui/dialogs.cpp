@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QStringList>
 
 QString QtFileFilter(const QString& filter)
@@ -37,9 +38,31 @@ TAnswer TQtDialogs::Message(QWidget* parent, const QString& text, const QString&
         box.setIcon(QMessageBox::Question);
         break;
     }
-    if (buttons == TButtons::YesNo) {
+    switch (buttons) {
+    case TButtons::Ok:
+        break;
+    case TButtons::YesNo:
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         return box.exec() == QMessageBox::Yes ? TAnswer::Yes : TAnswer::No;
+    case TButtons::SaveDiscardCancel: {
+        box.setStandardButtons(QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+        box.setDefaultButton(QMessageBox::Save);
+        const int answer = box.exec();
+        return answer == QMessageBox::Save      ? TAnswer::Save
+               : answer == QMessageBox::Discard ? TAnswer::Discard
+                                                : TAnswer::Cancel;
+    }
+    case TButtons::OverwriteReloadCancel: {
+        QPushButton* overwrite =
+            box.addButton(QStringLiteral("Overwrite"), QMessageBox::DestructiveRole);
+        QPushButton* reload = box.addButton(QStringLiteral("Reload"), QMessageBox::ActionRole);
+        box.addButton(QMessageBox::Cancel);
+        box.setDefaultButton(QMessageBox::Cancel);
+        box.exec();
+        return box.clickedButton() == overwrite ? TAnswer::Overwrite
+               : box.clickedButton() == reload  ? TAnswer::Reload
+                                                : TAnswer::Cancel;
+    }
     }
     box.setStandardButtons(QMessageBox::Ok);
     box.exec();

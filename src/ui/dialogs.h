@@ -7,8 +7,8 @@
 class QDialog;
 class QWidget;
 
-enum class TButtons { Ok, YesNo };
-enum class TAnswer { Ok, Yes, No, Cancel };
+enum class TButtons { Ok, YesNo, SaveDiscardCancel, OverwriteReloadCancel };
+enum class TAnswer { Ok, Yes, No, Cancel, Save, Discard, Overwrite, Reload };
 
 // Every message box, file dialog and modal window of the editor goes through this interface:
 // the program shows real ones, tests answer from a script and never wait on a modal loop.

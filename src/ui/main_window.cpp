@@ -76,6 +76,7 @@ void TMainWindow::FormCreate()
     map_.SetChangeRecord(&ViewState);
     map_.SetTileset(&tileset_);
     tileset_.SetListener(this);
+    testSandbox_.RemoveStale(); // copies left by an editor that was killed while testing
     switch (settings_.TestMapDifficulty) {
     case 0:
         Easy1->setChecked(true);
@@ -345,6 +346,11 @@ void TMainWindow::AttachPresetDialog(TBlockPresetDialog& presetDialog)
 void TMainWindow::TilesetWarning(const std::string& text)
 {
     ShowMessage(text, "ZarboEditor", TMessageIcon::Warning);
+}
+
+void TMainWindow::TilesetNotice(const std::string& text)
+{
+    statusBar()->showMessage(QString::fromStdString(text), 15000);
 }
 
 void TMainWindow::ShowMessage(const std::string& text, const std::string& caption,

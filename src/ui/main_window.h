@@ -255,8 +255,9 @@ public:
     // pointer (or the view's centre); the user's files and the level in memory stay as they are.
     void TestFromHere1Click();
     // Starts DOSBox on the game program in the folder, not waiting for it; false after the
-    // user was told it could not start.
-    bool StartDosbox(const std::string& gameExecutable, const std::string& workingFolder);
+    // user was told it could not start. processId, when given, receives DOSBox's.
+    bool StartDosbox(const std::string& gameExecutable, const std::string& workingFolder,
+                     qint64* processId = nullptr);
     const std::string& TestSandboxFolder() const { return testSandbox_.Folder(); }
 
     // --- the level check ------------------------------------------------------------------------
@@ -303,7 +304,9 @@ public:
 
     // --- file commands ------------------------------------------------------------------------
     void OpenLevel(int level);
-    void SaveLevel(int level);
+    // Saves into the slot after the tileset question; false when the user stopped the command
+    // (the slot was changed by another program and the user cancelled or reloaded).
+    bool SaveLevel(int level);
     void ImportMapFile(const QString& path);
     void ExportMapFile(const QString& path);
     bool RunLevelCheck();
@@ -354,6 +357,7 @@ public:
     void TilesetStatusChanged(const std::string& name) override;
     void TilesetChanged() override;
     void TilesetWarning(const std::string& text) override;
+    void TilesetNotice(const std::string& text) override;
     void ShowMessage(const std::string& text, const std::string& caption,
                      TMessageIcon icon) override;
 

@@ -111,10 +111,10 @@ void TMainWindow::Savemapas1Click()
         SaveLevel(SetDialog->SelectedLevel());
 }
 
-void TMainWindow::SaveLevel(int level)
+bool TMainWindow::SaveLevel(int level)
 {
     if (!map_.Loaded || level < 0 || level >= archive_.LevelCount())
-        return;
+        return true;
     const TLevelInfo& slot = archive_.Levels[static_cast<std::size_t>(level)];
     const int current = tileset_.TilesetIndex;
     if (slot.Tileset != current) {
@@ -131,10 +131,26 @@ void TMainWindow::SaveLevel(int level)
             QStringLiteral(").\rDo you want to save the map anyway?");
         if (dialogs_.Message(this, text, QStringLiteral("Warning"), TMessageIcon::Warning,
                              TButtons::YesNo) != TAnswer::Yes)
-            return;
+            return true; // only the save is skipped
     }
     const int before = map_.LevelIndex;
-    map_.SaveToArchive(level, archive_);
+    try {
+        map_.SaveToArchive(level, archive_);
+    } catch (const ESlotChangedOnDisk&) {
+        const TAnswer answer = dialogs_.Message(
+            this,
+            QStringLiteral("Level ") + QString::fromStdString(slot.Name) +
+                QStringLiteral(" was changed in the game data by another program since you "
+                               "opened it.\rOverwrite it with this version, reload it from "
+                               "the game data (your edits are lost), or cancel?"),
+            QStringLiteral("Level changed by another program"), TMessageIcon::Warning,
+            TButtons::OverwriteReloadCancel);
+        if (answer == TAnswer::Reload)
+            OpenLevel(level);
+        if (answer != TAnswer::Overwrite)
+            return false;
+        map_.SaveToArchive(level, archive_, TOverwrite::Always);
+    }
     if (!archive_.PristineCopyMade.empty()) {
         statusBar()->showMessage(QStringLiteral("The game data as it was before this first save "
                                                 "is kept in ") +
@@ -148,6 +164,7 @@ void TMainWindow::SaveLevel(int level)
         StatusPanels[StatusPanel::Source]->setText(name);
         SetCaption(name);
     }
+    return true;
 }
 
 void TMainWindow::Importmap1Click()
@@ -203,10 +220,9 @@ void TMainWindow::Savemapimage1Click()
 {
     if (!map_.Loaded)
         return;
-    const QString path =
-        dialogs_.SaveFileName(this, QStringLiteral("Save map image"),
-                              QStringLiteral("Image (*.bmp)|*.bmp|PNG image (*.png)|*.png"),
-                              QStringLiteral("bmp"));
+    const QString path = dialogs_.SaveFileName(
+        this, QStringLiteral("Save map image"),
+        QStringLiteral("Image (*.bmp)|*.bmp|PNG image (*.png)|*.png"), QStringLiteral("bmp"));
     if (!path.isEmpty())
         renderer_.SaveMapImage(path.toStdString(), map_, &tileset_, DisplayToggles());
 }

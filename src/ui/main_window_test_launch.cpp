@@ -48,7 +48,8 @@ bool TMainWindow::CanTestMap()
 
 void TMainWindow::LaunchTest()
 {
-    SaveLevel(map_.LevelIndex); // answering No to the tileset question skips only the save
+    if (!SaveLevel(map_.LevelIndex)) // No to the tileset question skips only the save
+        return;
     PatchSaveFile(settings_.GameFolder + "ZARBO.SAV", map_.LevelIndex, settings_.TestMapDifficulty);
     StartDosbox(settings_.GameExecutable, settings_.GameFolder);
 }
@@ -80,14 +81,18 @@ void TMainWindow::TestFromHere1Click()
     const std::string sandbox = testSandbox_.Prepare(settings_.GameFolder);
     SaveLevelStartingAt(map_, archive_, map_.LevelIndex, x, y, sandbox);
     PatchSaveFile(sandbox + "ZARBO.SAV", map_.LevelIndex, settings_.TestMapDifficulty);
-    if (StartDosbox(sandbox + program.filename().string(), sandbox))
+    qint64 player = 0;
+    if (StartDosbox(sandbox + program.filename().string(), sandbox, &player)) {
+        testSandbox_.SetPlayer(static_cast<long>(player));
         statusBar()->showMessage(QStringLiteral("Testing a copy of the level from x %1, y %2")
                                      .arg(std::clamp(x, 0, map_.Width - 2))
                                      .arg(std::clamp(y, 0, map_.Height - 2)),
                                  10000);
+    }
 }
 
-bool TMainWindow::StartDosbox(const std::string& gameExecutable, const std::string& workingFolder)
+bool TMainWindow::StartDosbox(const std::string& gameExecutable, const std::string& workingFolder,
+                              qint64* processId)
 {
     // An argument list, never a command line: no path or parameter can change what runs.
     // Paths the settings give relative to the editor's folder mean nothing in DOSBox's.
@@ -99,7 +104,7 @@ bool TMainWindow::StartDosbox(const std::string& gameExecutable, const std::stri
     for (const std::string& argument : DosboxArguments(program, settings_.DosboxParameters))
         arguments << QString::fromStdString(argument);
     if (QProcess::startDetached(QString::fromStdString(dosbox), arguments,
-                                QString::fromStdString(folder)))
+                                QString::fromStdString(folder), processId))
         return true;
     dialogs_.Message(this,
                      QStringLiteral("Cannot start Dosbox (") +

@@ -1,5 +1,9 @@
 #include "ui/startup.h"
 
+#include "ui/screen_fit.h"
+
+#include <initializer_list>
+
 TEditor::TEditor(IDialogs& dialogs, const TInstallLayout& layout, const QStringList& arguments)
 {
     MainWindow =
@@ -13,6 +17,9 @@ TEditor::TEditor(IDialogs& dialogs, const TInstallLayout& layout, const QStringL
         std::make_unique<TLevelPropertiesDialog>(MainWindow.get(), *Map, Tileset, Archive);
     MainWindow->AttachLevelPropertiesDialog(*LevelPropertiesDialog);
     Settings.ApplyDialogPositions(*MainWindow);
+    for (QWidget* window : std::initializer_list<QWidget*>{
+             MainWindow.get(), SetDialog.get(), PresetDialog.get(), LevelPropertiesDialog.get()})
+        KeepReachable(*window);
     SetDialog->FillLists(Archive);
     if (arguments.size() > 1) // further arguments are ignored
         MainWindow->Guard([&] { MainWindow->ImportMapFile(arguments.at(1)); });

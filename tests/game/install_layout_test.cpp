@@ -5,6 +5,10 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <map>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -102,4 +106,35 @@ TEST(InstallLayout, AnInstalledStartKeepsItsFilesInTheUsersFolders)
     EXPECT_EQ(written,
               std::vector<std::string>{base / "home/.config/zarbo-editor/ZarboEditor.ini"});
     EXPECT_FALSE(fs::exists(program + "ZarboEditor.ini"));
+}
+
+// A program folder on a read-only mount is an installed copy, even for a superuser and with
+// every permission bit set: nobody can write beside the program there.
+TEST(InstallLayout, AFolderOnAReadOnlyMountIsInstalled)
+{
+    TempFolder base;
+    fs::create_directories(base / "mount");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // A mount of this process's own: nothing outside it sees the read-only folder.
+        const std::string mount = base / "mount";
+        if (::unshare(CLONE_NEWNS) != 0 ||
+            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("zarbo-test", mount.c_str(), "tmpfs", 0, nullptr) != 0)
+            ::_exit(77);
+        fs::create_directories(mount + "/bin");
+        fs::permissions(mount + "/bin", fs::perms::all);
+        if (::mount(nullptr, mount.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0)
+            ::_exit(77);
+        const TInstallLayout layout =
+            ChooseInstallLayout(mount + "/bin/", Environment({{"HOME", base / "home"}}));
+        ::_exit(layout.Installed ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 77)
+        GTEST_SKIP() << "this system lets no test make a mount of its own";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "a read-only mount was taken for a portable copy";
 }

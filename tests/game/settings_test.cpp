@@ -1,6 +1,7 @@
 #include "game/ini_file.h"
 #include "game/settings.h"
 #include "gfx/errors.h"
+#include "support/file_size_limit.h"
 #include "support/temp_folder.h"
 
 #include <filesystem>
@@ -188,8 +189,8 @@ TEST(Settings, UnwritableFileThrowsAndLeavesTheOldFile)
     folder.Write("ZarboEditor.ini", "[Preferences]\nAlwaysAskOnQuit=0\n");
     Loaded loaded;
     Load(loaded, folder);
-    std::filesystem::create_directory(folder / "ZarboEditor.ini.tmp~");
-    EXPECT_THROW(loaded.settings.SaveSettings(loaded.windows), EInOutError);
+    WithFileSizeLimit(
+        10, [&] { EXPECT_THROW(loaded.settings.SaveSettings(loaded.windows), EInOutError); });
     EXPECT_EQ(folder.Read("ZarboEditor.ini"), "[Preferences]\nAlwaysAskOnQuit=0\n");
 }
 

@@ -1,11 +1,16 @@
 #include "gfx/errors.h"
 #include "gfx/file_io.h"
+#include "support/file_size_limit.h"
 #include "support/temp_folder.h"
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 TEST(FileIo, MissingFileReadsAsNothing)
@@ -16,6 +21,19 @@ TEST(FileIo, MissingFileReadsAsNothing)
     EXPECT_FALSE(FileSize(folder / "absent.ini").has_value());
 }
 
+namespace {
+
+std::vector<std::string> FilesIn(const TempFolder& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+} // namespace
+
 TEST(FileIo, AtomicWriteReplacesWholeFile)
 {
     TempFolder folder;
@@ -23,23 +41,111 @@ TEST(FileIo, AtomicWriteReplacesWholeFile)
     WriteFileAtomically(path, std::string("new\0bytes", 9));
     EXPECT_EQ(ReadWholeFile(path).value(), std::string("new\0bytes", 9));
     EXPECT_EQ(FileSize(path).value(), 9);
-    EXPECT_FALSE(std::filesystem::exists(path + ".tmp~"));
+    EXPECT_EQ(FilesIn(folder), std::vector<std::string>{"a.bin"}) << "no temporary file stays";
 }
 
 TEST(FileIo, FailedWriteLeavesTargetUntouchedAndNamesIt)
 {
     TempFolder folder;
     const std::string path = folder.Write("a.bin", std::string("keep me"));
-    // A folder where the temporary file would go makes the write fail.
-    std::filesystem::create_directory(path + ".tmp~");
-    try {
-        WriteFileAtomically(path, "replacement");
-        FAIL() << "expected EInOutError";
-    } catch (const EInOutError& error) {
-        EXPECT_EQ(error.FileName(), path);
-        EXPECT_NE(std::string(error.what()).find(path), std::string::npos);
-    }
+    WithFileSizeLimit(4, [&] {
+        try {
+            WriteFileAtomically(path, "replacement");
+            ADD_FAILURE() << "expected EInOutError";
+        } catch (const EInOutError& error) {
+            EXPECT_EQ(error.FileName(), path);
+            EXPECT_NE(std::string(error.what()).find(path), std::string::npos);
+        }
+    });
     EXPECT_EQ(ReadWholeFile(path).value(), "keep me");
+    EXPECT_EQ(FilesIn(folder), std::vector<std::string>{"a.bin"}) << "no temporary file stays";
+}
+
+// Two writers of one file at once each write a temporary file of their own: whichever renames
+// last wins, and the file is always one of them whole.
+TEST(FileIo, WritersOfOneFileNeverShareATemporaryFile)
+{
+    TempFolder folder;
+    const std::string path = folder / "shared.dat";
+    TAtomicFileWriter first(path), second(path);
+    first.Write(std::string(5000, 'a'));
+    second.Write(std::string(300, 'b'));
+    first.Write(std::string(5000, 'a'));
+    second.Commit(true);
+    EXPECT_EQ(ReadWholeFile(path).value(), std::string(300, 'b'));
+    first.Commit(true);
+    EXPECT_EQ(ReadWholeFile(path).value(), std::string(10000, 'a'));
+    EXPECT_EQ(FilesIn(folder), std::vector<std::string>{"shared.dat"});
+}
+
+// Temporary files of writers that were killed go; those of running writers and other files
+// stay.
+TEST(FileIo, LeftoversOfKilledWritersAreRemoved)
+{
+    TempFolder folder;
+    const pid_t gone = ::fork();
+    if (gone == 0)
+        ::_exit(0);
+    ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+    const std::string dead = "game.dat." + std::to_string(gone) + ".0badcafe.tmp~";
+    const std::string live = "game.dat." + std::to_string(::getppid()) + ".12345678.tmp~";
+    for (const std::string& name :
+         {std::string("game.dat"), dead, live, std::string("game.dat.orig"),
+          std::string("other.dat.") + std::to_string(gone) + ".0badcafe.tmp~"})
+        folder.Write(name, std::string("x"));
+    TAtomicFileWriter::RemoveLeftovers(folder / "game.dat");
+    const auto left = FilesIn(folder);
+    EXPECT_EQ(std::count(left.begin(), left.end(), dead), 0);
+    EXPECT_EQ(left.size(), 4u);
+}
+
+// Writers holding the lock take turns; one that waits too long is told why and gets nothing.
+// The lock follows the file: a writer that waited while another replaced the file locks the
+// new one, so a third writer cannot slip in beside it.
+TEST(FileIo, TheReplaceLockMakesWritersTakeTurns)
+{
+    TempFolder folder;
+    const std::string path = folder.Write("game.dat", std::string("one"));
+    const auto busy = [&] {
+        try {
+            TReplaceLock third(path, std::chrono::milliseconds(30), "busy elsewhere");
+            return false;
+        } catch (const EInOutError& error) {
+            EXPECT_EQ(error.FileName(), path);
+            EXPECT_NE(std::string(error.what()).find("busy elsewhere"), std::string::npos);
+            return true;
+        }
+    };
+    std::atomic<bool> secondHolds{false};
+    std::thread second;
+    {
+        TReplaceLock first(path, std::chrono::milliseconds(30), "busy");
+        EXPECT_TRUE(busy());
+        second = std::thread([&] {
+            TReplaceLock lock(path, std::chrono::seconds(10), "busy");
+            secondHolds = true;
+            while (secondHolds)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        EXPECT_FALSE(secondHolds);
+        WriteFileAtomically(path, "two"); // the first writer replaces the file
+    }
+    while (!secondHolds)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_TRUE(busy()) << "the second writer holds the lock of the new file";
+    secondHolds = false;
+    second.join();
+    EXPECT_FALSE(busy());
+
+    // A file that does not exist yet: its folder is locked, so its first writers take turns.
+    const std::string fresh = folder / "fresh.ini";
+    TReplaceLock first(fresh, std::chrono::milliseconds(30), "busy");
+    try {
+        TReplaceLock other(fresh, std::chrono::milliseconds(30), "busy elsewhere");
+        ADD_FAILURE() << "two writers of a new file at once";
+    } catch (const EInOutError&) {
+    }
 }
 
 TEST(FileIo, WriteIntoMissingFolderThrows)

@@ -1,5 +1,6 @@
 #include "gfx/errors.h"
 #include "level/map_fixture.h"
+#include "support/file_size_limit.h"
 #include "support/game_fixture.h"
 #include "tiles/tileset.h"
 
@@ -8,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <sys/resource.h>
+#include <thread>
 
 namespace {
 
@@ -246,8 +248,8 @@ TEST_F(StorageTest, SavesAndExportsThatCannotCompleteWriteNothing)
     EXPECT_FALSE(game.archive.IsOpen());
 
     const std::string target = game.folder.Write("kept.zmm", std::string("old"));
-    std::filesystem::create_directory(target + ".tmp~");
-    EXPECT_THROW(map.ExportToFile(target, tileset), EInOutError);
+    WithFileSizeLimit(MapFileSize / 2,
+                      [&] { EXPECT_THROW(map.ExportToFile(target, tileset), EInOutError); });
     EXPECT_EQ(game.folder.Read("kept.zmm"), "old");
 }
 
@@ -281,7 +283,8 @@ TEST_F(StorageTest, ASaveCutShortAnywhereLeavesTheOldOrTheNewArchive)
         ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &unlimited), 0);
         const std::string now = game.ArchiveBytes();
         EXPECT_TRUE(failed ? now == original : now != original);
-        EXPECT_FALSE(std::filesystem::exists(archive + ".tmp~"));
+        for (const auto& entry : std::filesystem::directory_iterator(game.folder.Path()))
+            EXPECT_FALSE(entry.path().string().ends_with(".tmp~")) << entry.path();
         if (!failed)
             saved = now;
     }
@@ -296,4 +299,113 @@ TEST_F(StorageTest, ASaveCutShortAnywhereLeavesTheOldOrTheNewArchive)
     map.SaveToArchive(1, game.archive);
     EXPECT_EQ(game.folder.Read("ZARBO.DAT.orig"), original); // never overwritten
     EXPECT_EQ(game.archive.PristineCopyMade, "");
+}
+
+namespace {
+
+// A second program on the same game folder: its own archive object and level.
+struct OtherProgram
+{
+    TArchive archive;
+    std::unique_ptr<TMap> map = std::make_unique<TMap>();
+
+    explicit OtherProgram(const FixtureGame& game)
+    {
+        archive.ArchivePath = game.archive.ArchivePath;
+        archive.LevelBaseOffset = game.archive.LevelBaseOffset;
+        archive.Levels = game.archive.Levels;
+    }
+    // Loads the level, paints one cell and saves it back.
+    void Change(int level, int x, std::uint8_t tile)
+    {
+        map->LoadFromArchive(level, archive);
+        TEditStep step(*map);
+        map->SetCell(x, 6, TMapCell{tile, NoTile, NoTile, NoLink, NoCode});
+        map->SaveToArchive(level, archive);
+    }
+};
+
+} // namespace
+
+// Two editors on one level: the one that saves second is told that the slot changed since it
+// loaded it, and nothing is written until it says to overwrite. Other slots never ask.
+TEST_F(StorageTest, ASlotChangedByAnotherProgramIsNotOverwrittenSilently)
+{
+    OtherProgram other(game);
+    map.LoadFromArchive(1, game.archive);
+    Step([&] { map.SetCell(9, 6, Tiles(11)); });
+
+    other.Change(2, 12, 12); // another slot: saving level 1 does not ask
+    map.SaveToArchive(1, game.archive);
+    map.SaveToArchive(1, game.archive); // its own save is no change by another program
+
+    other.Change(1, 12, 13);
+    const std::string theirs = game.ArchiveBytes();
+    Step([&] { map.SetCell(9, 7, Tiles(14)); });
+    EXPECT_THROW(map.SaveToArchive(1, game.archive), ESlotChangedOnDisk);
+    EXPECT_EQ(game.ArchiveBytes(), theirs) << "nothing written";
+    map.SaveToArchive(1, game.archive, TOverwrite::Always);
+
+    auto reloaded = std::make_unique<TMap>();
+    reloaded->LoadFromArchive(1, game.archive);
+    EXPECT_EQ(reloaded->Cell(9, 6).Background, 11);
+    EXPECT_EQ(reloaded->Cell(9, 7).Background, 14);
+    EXPECT_NE(reloaded->Cell(12, 6).Background, 13) << "overwritten as asked";
+
+    other.Change(1, 12, 16);
+    EXPECT_NO_THROW(map.SaveToArchive(0, game.archive)) << "saved as another level";
+
+    // An imported map has no slot it came from: it saves anywhere without asking.
+    other.Change(2, 12, 15);
+    map.ImportFromBytes(map.ExportToBytes(tileset), "import.zmm", tileset);
+    EXPECT_NO_THROW(map.SaveToArchive(2, game.archive));
+}
+
+// Writers of one archive take turns from reading it to the rename: a second writer that
+// arrives while the first is about to replace the archive waits for it and then writes into
+// the archive the first made, so both levels are in; one that cannot wait long enough is told
+// so and changes nothing.
+TEST_F(StorageTest, TwoWritersOfOneArchiveTakeTurns)
+{
+    OtherProgram other(game);
+    const std::string original = game.ArchiveBytes();
+    map.LoadFromArchive(0, game.archive);
+    Step([&] { map.SetCell(1, 1, Tiles(21)); });
+    other.map->LoadFromArchive(2, other.archive);
+    {
+        TEditStep step(*other.map);
+        other.map->SetCell(2, 2, Tiles(22));
+    }
+
+    other.archive.WriterWait = std::chrono::milliseconds(20);
+    std::string secondFailure;
+    game.archive.BeforeReplace = [&] {
+        try {
+            other.map->SaveToArchive(2, other.archive);
+        } catch (const EInOutError& error) {
+            secondFailure = error.what();
+        }
+        EXPECT_EQ(game.ArchiveBytes(), original) << "the second writer changed nothing";
+    };
+    map.SaveToArchive(0, game.archive);
+    EXPECT_NE(secondFailure.find("the archive is being written by another program"),
+              std::string::npos)
+        << secondFailure;
+
+    // Now the second writer waits: it must start from the archive the first one made.
+    Step([&] { map.SetCell(1, 2, Tiles(23)); });
+    other.archive.WriterWait = std::chrono::seconds(10);
+    std::thread second;
+    game.archive.BeforeReplace = [&] {
+        second = std::thread([&] { other.map->SaveToArchive(2, other.archive); });
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    };
+    map.SaveToArchive(0, game.archive);
+    second.join();
+    auto check = std::make_unique<TMap>();
+    check->LoadFromArchive(0, game.archive);
+    EXPECT_EQ(check->Cell(1, 2).Background, 23);
+    check->LoadFromArchive(2, game.archive);
+    EXPECT_EQ(check->Cell(2, 2).Background, 22);
+    EXPECT_EQ(game.ArchiveBytes().size(), original.size());
 }

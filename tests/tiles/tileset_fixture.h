@@ -9,11 +9,12 @@ class RecordingTilesetListener : public ITilesetListener
 {
 public:
     std::vector<std::string> statusNames;
-    std::vector<std::string> warnings;
+    std::vector<std::string> warnings, notices;
     int changes = 0;
     void TilesetStatusChanged(const std::string& name) override { statusNames.push_back(name); }
     void TilesetChanged() override { ++changes; }
     void TilesetWarning(const std::string& text) override { warnings.push_back(text); }
+    void TilesetNotice(const std::string& text) override { notices.push_back(text); }
 };
 
 class TilesetTest : public ::testing::Test

@@ -196,3 +196,60 @@ TEST_F(TilesetTest, PresetsOfTheLargestSizeSurviveALoadAndASave)
     EXPECT_EQ(written.ReadString("Blocks_Background", "1", ""), largest);
     EXPECT_EQ(written.ReadString("Blocks_Background", "2", ""), "0.0");
 }
+
+namespace {
+
+TPattern OneTile(std::uint8_t tile)
+{
+    TPattern pattern{};
+    pattern.Width = 1;
+    pattern.Height = 1;
+    pattern.Tiles[0][0] = tile;
+    return pattern;
+}
+
+} // namespace
+
+// Two editors on one tileset each change its presets: whichever saves last keeps the other's
+// additions and deletions; a slot both changed takes the last writer's and says so.
+TEST_F(TilesetTest, PresetsOfTwoEditorsAreMergedNotOverwritten)
+{
+    WriteInfo("Castle", "[Tiles]\nItems=5\n[Blocks_Background]\n1=1.1.1\n2=1.1.2\n");
+    TTileset other;
+    RecordingTilesetListener otherListener;
+    other.Init(game.archive, game.folder.Path());
+    other.SetListener(&otherListener);
+    tileset.SelectTileset(0);
+    other.SelectTileset(0);
+    constexpr auto Blocks = TPresetKind::Block;
+    constexpr auto Background = TPresetGroup::Background;
+
+    tileset.AddPreset(OneTile(10), Blocks, Background); // this editor adds one
+    other.DeletePreset(Blocks, Background, 0);          // the other deletes the first
+    other.AddPreset(OneTile(20), Blocks, Background);   // and adds one
+    tileset.SavePresets();
+    other.SavePresets();
+
+    const TIniFile written(game.folder / "tilesets/Castle.ini");
+    EXPECT_EQ(written.ReadSectionValues("Blocks_Background"),
+              (std::vector<std::pair<std::string, std::string>>{
+                  {"1", "1.1.2"}, {"2", "1.1.20"}, {"3", "1.1.10"}}));
+    EXPECT_EQ(written.ReadString("Tiles", "Items", ""), "5");
+    EXPECT_EQ(other.PresetCount(Blocks, Background), 3) << "the other editor sees them too";
+    EXPECT_TRUE(otherListener.notices.empty());
+
+    // Both replace the second preset with one of their own: the last writer wins that slot
+    // and is told.
+    tileset.SelectTileset(1);
+    tileset.SelectTileset(0);
+    tileset.DeletePreset(Blocks, Background, 1);
+    tileset.AddPreset(OneTile(30), Blocks, Background);
+    other.DeletePreset(Blocks, Background, 1);
+    other.AddPreset(OneTile(40), Blocks, Background);
+    tileset.SavePresets();
+    other.SavePresets();
+    EXPECT_EQ(TIniFile(game.folder / "tilesets/Castle.ini").ReadSectionValues("Blocks_Background"),
+              (std::vector<std::pair<std::string, std::string>>{
+                  {"1", "1.1.2"}, {"2", "1.1.10"}, {"3", "1.1.40"}}));
+    EXPECT_EQ(otherListener.notices.size(), 1u);
+}

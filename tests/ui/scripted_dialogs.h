@@ -30,7 +30,9 @@ public:
         messages.push_back({text, caption, icon});
         if (answers.empty()) {
             ++unexpected;
-            return buttons == TButtons::YesNo ? TAnswer::No : TAnswer::Ok;
+            return buttons == TButtons::YesNo ? TAnswer::No
+                   : buttons == TButtons::Ok  ? TAnswer::Ok
+                                              : TAnswer::Cancel;
         }
         const TAnswer answer = answers.front();
         answers.pop_front();

@@ -12,8 +12,8 @@ namespace {
 void WriteEveryCell(TMap& map, std::uint8_t tile)
 {
     TEditStep step(map);
-    for (int x = 0; x < map.Width; ++x)
-        for (int y = 0; y < map.Height; ++y)
+    for (int x = 0; x < map.Width(); ++x)
+        for (int y = 0; y < map.Height(); ++y)
             map.SetCell(x, y, TMapCell{tile, tile, NoTile, NoLink, NoCode});
 }
 

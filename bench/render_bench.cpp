@@ -110,7 +110,7 @@ void IncrementalOneCellEdit(benchmark::State& state)
     level.renderer.DrawMapIncremental(view, scene, {50, 10, 30, 20}, TDrawOptions{}, level.view);
     std::uint8_t tile = 0;
     for (auto _ : state) {
-        level.map->SetCell(60, 20, TMapCell{tile++, NoTile, NoTile, NoLink, NoCode});
+        level.map->PaintArea(60, 20, 1, 1, TLayer::Background, tile++);
         level.renderer.DrawMapIncremental(view, scene, {50, 10, 30, 20}, TDrawOptions{},
                                           level.view);
     }

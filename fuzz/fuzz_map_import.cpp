@@ -58,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             map->PaintArea(x, y, 3, 2, static_cast<TLayer>(data[i + 3] % 3), data[i + 3]);
             break;
         case 3:
-            map->SetTile(x, y, static_cast<TLayer>(data[i + 3] % 3), data[i + 3]);
+            map->PaintArea(x, y, 1, 1, static_cast<TLayer>(data[i + 3] % 3), data[i + 3]);
             break;
         case 4:
             map->TraceWindowEdge(x, y);
@@ -74,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     map->Undo();
     map->Redo();
-    renderer.DrawMiniMap(minimap, map->Cells(), map->Width, map->Height, &state);
+    renderer.DrawMiniMap(minimap, map->Cells(), map->Width(), map->Height(), &state);
     // The view keeps what it drew in the last run: this run's drawing scrolls it and redraws
     // what changed, as the editor's does.
     const TViewport where{static_cast<std::uint8_t>(file[0]) % (MapWidth - ViewColumns + 1),

@@ -420,7 +420,7 @@ int Run(const std::vector<std::string>& all, std::ostream& out, std::ostream& er
     } else if (command == "stats") {
         ExpectCount(arguments, 1);
         game.LoadSource(arguments.positional[0]);
-        const TStats& stats = game.map->Stats;
+        const TStats& stats = game.map->Stats();
         out << "Crystals: " << stats.Crystals << "\nHealingPotions: " << stats.HealingPotions
             << "\nTreasures: " << stats.Treasures << "\nSilverKeys: " << stats.SilverKeys
             << "\nGoldKeys: " << stats.GoldKeys << "\nMonsters: " << stats.Monsters

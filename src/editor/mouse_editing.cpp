@@ -9,11 +9,6 @@ namespace {
 
 constexpr std::uint8_t PatternValue = 254, EraseValue = 255;
 
-bool InLevel(const TMap& map, int x, int y)
-{
-    return x >= 0 && y >= 0 && x < map.Width && y < map.Height;
-}
-
 TLayer Layer(const TEditingState& state)
 {
     return static_cast<TLayer>(std::clamp(state.CurrentLayer, 0, 2));
@@ -79,7 +74,7 @@ TMapEffects PickUp(TEditingState& state, TMap& map, const TTileset& tileset, int
                    const TPanelChoice& choice)
 {
     TMapEffects effects;
-    if (!InLevel(map, x, y))
+    if (!map.InLevel(x, y))
         return effects;
     const TMapCell& cell = map.Cell(x, y);
     const std::size_t group = Group(state);
@@ -140,7 +135,7 @@ TMapEffects PressOnMap(TEditingState& state, TMap& map, const TTileset& tileset,
     if (button == TMouseButton::Left) {
         if (state.IsTileMode()) {
             if (state.CurrentLayer == 0 && shift) {
-                if (InLevel(map, x, y))
+                if (map.InLevel(x, y))
                     map.TraceWindowEdge(x, y);
             } else {
                 map.PaintArea(x, y, choice.BrushWidth, choice.BrushHeight, Layer(state),
@@ -154,13 +149,13 @@ TMapEffects PressOnMap(TEditingState& state, TMap& map, const TTileset& tileset,
             map.PasteBlock(choice.BlockX, choice.BlockY, Layer(state), state.AllLayers,
                            *state.Block);
         } else if (state.IsObjectPage()) {
-            if (InLevel(map, x, y))
+            if (map.InLevel(x, y))
                 PlaceByMode(state, map, x, y, choice);
         }
     } else if (state.IsTileMode() || state.IsPatternMode()) {
         map.PaintArea(x, y, choice.BrushWidth, choice.BrushHeight, Layer(state), EraseValue);
     } else if (state.IsObjectPage()) {
-        if (InLevel(map, x, y))
+        if (map.InLevel(x, y))
             map.ClearCell(x, y);
     }
     effects.Recount = !state.IsPainting();
@@ -230,7 +225,8 @@ TMapEffects ReleaseOnMap(TEditingState& state, TMap& map, TMouseButton button,
             effects.OfferBlockPreset = !state.AllLayers && w <= PatternSize && h <= PatternSize;
             effects.RenderBlockCursor = true;
             effects.DrawBlockImage = true;
-            if (ctrl) { // cut: the copied area is erased
+            if (ctrl) { // cut: the copied area is erased, every layer in one undo step
+                TEditStep step(map);
                 for (int layer = 0; layer < LayerCount; ++layer)
                     if (state.AllLayers || layer == state.CurrentLayer)
                         map.PaintArea(x1, y1, w, h, static_cast<TLayer>(layer), EraseValue);
@@ -252,7 +248,7 @@ TMapEffects ReleaseOnMap(TEditingState& state, TMap& map, TMouseButton button,
 TMapEffects DoubleClickOnMap(TEditingState& state, TMap& map)
 {
     TMapEffects effects;
-    if (!state.IsPainting() || state.HoverX >= map.Width || state.HoverY >= map.Height)
+    if (!state.IsPainting() || !map.InLevel(state.HoverX, state.HoverY))
         return effects;
     map.FloodFill(state.HoverX, state.HoverY, Layer(state),
                   state.IsTileMode() ? state.CurrentTile : PatternValue);

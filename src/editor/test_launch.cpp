@@ -242,8 +242,8 @@ void SaveLevelStartingAt(const TMap& map, const TArchive& archive, int level, in
     copy.Levels = archive.Levels;
 
     TLevelRecords records = map.Records();
-    records.Header.StartX = static_cast<std::uint16_t>(std::clamp(x, 0, map.Width - 2));
-    records.Header.StartY = static_cast<std::uint16_t>(std::clamp(y, 0, map.Height - 2));
+    records.Header.StartX = static_cast<std::uint16_t>(std::clamp(x, 0, map.Width() - 2));
+    records.Header.StartY = static_cast<std::uint16_t>(std::clamp(y, 0, map.Height() - 2));
     auto moved = std::make_unique<TMap>();
     moved->ReplaceLevel(map.Cells(), records, level);
     moved->SaveToArchive(level, copy);

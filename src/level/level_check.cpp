@@ -79,10 +79,7 @@ private:
         Add(findings_, TFindingGrade::Warning, object, index, x, y, std::move(text));
     }
 
-    bool Inside(int x, int y) const
-    {
-        return x >= 0 && y >= 0 && x < map_.Width && y < map_.Height;
-    }
+    bool Inside(int x, int y) const { return map_.InLevel(x, y); }
     bool Inside(std::uint16_t position) const
     {
         return Inside(PositionX(position), PositionY(position));
@@ -96,8 +93,8 @@ private:
     // level holds, and the faults of single cells (monsters, message numbers), in cell order.
     void SurveyCells()
     {
-        for (int x = 0; x < map_.Width; ++x) {
-            for (int y = 0; y < map_.Height; ++y) {
+        for (int x = 0; x < map_.Width(); ++x) {
+            for (int y = 0; y < map_.Height(); ++y) {
                 const TMapCell& cell = map_.Cell(x, y);
                 if (cell.FunctionCode == NoCode)
                     continue;
@@ -344,7 +341,7 @@ private:
 
 std::vector<TLevelFinding> CheckLevel(const TMap& map)
 {
-    if (!map.Loaded)
+    if (!map.Loaded())
         return {};
     return TChecker(map).Run();
 }

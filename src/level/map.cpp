@@ -1,6 +1,7 @@
 #include "level/map.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 TMap::TMap() : TLevelRecords{} {}
 
@@ -8,22 +9,45 @@ TMap::TMap(IChangeRecord& changes) : TLevelRecords{}, changes_(&changes) {}
 
 TEditStep::TEditStep(TMap& map, TUndoGroup group) : map_(map)
 {
-    ++map_.editDepth_;
-    if (group == NewUndoStep)
-        map_.newGroup_ = true;
+    if (map_.editDepth_++ > 0)
+        return; // joins the step around it
+    map_.recording_ = group == NewUndoStep;
+    if (map_.recording_)
+        map_.history_.OpenStep(map_.Records());
     map_.changes_->BeginChange();
 }
 
 TEditStep::~TEditStep()
 {
-    if (--map_.editDepth_ == 0 && map_.historyChanged_)
+    if (--map_.editDepth_ > 0)
+        return;
+    if (map_.recording_ && map_.history_.CloseStep(map_.Records()))
         map_.ReportHistory();
+    map_.recording_ = false;
+}
+
+std::uint8_t TMap::TakeObjectsChanged(std::uint8_t bits)
+{
+    const auto taken = static_cast<std::uint8_t>(objectsChanged_ & bits);
+    objectsChanged_ = static_cast<std::uint8_t>(objectsChanged_ & ~bits);
+    return taken;
+}
+
+bool TMap::Modified() const
+{
+    return changedOutsideHistory_ || history_.StateId() != savedState_;
+}
+
+void TMap::MarkSaved()
+{
+    savedState_ = history_.StateId();
+    changedOutsideHistory_ = false;
 }
 
 void TMap::ClearLevel()
 {
-    Width = MapWidth;
-    Height = MapHeight;
+    width_ = MapWidth;
+    height_ = MapHeight;
     // One column cell by cell, the rest whole: a copy per column, not per cell.
     cells_[0].fill(EmptyCell);
     std::fill(cells_.begin() + 1, cells_.end(), cells_[0]);
@@ -40,35 +64,43 @@ void TMap::ClearLevel()
     for (TMessage& message : Messages)
         message.X = message.Y = FreeSlot;
 
-    Loaded = true;
-    LevelIndex = -1;
+    loaded_ = true;
+    levelIndex_ = -1;
+    slotDigest_.reset();
     ResetHistory();
+    MarkSaved();
     UpdateStatistics();
-    ObjectsChanged = ocAll;
+    objectsChanged_ = ocAll;
 }
 
 void TMap::SetCell(int x, int y, TMapCell cell)
 {
+    if (!recording_)
+        throw std::logic_error("a cell of the level changed outside an edit step");
+    if (!InLevel(x, y))
+        return;
     const TMapCell& present = Cell(x, y);
-    const TWallState wallBefore = WallStateOf(cell);
     if (cell.FunctionCode != present.FunctionCode || cell.Link != present.Link) {
         // Attach first: a full group refuses the new member even when the cell being replaced
         // is one of that group's own.
         if (!AttachObject(x, y, cell))
             return;
         DetachObject(x, y);
+    } else if (cell.Background != present.Background) {
+        // A wall trigger's table keeps the tile its cell shows (window edges paint under it).
+        SetWallState({cell.FunctionCode, cell.Link, cell.Background});
     }
-    RecordChange(x, y, wallBefore);
+    WriteCell(x, y, cell);
+}
+
+void TMap::WriteCell(int x, int y, const TMapCell& cell)
+{
+    history_.RecordCell(x, y, Cell(x, y));
     MutableCell(x, y) = cell;
     changes_->MarkCellChanged(static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y));
 }
 
 bool TMap::AttachObject(int x, int y, const TMapCell& cell)
-{
-    return AttachObject(x, y, cell, true);
-}
-
-bool TMap::AttachObject(int x, int y, const TMapCell& cell, bool clearMovedTeleportEnd)
 {
     const auto [kind, index] = ClassifyCode(cell.FunctionCode);
     const std::uint16_t position = EncodePosition(x, y);
@@ -84,7 +116,7 @@ bool TMap::AttachObject(int x, int y, const TMapCell& cell, bool clearMovedTelep
         if (message.X == FreeSlot) {
             message.X = static_cast<std::uint16_t>(x);
             message.Y = static_cast<std::uint16_t>(y);
-            ObjectsChanged |= ocMessages;
+            objectsChanged_ |= ocMessages;
             return true;
         }
         return message.Y == y && (message.X == x + 1 || message.X + 1 == x);
@@ -92,10 +124,10 @@ bool TMap::AttachObject(int x, int y, const TMapCell& cell, bool clearMovedTelep
     case ckTeleport: {
         std::uint16_t& end = cell.Link == 0 ? Teleports[slot].StartPos : Teleports[slot].TargetPos;
         // A stored end outside the map (damaged data) is simply replaced.
-        if (end != 0 && clearMovedTeleportEnd && PositionX(end) < Width && PositionY(end) < Height)
+        if (end != 0 && InLevel(PositionX(end), PositionY(end)))
             ClearCell(PositionX(end), PositionY(end));
         end = position;
-        ObjectsChanged |= ocTeleports;
+        objectsChanged_ |= ocTeleports;
         return true;
     }
     case ckSwitch: {
@@ -105,7 +137,7 @@ bool TMap::AttachObject(int x, int y, const TMapCell& cell, bool clearMovedTelep
                 group.SwitchPos[i] = position;
                 group.SwitchState[i] =
                     cell.Link == 0 ? Properties.SwitchDownTile : Properties.SwitchUpTile;
-                ObjectsChanged |= ocSwitchGroups;
+                objectsChanged_ |= ocSwitchGroups;
                 return true;
             }
         }
@@ -123,7 +155,7 @@ bool TMap::AttachObject(int x, int y, const TMapCell& cell, bool clearMovedTelep
             if (trigger.MonsterType[i] == FreeSlot) {
                 trigger.MonsterType[i] = static_cast<std::uint16_t>(index);
                 trigger.MonsterPos[i] = position;
-                ObjectsChanged |= ocMonsterTriggers;
+                objectsChanged_ |= ocMonsterTriggers;
                 return true;
             }
         }
@@ -167,20 +199,20 @@ void TMap::DetachObject(int x, int y)
             TMessage& message = Messages[cell.Link];
             if (message.X == x && message.Y == y) {
                 message.X = message.Y = FreeSlot;
-                ObjectsChanged |= ocMessages;
+                objectsChanged_ |= ocMessages;
             }
         }
         break;
     case ckTeleport:
         (cell.Link == 0 ? Teleports[slot].StartPos : Teleports[slot].TargetPos) = 0;
-        ObjectsChanged |= ocTeleports;
+        objectsChanged_ |= ocTeleports;
         break;
     case ckSwitch: {
         TSwitchGroup& group = SwitchGroups[slot];
         for (std::size_t i = 0; i < group.SwitchPos.size(); ++i) {
             if (group.SwitchPos[i] == position) {
                 RemoveSlot(group.SwitchPos, group.SwitchState, i, FreeSlot, std::uint8_t{0});
-                ObjectsChanged |= ocSwitchGroups;
+                objectsChanged_ |= ocSwitchGroups;
                 break;
             }
         }
@@ -193,7 +225,7 @@ void TMap::DetachObject(int x, int y)
         for (std::size_t i = 0; i < trigger.MonsterPos.size(); ++i) {
             if (trigger.MonsterPos[i] == position) {
                 RemoveSlot(trigger.MonsterType, trigger.MonsterPos, i, FreeSlot, std::uint16_t{0});
-                ObjectsChanged |= ocMonsterTriggers;
+                objectsChanged_ |= ocMonsterTriggers;
                 break;
             }
         }
@@ -222,12 +254,6 @@ template <typename TRecords> auto* WallTriggerOf(TRecords& records, std::uint16_
 
 } // namespace
 
-TWallState TMap::WallStateOf(const TMapCell& cell) const
-{
-    const TWallTrigger* wall = WallTriggerOf(Records(), cell.FunctionCode);
-    return wall ? TWallState{cell.FunctionCode, wall->KeyType, wall->TriggerTile} : TWallState{};
-}
-
 void TMap::SetWallState(const TWallState& state)
 {
     TWallTrigger* wall = WallTriggerOf(MutableRecords(), state.Code);
@@ -235,7 +261,7 @@ void TMap::SetWallState(const TWallState& state)
         return;
     wall->KeyType = state.KeyType;
     wall->TriggerTile = state.TriggerTile;
-    ObjectsChanged |= state.Code < CodeBase(ckRemoveWall) ? ocInsertWalls : ocRemoveWalls;
+    objectsChanged_ |= state.Code < CodeBase(ckRemoveWall) ? ocInsertWalls : ocRemoveWalls;
 }
 
 bool TMap::ShowsObjectGraphic(const TMapCell& cell)
@@ -259,6 +285,8 @@ bool TMap::ShowsObjectGraphic(const TMapCell& cell)
 
 void TMap::ClearCell(int x, int y)
 {
+    if (!InLevel(x, y))
+        return;
     TEditStep step(*this);
     TMapCell cleared = Cell(x, y);
     cleared.FunctionCode = NoCode;
@@ -266,4 +294,45 @@ void TMap::ClearCell(int x, int y)
     if (ShowsObjectGraphic(Cell(x, y)))
         cleared.Background = Properties.BlankTile;
     SetCell(x, y, cleared);
+}
+
+void TMap::Undo()
+{
+    HistoryApplied(history_.Undo(cells_, MutableRecords(), *changes_));
+}
+
+void TMap::Redo()
+{
+    HistoryApplied(history_.Redo(cells_, MutableRecords(), *changes_));
+}
+
+void TMap::HistoryApplied(const TMapHistory::TApplied& applied)
+{
+    if (!applied.Done)
+        return;
+    if (applied.TablesTouched) {
+        // Target frames, the start marker and connection lines may lie anywhere.
+        objectsChanged_ |= applied.TablesChanged;
+        MarkWholeLevelChanged();
+    }
+    ReportHistory();
+    UpdateStatistics();
+}
+
+void TMap::ResetHistory()
+{
+    history_.Reset();
+    ReportHistory();
+}
+
+void TMap::ReportHistory()
+{
+    if (listener_)
+        listener_->UndoRedoAvailable(CanUndo(), CanRedo());
+}
+
+void TMap::MarkWholeLevelChanged()
+{
+    MarkChanged(0, 0);
+    MarkChanged(width_ - 1, height_ - 1);
 }

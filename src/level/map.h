@@ -1,5 +1,6 @@
 #pragma once
 
+#include "level/map_history.h"
 #include "level/map_notifications.h"
 #include "level/map_records.h"
 
@@ -16,7 +17,8 @@
 // them: cell links, changed object lists, statistics, the undo ring and the current pattern.
 //
 // Every cell edit goes through SetCell, which keeps the object tables in step with the cells,
-// records the old cell for undo and reports the cell to the change record.
+// records the old cell for undo and reports the cell to the change record; every table edit
+// goes through an operation inside an edit step, which keeps the bytes it changed for undo.
 class TArchive;
 class TTileset;
 
@@ -46,9 +48,9 @@ enum class TOverwrite { IfUnchanged, Always };
 
 // One editing operation as the history and the change record see it, like a database
 // transaction: opened at the start of an operation, closed on every exit path (exceptions
-// included). Opening starts a new undo step (unless the operation only changes tables) and
-// tells the change record that cells are about to change; closing the outermost step reports
-// the history once.
+// included). The outermost step is one undo step (unless it changes what the history does not
+// record: the level properties); a step opened inside another joins it, so an operation built
+// from others is still one step. Closing the outermost step reports the history once.
 class TEditStep
 {
 public:
@@ -68,7 +70,7 @@ enum class TShiftDirection { Left = 0, Up = 1, Right = 2, Down = 3 };
 class TMap : private TLevelRecords
 {
 public:
-    static constexpr int HistorySize = 32768;
+    static constexpr int HistorySize = TMapHistory::Size;
 
     TMap();
     explicit TMap(IChangeRecord& changes);
@@ -83,12 +85,18 @@ public:
     // those tiles are 0.
     void SetTileset(const TTileset* tileset) { tileset_ = tileset; }
 
-    bool Loaded = false;
-    int LevelIndex = -1; // archive slot loaded from or saved to; -1 for none
-    std::uint16_t Width = 0;
-    std::uint16_t Height = 0;
-    std::uint8_t ObjectsChanged = 0; // TObjectsChanged bits; the object panel clears them
-    TStats Stats;
+    bool Loaded() const { return loaded_; }
+    int LevelIndex() const { return levelIndex_; } // archive slot loaded from or saved to; -1
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    const TStats& Stats() const { return stats_; }
+    bool InLevel(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
+    // The object lists among bits whose tables changed since they were last taken; taking
+    // them clears them. TObjectsChanged bits.
+    std::uint8_t TakeObjectsChanged(std::uint8_t bits = ocAll);
+    // Whether the level differs from what was last loaded, made or saved: every change sets it,
+    // undoing back to that state clears it.
+    bool Modified() const;
 
     // Read access. Every change goes through the operations below.
     const TLevelRecords& Records() const { return *this; }
@@ -98,8 +106,8 @@ public:
         return cells_[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)];
     }
     const TPattern& Pattern() const { return pattern_; }
-    int HistoryPos() const { return historyPos_; }
-    int HistoryOldest() const { return historyOldest_; }
+    int HistoryPos() const { return history_.Pos(); }
+    int HistoryOldest() const { return history_.Oldest(); }
 
     // An empty 240 x 60 level: every cell empty, the tables as a new level has them (messages,
     // switches, monster slots and wall targets free, shoot delay 45), history empty.
@@ -132,13 +140,15 @@ public:
     // positions outside the map are skipped.
     static void RebuildLinks(TCellGrid& cells, const TLevelRecords& records);
 
-    // The one write path. A change the tables refuse (a fifth switch, a ninth monster, a
-    // message cell away from its anchor) is dropped silently.
+    // The one write path, for operations and inside an edit step only (a logic_error
+    // otherwise). A change the tables refuse (a fifth switch, a ninth monster, a message cell
+    // away from its anchor), or a cell outside the level, is dropped silently.
     void SetCell(int x, int y, TMapCell cell); // by value: cell may alias a cell of the map
     void ClearCell(int x, int y);
     static bool ShowsObjectGraphic(const TMapCell& cell);
 
-    // Tiles. A value of 254 paints from the current pattern; 255 erases.
+    // Tiles. A value of 254 paints from the current pattern; 255 erases. Cells outside the
+    // level are left out.
     void SetTile(int x, int y, TLayer layer, std::uint8_t value);
     void PaintArea(int x, int y, int width, int height, TLayer layer, std::uint8_t value);
     void FloodFill(int x, int y, TLayer layer, std::uint8_t value);
@@ -154,16 +164,20 @@ public:
     void SetSize(int width, int height);
     void ShiftMap(TShiftDirection direction, int count); // not undoable
 
-    // Objects. Placing is one undo step; the table setters are not recorded.
+    // Objects and their tables; each call is one undo step. A cell outside the level, or an
+    // object number its kind does not have, changes nothing.
     void PlaceItem(int x, int y, int item);
     void PlaceObject(int x, int y, TCodeKind kind, int index, int link);
+    // Kept inside the level with its 2 x 2 marker.
     void SetStartPosition(int x, int y);
+    // The corners are kept inside the level; a wall trigger's area of 65535 is cleared.
     void SetSwitchTarget(int group, int x1, int y1, int x2, int y2, int switchType);
     void SetInsertWallTarget(int trigger, int x1, int y1, int x2, int y2);
     void SetRemoveWallTarget(int trigger, int x1, int y1, int x2, int y2);
     void SetSwitchState(int group, int slot, int value);
     void SetMessageText(int message, const std::vector<std::string>& lines);
-    // The level's properties and monster types: table setters, not recorded.
+    // The level's properties and monster types, which the level properties dialog edits with
+    // its own OK and Cancel: not recorded for undo.
     void SetLevelProperties(const TLevelProperties& properties);
     void SetMonsterShootDelay(int delay);
     void SetMonsterType(int type, const TMonsterType& monsterType);
@@ -171,11 +185,11 @@ public:
     void Undo();
     void Redo();
     void ResetHistory();
-    bool CanUndo() const { return historyPos_ != historyOldest_; }
-    bool CanRedo() const { return historyPos_ != historyNewest_; }
+    bool CanUndo() const { return history_.CanUndo(); }
+    bool CanRedo() const { return history_.CanRedo(); }
 
     void UpdateStatistics();
-    // The level check's report; empty means no error. The editor defines no level rule yet.
+    // The level check's report: its errors, or empty when there are none.
     std::string CheckErrors() const;
 
 private:
@@ -198,41 +212,46 @@ private:
     {
         return cells_[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)];
     }
+    // Records the cell for undo and writes it as it is, tables untouched: the end of every
+    // cell change.
+    void WriteCell(int x, int y, const TMapCell& cell);
     bool AttachObject(int x, int y, const TMapCell& cell);
-    // While history entries are applied a teleport end is re-pointed, never cleared, so that
-    // applying records nothing.
-    bool AttachObject(int x, int y, const TMapCell& cell, bool clearMovedTeleportEnd);
     void DetachObject(int x, int y);
-    void RecordChange(int x, int y, const TWallState& wallBefore);
-    void ApplyHistoryEntry(THistoryEntry& entry);
     void ReportHistory();
-    // The wall trigger a cell's code names, with its table values, or none; and setting them.
-    TWallState WallStateOf(const TMapCell& cell) const;
+    // After undo or redo: what changed with the tables, and the counts.
+    void HistoryApplied(const TMapHistory::TApplied& applied);
     void SetWallState(const TWallState& state);
+    // A change outside the history (the level properties) makes the level modified for good.
+    void ChangedOutsideHistory() { changedOutsideHistory_ = true; }
+    // The state the level was last loaded, made or saved in.
+    void MarkSaved();
 
     template <typename TArea>
     void ReplaceTargetArea(TArea& area, bool wasSet, std::uint8_t changedBit, int x1, int y1,
                            int x2, int y2);
     void SetWallTarget(TWallTrigger& wall, std::uint8_t changedBit, int x1, int y1, int x2, int y2);
     void MarkChanged(int x, int y); // cells outside the map are not reported
+    void MarkWholeLevelChanged();
     std::uint8_t ItemTile(std::size_t item) const;
 
-    TCellGrid cells_{};
-    std::vector<THistoryEntry> history_ = std::vector<THistoryEntry>(HistorySize);
-    int historyOldest_ = 0;
-    int historyNewest_ = 0;
-    int historyPos_ = 0;
-    bool newGroup_ = false;
-    int editDepth_ = 0;           // open edit steps
-    bool historyChanged_ = false; // reported when the outermost step closes
+    bool loaded_ = false;
+    int levelIndex_ = -1;
+    int width_ = 0;
+    int height_ = 0;
+    std::uint8_t objectsChanged_ = 0; // TObjectsChanged bits
+    TStats stats_;
 
-    // The digest of the slot LevelIndex names as this map last read or wrote it; none after
+    TCellGrid cells_{};
+    TMapHistory history_;
+    int editDepth_ = 0;      // open edit steps
+    bool recording_ = false; // the outermost open step is recorded for undo
+    std::uint64_t savedState_ = 0;
+    bool changedOutsideHistory_ = false;
+    // The digest of the slot levelIndex_ names as this map last read or wrote it; none after
     // an import or a new map.
     std::optional<std::uint64_t> slotDigest_;
 
     TPattern pattern_{};
-    TLayer fillLayer_ = TLayer::Background;
-    std::uint8_t fillValue_ = 0;
 
     TNoChangeRecord noChanges_;
     IChangeRecord* changes_ = &noChanges_;

@@ -1,96 +1,211 @@
-#include "level/map.h"
+#include "level/map_history.h"
+
+#include "level/map_notifications.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
 
 namespace {
 
-int Next(int index)
+const std::uint8_t* BytesOf(const TLevelRecords& records)
 {
-    return (index + 1) % TMap::HistorySize;
+    return reinterpret_cast<const std::uint8_t*>(&records);
 }
-int Previous(int index)
+
+// Equal bytes between two changed ones that a run bridges rather than starting a new run.
+constexpr std::size_t BridgedGap = 8;
+
+// Which object lists show the records from offset on for length bytes.
+std::uint8_t TablesAt(std::size_t offset, std::size_t length)
 {
-    return (index + TMap::HistorySize - 1) % TMap::HistorySize;
+    struct TTable
+    {
+        std::size_t begin, end;
+        std::uint8_t bit;
+    };
+    static constexpr TTable Tables[] = {
+        {offsetof(TLevelRecords, Header) + offsetof(TLevelHeader, StartX),
+         offsetof(TLevelRecords, Header) + offsetof(TLevelHeader, MonsterShootDelay),
+         ocStartPosition},
+        {offsetof(TLevelRecords, Messages), offsetof(TLevelRecords, Teleports), ocMessages},
+        {offsetof(TLevelRecords, Teleports), offsetof(TLevelRecords, SwitchGroups), ocTeleports},
+        {offsetof(TLevelRecords, SwitchGroups), offsetof(TLevelRecords, InsertWalls),
+         ocSwitchGroups},
+        {offsetof(TLevelRecords, InsertWalls), offsetof(TLevelRecords, RemoveWalls), ocInsertWalls},
+        {offsetof(TLevelRecords, RemoveWalls), offsetof(TLevelRecords, MonsterTypes),
+         ocRemoveWalls},
+        {offsetof(TLevelRecords, MonsterTypes), offsetof(TLevelRecords, MonsterTriggers),
+         ocMonsterTypes},
+        {offsetof(TLevelRecords, MonsterTriggers), sizeof(TLevelRecords), ocMonsterTriggers},
+    };
+    std::uint8_t bits = 0;
+    for (const TTable& table : Tables)
+        if (offset < table.end && offset + length > table.begin)
+            bits |= table.bit;
+    return bits;
 }
 
 } // namespace
 
-void TMap::RecordChange(int x, int y, const TWallState& wallBefore)
+TTablePatch TTablePatch::Between(const TLevelRecords& before, const TLevelRecords& after)
 {
-    const TMapCell& cell = Cell(x, y);
-    THistoryEntry& entry = history_[static_cast<std::size_t>(historyPos_)];
+    TTablePatch patch;
+    const std::uint8_t* a = BytesOf(before);
+    const std::uint8_t* b = BytesOf(after);
+    constexpr std::size_t size = sizeof(TLevelRecords);
+    if (std::memcmp(a, b, size) == 0)
+        return patch; // most steps change cells only
+    constexpr std::size_t Chunk = 64;
+    for (std::size_t i = 0; i < size;) {
+        if (i % Chunk == 0 && i + Chunk <= size && std::memcmp(a + i, b + i, Chunk) == 0) {
+            i += Chunk;
+            continue;
+        }
+        if (a[i] == b[i]) {
+            ++i;
+            continue;
+        }
+        std::size_t end = i + 1;
+        for (std::size_t j = end; j < size && j < end + BridgedGap; ++j)
+            if (a[j] != b[j])
+                end = j + 1;
+        patch.Runs.push_back({static_cast<std::uint16_t>(i), static_cast<std::uint16_t>(end - i)});
+        patch.Bytes.insert(patch.Bytes.end(), a + i, a + end);
+        i = end;
+    }
+    return patch;
+}
+
+std::uint8_t TTablePatch::SwapWith(TLevelRecords& records)
+{
+    auto* bytes = reinterpret_cast<std::uint8_t*>(&records);
+    std::uint8_t tables = 0;
+    auto saved = Bytes.begin();
+    for (const TRun& run : Runs) {
+        std::swap_ranges(bytes + run.Offset, bytes + run.Offset + run.Length, saved);
+        saved += run.Length;
+        tables |= TablesAt(run.Offset, run.Length);
+    }
+    return tables;
+}
+
+std::uint64_t TMapHistory::StateId() const
+{
+    return pos_ == oldest_ ? baseState_ : At(Previous(pos_)).Step;
+}
+
+void TMapHistory::Reset()
+{
+    oldest_ = newest_ = pos_ = 0;
+    patches_.clear();
+    baseState_ = nextState_++;
+}
+
+void TMapHistory::OpenStep(const TLevelRecords& records)
+{
+    stepOpen_ = true;
+    stepRecorded_ = false;
+    *tablesBefore_ = records;
+}
+
+THistoryEntry& TMapHistory::Append()
+{
+    patches_.erase(pos_); // of a step undone and now beyond redo, or of the oldest step
+    THistoryEntry& entry = At(pos_);
+    pos_ = Next(pos_);
+    if (pos_ == oldest_) {
+        // The ring is full: the oldest entry goes. The state at the new oldest entry is the
+        // one after the dropped entry's step, or a state in the middle of a step.
+        const THistoryEntry& dropped = At(oldest_);
+        oldest_ = Next(oldest_);
+        baseState_ = At(oldest_).GroupStart ? dropped.Step : nextState_++;
+        if (At(oldest_).GroupStart)
+            patches_.erase(Previous(oldest_));
+    }
+    newest_ = pos_; // a new change ends what could be redone
+    entry.GroupStart = stepRecorded_ ? 0 : 1;
+    entry.Step = nextStep_;
+    stepRecorded_ = true;
+    return entry;
+}
+
+void TMapHistory::RecordCell(int x, int y, const TMapCell& before)
+{
+    THistoryEntry& entry = Append();
     entry.X = static_cast<std::uint16_t>(x);
     entry.Y = static_cast<std::uint16_t>(y);
-    entry.SavedCell = {cell.Background, cell.Foreground, cell.Hidden, cell.Link};
-    entry.SavedCode = cell.FunctionCode;
-    entry.GroupStart = newGroup_ ? 1 : 0;
-    entry.SavedWall = wallBefore;
-    newGroup_ = false;
-
-    historyPos_ = Next(historyPos_);
-    if (historyPos_ == historyOldest_)
-        historyOldest_ = Next(historyOldest_); // the ring is full: the oldest entry goes
-    historyNewest_ = historyPos_;              // a new change ends what could be redone
-    if (editDepth_ > 0)
-        historyChanged_ = true; // reported once, when the edit step closes
-    else
-        ReportHistory();
+    entry.SavedCell = before;
 }
 
-// The same for undo and redo: the entry's content goes into the cell and the cell's content
-// into the entry, so the entry is ready to be applied the other way. A wall trigger's key and
-// tile live in its table, not in the cell: the table values the change overwrote are put back,
-// and those the applied cell is about to overwrite are kept for the way back.
-void TMap::ApplyHistoryEntry(THistoryEntry& entry)
+bool TMapHistory::CloseStep(const TLevelRecords& records)
 {
-    const TMapCell before = Cell(entry.X, entry.Y);
-    const TMapCell restored{entry.SavedCell[0], entry.SavedCell[1], entry.SavedCell[2],
-                            entry.SavedCell[3], entry.SavedCode};
-    const TWallState wallOverwritten = WallStateOf(restored);
-    DetachObject(entry.X, entry.Y);
-    TMapCell& cell = MutableCell(entry.X, entry.Y);
-    cell = restored;
-    AttachObject(entry.X, entry.Y, cell, false); // a restore is never refused
-    SetWallState(entry.SavedWall);
-    entry.SavedCell = {before.Background, before.Foreground, before.Hidden, before.Link};
-    entry.SavedCode = before.FunctionCode;
-    entry.SavedWall = wallOverwritten;
-    changes_->MarkCellChanged(entry.X, entry.Y);
+    stepOpen_ = false;
+    TTablePatch patch = TTablePatch::Between(*tablesBefore_, records);
+    if (!patch.Empty()) {
+        if (!stepRecorded_) {
+            THistoryEntry& entry = Append(); // a step that changed tables only
+            entry.X = entry.Y = THistoryEntry::NoCell;
+        }
+        patches_[Previous(pos_)] = std::move(patch);
+    }
+    const bool recorded = stepRecorded_;
+    if (recorded)
+        ++nextStep_;
+    stepRecorded_ = false;
+    return recorded;
 }
 
-void TMap::Undo()
+bool TMapHistory::LastStepStartsAt(int x, int y) const
 {
-    if (historyPos_ == historyOldest_)
-        return;
+    for (int i = pos_; i != oldest_;) {
+        i = Previous(i);
+        if (At(i).GroupStart)
+            return At(i).X == x && At(i).Y == y;
+    }
+    return false;
+}
+
+void TMapHistory::Apply(int index, TCellGrid& cells, TLevelRecords& records, IChangeRecord& changes,
+                        TApplied& applied)
+{
+    THistoryEntry& entry = At(index);
+    if (entry.X != THistoryEntry::NoCell) {
+        std::swap(cells[entry.X][entry.Y], entry.SavedCell);
+        changes.MarkCellChanged(entry.X, entry.Y);
+    }
+    const auto patch = patches_.find(index);
+    if (patch != patches_.end()) {
+        applied.TablesChanged |= patch->second.SwapWith(records);
+        applied.TablesTouched = true;
+    }
+}
+
+TMapHistory::TApplied TMapHistory::Undo(TCellGrid& cells, TLevelRecords& records,
+                                        IChangeRecord& changes)
+{
+    TApplied applied;
+    if (pos_ == oldest_)
+        return applied;
+    applied.Done = true;
+    // Newest entry first; the cells and tables go back as they were before the step.
     do {
-        historyPos_ = Previous(historyPos_);
-        ApplyHistoryEntry(history_[static_cast<std::size_t>(historyPos_)]);
-    } while (history_[static_cast<std::size_t>(historyPos_)].GroupStart != 1 &&
-             historyPos_ != historyOldest_);
-    ReportHistory();
-    UpdateStatistics();
+        pos_ = Previous(pos_);
+        Apply(pos_, cells, records, changes, applied);
+    } while (At(pos_).GroupStart != 1 && pos_ != oldest_);
+    return applied;
 }
 
-void TMap::Redo()
+TMapHistory::TApplied TMapHistory::Redo(TCellGrid& cells, TLevelRecords& records,
+                                        IChangeRecord& changes)
 {
-    if (historyPos_ == historyNewest_)
-        return;
+    TApplied applied;
+    if (pos_ == newest_)
+        return applied;
+    applied.Done = true;
     do {
-        ApplyHistoryEntry(history_[static_cast<std::size_t>(historyPos_)]);
-        historyPos_ = Next(historyPos_);
-    } while (history_[static_cast<std::size_t>(historyPos_)].GroupStart != 1 &&
-             historyPos_ != historyNewest_);
-    ReportHistory();
-    UpdateStatistics();
-}
-
-void TMap::ResetHistory()
-{
-    historyOldest_ = historyNewest_ = historyPos_ = 0;
-    ReportHistory();
-}
-
-void TMap::ReportHistory()
-{
-    historyChanged_ = false;
-    if (listener_)
-        listener_->UndoRedoAvailable(CanUndo(), CanRedo());
+        Apply(pos_, cells, records, changes, applied);
+        pos_ = Next(pos_);
+    } while (At(pos_).GroupStart != 1 && pos_ != newest_);
+    return applied;
 }

@@ -11,15 +11,15 @@ std::uint8_t TMap::ItemTile(std::size_t item) const
 
 void TMap::MarkChanged(int x, int y)
 {
-    if (x >= 0 && y >= 0 && x < Width && y < Height)
+    if (InLevel(x, y))
         changes_->MarkCellChanged(static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y));
 }
 
 void TMap::PlaceItem(int x, int y, int item)
 {
-    TEditStep step(*this);
-    if (item < 0 || item >= static_cast<int>(ItemInfo.size()))
+    if (!InLevel(x, y) || item < 0 || item >= static_cast<int>(ItemInfo.size()))
         return;
+    TEditStep step(*this);
     TMapCell cell = Cell(x, y);
     cell.FunctionCode = ItemInfo[static_cast<std::size_t>(item)].Code;
     cell.Link = NoLink;
@@ -30,9 +30,12 @@ void TMap::PlaceItem(int x, int y, int item)
 
 void TMap::PlaceObject(int x, int y, TCodeKind kind, int index, int link)
 {
-    TEditStep step(*this);
-    if (kind < ckItem || kind > ckMonsterTrigger)
+    if (!InLevel(x, y) || kind < ckItem || kind > ckMonsterTrigger || index < 0 ||
+        index >= CodeBounds[static_cast<std::size_t>(kind)] -
+                     CodeBounds[static_cast<std::size_t>(kind) - 1] ||
+        link < 0 || link > 255)
         return;
+    TEditStep step(*this);
     const TMapCell& present = Cell(x, y);
     TMapCell cell = present;
     cell.FunctionCode = static_cast<std::uint16_t>(CodeBase(kind) + index);
@@ -65,12 +68,17 @@ void TMap::PlaceObject(int x, int y, TCodeKind kind, int index, int link)
 
 void TMap::SetStartPosition(int x, int y)
 {
-    TEditStep step(*this, TEditStep::NoUndoStep);
+    if (width_ < 2 || height_ < 2)
+        return;
+    // The 2 x 2 marker stays inside the level, as the game needs it.
+    x = std::clamp(x, 0, width_ - 2);
+    y = std::clamp(y, 0, height_ - 2);
+    TEditStep step(*this);
     MarkChanged(Header.StartX, Header.StartY); // the old 2 x 2 marker
-    MarkChanged(std::min(Header.StartX + 1, Width - 1), std::min(Header.StartY + 1, Height - 1));
+    MarkChanged(std::min(Header.StartX + 1, width_ - 1), std::min(Header.StartY + 1, height_ - 1));
     Header.StartX = static_cast<std::uint16_t>(x);
     Header.StartY = static_cast<std::uint16_t>(y);
-    ObjectsChanged |= ocStartPosition;
+    objectsChanged_ |= ocStartPosition;
     MarkChanged(x, y);
 }
 
@@ -79,24 +87,39 @@ template <typename TArea>
 void TMap::ReplaceTargetArea(TArea& area, bool wasSet, std::uint8_t changedBit, int x1, int y1,
                              int x2, int y2)
 {
-    TEditStep step(*this, TEditStep::NoUndoStep);
+    TEditStep step(*this);
     if (wasSet) {
         MarkChanged(std::max(area.TargetX1 - 1, 0), std::max(area.TargetY1 - 1, 0));
-        MarkChanged(std::min(area.TargetX2 + 2, Width - 1),
-                    std::min<int>(area.TargetY2, Height - 1));
+        MarkChanged(std::min(area.TargetX2 + 2, width_ - 1),
+                    std::min<int>(area.TargetY2, height_ - 1));
     }
     area.TargetX1 = static_cast<std::uint16_t>(x1);
     area.TargetY1 = static_cast<std::uint16_t>(y1);
     area.TargetX2 = static_cast<std::uint16_t>(x2);
     area.TargetY2 = static_cast<std::uint16_t>(y2);
-    ObjectsChanged |= changedBit;
+    objectsChanged_ |= changedBit;
     MarkChanged(x1, y1);
 }
+
+namespace {
+
+// A target area's corners inside the level, so the game never reads outside it.
+void ClipToLevel(int& x1, int& y1, int& x2, int& y2)
+{
+    x1 = std::clamp(x1, 0, MapWidth - 1);
+    x2 = std::clamp(x2, 0, MapWidth - 1);
+    y1 = std::clamp(y1, 0, MapHeight - 1);
+    y2 = std::clamp(y2, 0, MapHeight - 1);
+}
+
+} // namespace
 
 void TMap::SetSwitchTarget(int group, int x1, int y1, int x2, int y2, int switchType)
 {
     if (group < 0 || group >= static_cast<int>(SwitchGroups.size()))
         return;
+    ClipToLevel(x1, y1, x2, y2);
+    TEditStep step(*this);
     TSwitchGroup& target = SwitchGroups[static_cast<std::size_t>(group)];
     const bool wasSet = target.TargetX1 != 0 || target.TargetY1 != 0;
     target.SwitchType = static_cast<std::uint16_t>(switchType);
@@ -106,6 +129,8 @@ void TMap::SetSwitchTarget(int group, int x1, int y1, int x2, int y2, int switch
 void TMap::SetWallTarget(TWallTrigger& wall, std::uint8_t changedBit, int x1, int y1, int x2,
                          int y2)
 {
+    if (x1 != FreeSlot) // 65535 clears the area
+        ClipToLevel(x1, y1, x2, y2);
     const bool wasSet = (wall.TargetX1 != 0 || wall.TargetY1 != 0) && wall.TargetX1 != FreeSlot;
     ReplaceTargetArea(wall, wasSet, changedBit, x1, y1, x2, y2);
 }
@@ -130,43 +155,54 @@ void TMap::SetSwitchState(int group, int slot, int value)
         return;
     TSwitchGroup& switches = SwitchGroups[static_cast<std::size_t>(group)];
     const std::uint16_t position = switches.SwitchPos[static_cast<std::size_t>(slot)];
-    if (position >= MapWidth * MapHeight)
+    if (!InLevel(PositionX(position), PositionY(position)))
         return; // a free slot has no cell
-    TEditStep step(*this, TEditStep::NoUndoStep);
+    TEditStep step(*this);
     switches.SwitchState[static_cast<std::size_t>(slot)] =
         value == 0 ? Properties.SwitchDownTile : Properties.SwitchUpTile;
-    MutableCell(PositionX(position), PositionY(position)).Link = static_cast<std::uint8_t>(value);
-    MarkChanged(PositionX(position), PositionY(position));
-    ObjectsChanged |= ocSwitchGroups;
+    // The link shows the state; the table keeps the switch where it is.
+    TMapCell cell = Cell(PositionX(position), PositionY(position));
+    cell.Link = static_cast<std::uint8_t>(value);
+    WriteCell(PositionX(position), PositionY(position), cell);
+    objectsChanged_ |= ocSwitchGroups;
 }
 
 void TMap::SetMessageText(int message, const std::vector<std::string>& lines)
 {
     if (message < 0 || message >= static_cast<int>(Messages.size()))
         return;
+    TEditStep step(*this);
     auto& text = Messages[static_cast<std::size_t>(message)].Text;
     for (auto& line : text)
         line.fill('\0');
     for (std::size_t i = 0; i < std::min(lines.size(), text.size()); ++i)
         std::memcpy(text[i].data(), lines[i].data(), std::min(lines[i].size(), text[i].size()));
-    ObjectsChanged |= ocMessages;
+    objectsChanged_ |= ocMessages;
 }
 
 void TMap::SetLevelProperties(const TLevelProperties& properties)
 {
     TEditStep step(*this, TEditStep::NoUndoStep);
+    if (std::memcmp(&Properties, &properties, sizeof properties) != 0)
+        ChangedOutsideHistory();
     Properties = properties;
 }
 
 void TMap::SetMonsterShootDelay(int delay)
 {
-    Header.MonsterShootDelay = static_cast<std::uint16_t>(std::clamp(delay, 0, 65535));
+    const auto value = static_cast<std::uint16_t>(std::clamp(delay, 0, 65535));
+    if (value != Header.MonsterShootDelay)
+        ChangedOutsideHistory();
+    Header.MonsterShootDelay = value;
 }
 
 void TMap::SetMonsterType(int type, const TMonsterType& monsterType)
 {
     if (type < 0 || type >= static_cast<int>(MonsterTypes.size()))
         return;
-    MonsterTypes[static_cast<std::size_t>(type)] = monsterType;
-    ObjectsChanged |= ocMonsterTypes;
+    TMonsterType& present = MonsterTypes[static_cast<std::size_t>(type)];
+    if (std::memcmp(&present, &monsterType, sizeof monsterType) != 0)
+        ChangedOutsideHistory();
+    present = monsterType;
+    objectsChanged_ |= ocMonsterTypes;
 }

@@ -195,24 +195,12 @@ struct TBlock
 };
 static_assert(sizeof(TBlock) == 86408 && offsetof(TBlock, Cells) == 8);
 
-// A wall trigger's table values, which a cell edit may change along with the cell.
+// A wall trigger's table values, which placing its cell sets.
 struct TWallState
 {
     std::uint16_t Code = NoCode; // the trigger's function code; NoCode: no wall trigger
     std::uint16_t KeyType = 0;
     std::uint16_t TriggerTile = 0;
-};
-
-// One recorded cell change. Before it is applied it holds the content the cell gets, and the
-// table values of the wall trigger that the cell on the map names, as they were before it.
-struct THistoryEntry
-{
-    std::uint16_t X = 0;
-    std::uint16_t Y = 0;
-    std::array<std::uint8_t, 4> SavedCell{}; // the three tiles and Link
-    std::uint16_t SavedCode = 0;
-    std::uint8_t GroupStart = 0; // 1: the first entry of an undo step
-    TWallState SavedWall;
 };
 
 // What a function code makes a cell. The values are the kinds' numbers.

@@ -10,36 +10,36 @@ void TMap::UpdateStatistics()
     // the common cells (no code, or codes past the monsters) are settled by one comparison.
     constexpr std::uint16_t firstMonster = CodeBase(ckMonster);
     constexpr std::uint16_t pastMonsters = CodeBase(ckMonsterTrigger);
-    Stats = TStats{};
+    stats_ = TStats{};
     std::array<std::int32_t, LastTreasureCode + 1> treasures{};
-    for (int x = 0; x < Width; ++x) {
+    for (int x = 0; x < width_; ++x) {
         const TMapCell* cell = cells_[static_cast<std::size_t>(x)].data();
-        for (const TMapCell* end = cell + Height; cell != end; ++cell) {
+        for (const TMapCell* end = cell + height_; cell != end; ++cell) {
             const std::uint16_t code = cell->FunctionCode;
             if (code >= pastMonsters)
                 continue;
             if (code <= LastTreasureCode)
                 ++treasures[code];
             else if (code == HealingPotionCode)
-                ++Stats.HealingPotions;
+                ++stats_.HealingPotions;
             else if (code == CrystalCode)
-                ++Stats.Crystals;
+                ++stats_.Crystals;
             else if (code == SilverKeyCode)
-                ++Stats.SilverKeys;
+                ++stats_.SilverKeys;
             else if (code == GoldKeyCode)
-                ++Stats.GoldKeys;
+                ++stats_.GoldKeys;
             else if (code >= firstMonster)
-                ++Stats.Monsters;
+                ++stats_.Monsters;
         }
     }
     for (std::uint16_t code = 0; code <= LastTreasureCode; ++code) {
-        Stats.Treasures += treasures[code];
+        stats_.Treasures += treasures[code];
         for (const TItemInfo& item : ItemInfo)
             if (item.Code == code)
-                Stats.Points += treasures[code] * item.Points;
+                stats_.Points += treasures[code] * item.Points;
     }
     if (listener_)
-        listener_->StatisticsChanged(Stats);
+        listener_->StatisticsChanged(stats_);
 }
 
 std::string TMap::CheckErrors() const

@@ -111,13 +111,14 @@ void TMap::ReplaceLevel(const TCellGrid& cells, const TLevelRecords& records, in
 void TMap::LevelReplaced(int levelIndex)
 {
     slotDigest_.reset(); // what a slot held is known again only after a load or a save
-    Width = MapWidth;
-    Height = MapHeight;
-    Loaded = true;
-    LevelIndex = levelIndex;
+    width_ = MapWidth;
+    height_ = MapHeight;
+    loaded_ = true;
+    levelIndex_ = levelIndex;
     ResetHistory();
+    MarkSaved();
     UpdateStatistics();
-    ObjectsChanged = ocAll;
+    objectsChanged_ = ocAll;
 }
 
 void TMap::NewMap(int tileset, TArchive& archive)
@@ -196,7 +197,7 @@ void TMap::SaveToArchive(int level, TArchive& archive, TOverwrite overwrite)
 
     // All thirteen sections or none: the game must never get half of a level.
     TArchiveUpdate update(archive);
-    if (overwrite == TOverwrite::IfUnchanged && level == LevelIndex && slotDigest_) {
+    if (overwrite == TOverwrite::IfUnchanged && level == levelIndex_ && slotDigest_) {
         // Checked with the archive locked: nobody can change the slot between this and the
         // write.
         const std::uint64_t expected = *slotDigest_;
@@ -208,8 +209,9 @@ void TMap::SaveToArchive(int level, TArchive& archive, TOverwrite overwrite)
     for (int section = 0; section < LevelSectionCount; ++section)
         archive.WriteLevelSection(slot[static_cast<std::size_t>(section)], level, section);
     update.Commit();
-    LevelIndex = level;
+    levelIndex_ = level;
     slotDigest_ = DigestOf(slot);
+    MarkSaved();
 }
 
 void TMap::ImportFromFile(const std::string& path, TTileset& tileset)

@@ -8,7 +8,7 @@
 
 void TMap::SetTile(int x, int y, TLayer layer, std::uint8_t value)
 {
-    if (!IsLayer(static_cast<int>(layer)))
+    if (!IsLayer(static_cast<int>(layer)) || !InLevel(x, y))
         return;
     if (value == PatternTile) {
         if (pattern_.Width == 0 || pattern_.Height == 0)
@@ -31,29 +31,20 @@ void TMap::SetTile(int x, int y, TLayer layer, std::uint8_t value)
 void TMap::PaintArea(int x, int y, int width, int height, TLayer layer, std::uint8_t value)
 {
     TEditStep step(*this);
-    for (int cx = std::max(x, 0); cx < std::min(x + width, int{Width}); ++cx)
-        for (int cy = std::max(y, 0); cy < std::min(y + height, int{Height}); ++cy)
+    for (int cx = std::max(x, 0); cx < std::min(x + width, width_); ++cx)
+        for (int cy = std::max(y, 0); cy < std::min(y + height, height_); ++cy)
             SetTile(cx, cy, layer, value);
 }
 
 void TMap::FloodFill(int x, int y, TLayer layer, std::uint8_t value)
 {
-    if (!IsLayer(static_cast<int>(layer)) || x < 0 || y < 0 || x >= Width || y >= Height)
+    if (!IsLayer(static_cast<int>(layer)) || !InLevel(x, y))
         return;
     // A double click paints the clicked cell with its first click: take that paint back.
-    for (int i = historyPos_; i != historyOldest_;) {
-        i = (i + HistorySize - 1) % HistorySize;
-        const THistoryEntry& entry = history_[static_cast<std::size_t>(i)];
-        if (entry.GroupStart) {
-            if (entry.X == x && entry.Y == y)
-                Undo();
-            break;
-        }
-    }
+    if (editDepth_ == 0 && history_.LastStepStartsAt(x, y))
+        Undo();
 
     TEditStep step(*this);
-    fillLayer_ = layer;
-    fillValue_ = value;
     const std::uint8_t target = Cell(x, y).Tile(layer);
 
     // An explicit stack: a fill may reach all 14400 cells. Neighbours are pushed so that they
@@ -62,16 +53,16 @@ void TMap::FloodFill(int x, int y, TLayer layer, std::uint8_t value)
     while (!pending.empty()) {
         const auto [cx, cy] = pending.back();
         pending.pop_back();
-        if (Cell(cx, cy).Tile(fillLayer_) != target)
+        if (Cell(cx, cy).Tile(layer) != target)
             continue;
-        SetTile(cx, cy, fillLayer_, fillValue_);
-        if (Cell(cx, cy).Tile(fillLayer_) == target)
+        SetTile(cx, cy, layer, value);
+        if (Cell(cx, cy).Tile(layer) == target)
             continue; // painted with the target itself, or the pattern is empty
-        if (cy < Height - 1)
+        if (cy < height_ - 1)
             pending.emplace_back(cx, cy + 1);
         if (cy > 0)
             pending.emplace_back(cx, cy - 1);
-        if (cx < Width - 1)
+        if (cx < width_ - 1)
             pending.emplace_back(cx + 1, cy);
         if (cx > 0)
             pending.emplace_back(cx - 1, cy);
@@ -96,7 +87,7 @@ void TMap::GrabPattern(int x, int y, int width, int height, TLayer layer)
     const int ox = x % patternWidth, oy = y % patternHeight;
     for (int i = 0; i < patternWidth; ++i) {
         for (int j = 0; j < patternHeight; ++j) {
-            const bool inside = x + i < Width && y + j < Height;
+            const bool inside = InLevel(x + i, y + j);
             pattern_.Tiles[static_cast<std::size_t>((ox + i) % patternWidth)]
                           [static_cast<std::size_t>((oy + j) % patternHeight)] =
                 inside ? Cell(x + i, y + j).Tile(layer) : NoTile;
@@ -142,7 +133,7 @@ void TMap::CopyBlock(int x, int y, int width, int height, TLayer layer, bool all
     block.AllLayers = allLayers ? 1 : 0;
     for (int i = 0; i < width; ++i)
         for (int j = 0; j < height; ++j) {
-            const bool inside = x + i >= 0 && y + j >= 0 && x + i < Width && y + j < Height;
+            const bool inside = InLevel(x + i, y + j);
             block.Cells[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)] =
                 inside ? Cell(x + i, y + j) : EmptyCell;
         }
@@ -157,7 +148,7 @@ void TMap::PasteBlock(int x, int y, TLayer layer, bool allLayers, const TBlock& 
     for (int i = 0; i < width; ++i) {
         for (int j = 0; j < height; ++j) {
             const int tx = x + i, ty = y + j;
-            if (tx < 0 || ty < 0 || tx >= Width || ty >= Height)
+            if (!InLevel(tx, ty))
                 continue;
             const TMapCell& source =
                 block.Cells[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)];
@@ -239,19 +230,24 @@ EdgeRule RuleFor(int mask)
 
 void TMap::TraceWindowEdge(int x, int y)
 {
-    historyNewest_ = historyPos_; // the redo list is dropped
-    ReportHistory();
-    TEditStep step(*this, TEditStep::NoUndoStep);
+    if (editDepth_ == 0) {
+        history_.DropRedo(); // even when it traces nothing, as it always has
+        ReportHistory();
+    }
     const int startX = x, startY = y;
-
     // The map's border counts as solid wall: a window cut next to it still gets its frame.
     auto solid = [&](int cx, int cy) {
-        return cx < 0 || cy < 0 || cx >= Width || cy >= Height || Cell(cx, cy).Background != NoTile;
+        return !InLevel(cx, cy) || Cell(cx, cy).Background != NoTile;
     };
-    // Every decision reads the map as it was: cells are only written by the Redo below.
+    // Every decision reads the map as it was: the frame is found first, then painted.
+    struct TEdgeCell
+    {
+        int x, y;
+        std::uint8_t tile;
+    };
+    std::vector<TEdgeCell> frame;
     for (int steps = 0;;) {
-        if (x < 0 || y < 0 || x >= Width || y >= Height ||
-            Cell(x, y).Background != Properties.BlankTile)
+        if (!InLevel(x, y) || Cell(x, y).Background != Properties.BlankTile)
             break;
         const int mask = solid(x, y - 1) * 1 | solid(x - 1, y) * 2 | solid(x + 1, y) * 4 |
                          solid(x, y + 1) * 8 | solid(x - 1, y - 1) * 16 | solid(x + 1, y - 1) * 32 |
@@ -259,42 +255,37 @@ void TMap::TraceWindowEdge(int x, int y)
         const EdgeRule rule = RuleFor(mask);
         if (rule.edgeTile < 0)
             break;
-
-        const TMapCell& cell = Cell(x, y);
-        THistoryEntry& entry = history_[static_cast<std::size_t>(historyNewest_)];
-        entry.X = static_cast<std::uint16_t>(x);
-        entry.Y = static_cast<std::uint16_t>(y);
-        entry.SavedCell = {tileset_
-                               ? tileset_->WindowEdgeTiles[static_cast<std::size_t>(rule.edgeTile)]
-                               : std::uint8_t{0},
-                           cell.Foreground, cell.Hidden, cell.Link};
-        entry.SavedCode = cell.FunctionCode;
-        entry.GroupStart = 0;
-        historyNewest_ = (historyNewest_ + 1) % HistorySize;
-        if (historyNewest_ == historyOldest_)
-            historyOldest_ = (historyOldest_ + 1) % HistorySize;
-
+        frame.push_back({x, y,
+                         tileset_
+                             ? tileset_->WindowEdgeTiles[static_cast<std::size_t>(rule.edgeTile)]
+                             : std::uint8_t{0}});
         x += rule.dx;
         y += rule.dy;
         ++steps;
         if ((x == startX && y == startY) || steps > 1000)
             break;
     }
-    history_[static_cast<std::size_t>(historyPos_)].GroupStart = 1;
-    Redo();
+
+    TEditStep step(*this);
+    for (const TEdgeCell& edge : frame) {
+        TMapCell cell = Cell(edge.x, edge.y);
+        cell.Background = edge.tile; // the cell's object and other layers stay
+        SetCell(edge.x, edge.y, cell);
+    }
 }
 
 void TMap::SetSize(int width, int height)
 {
-    if ((width == Width && height == Height) || width != MapWidth || height != MapHeight)
+    if ((width == width_ && height == height_) || width != MapWidth || height != MapHeight)
         return;
     for (int x = 0; x < MapWidth; ++x)
         for (int y = 0; y < MapHeight; ++y)
-            if (x >= Width || y >= Height)
+            if (x >= width_ || y >= height_)
                 MutableCell(x, y) = EmptyCell;
-    Width = MapWidth;
-    Height = MapHeight;
+    width_ = MapWidth;
+    height_ = MapHeight;
     ResetHistory();
+    ChangedOutsideHistory();
     UpdateStatistics();
 }
 
@@ -314,10 +305,10 @@ void TMap::MoveCells(int dx, int dy)
     };
     std::array<TMapCell, MapHeight> emptyColumn;
     emptyColumn.fill(EmptyCell);
-    moveWithin(cells_.begin(), cells_.begin() + Width, dx, emptyColumn);
-    for (int x = 0; x < Width; ++x)
+    moveWithin(cells_.begin(), cells_.begin() + width_, dx, emptyColumn);
+    for (int x = 0; x < width_; ++x)
         moveWithin(cells_[static_cast<std::size_t>(x)].begin(),
-                   cells_[static_cast<std::size_t>(x)].begin() + Height, dy, EmptyCell);
+                   cells_[static_cast<std::size_t>(x)].begin() + height_, dy, EmptyCell);
 }
 
 void TMap::ShiftMap(TShiftDirection direction, int count)
@@ -341,14 +332,14 @@ void TMap::ShiftMap(TShiftDirection direction, int count)
     // The tables forget every object's old position, the cells move whole columns and runs
     // of cells at a time, and the objects are attached at their new positions. Only cells with
     // an object code have table entries.
-    for (int x = 0; x < Width; ++x)
-        for (int y = 0; y < Height; ++y)
+    for (int x = 0; x < width_; ++x)
+        for (int y = 0; y < height_; ++y)
             if (IsObjectCode(Cell(x, y).FunctionCode))
                 DetachObject(x, y);
     MoveCells(dx, dy);
     // Row by row, as before: a switch group's slots fill in the order its cells are attached.
-    for (int y = 0; y < Height; ++y)
-        for (int x = 0; x < Width; ++x)
+    for (int y = 0; y < height_; ++y)
+        for (int x = 0; x < width_; ++x)
             if (IsObjectCode(Cell(x, y).FunctionCode))
                 AttachObject(x, y, Cell(x, y)); // a refused cell keeps its code
 
@@ -370,6 +361,7 @@ void TMap::ShiftMap(TShiftDirection direction, int count)
     Header.StartY = static_cast<std::uint16_t>(std::clamp(Header.StartY + dy, 0, MapHeight - 2));
 
     ResetHistory();
+    ChangedOutsideHistory();
     UpdateStatistics();
-    ObjectsChanged = ocAll;
+    objectsChanged_ = ocAll;
 }

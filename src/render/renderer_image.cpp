@@ -21,7 +21,7 @@ void DrawStrips(const TRenderer& renderer, const TMap& map, const TTileset* tile
                 TDrawOptions show, int scale, bool bottomUp,
                 const std::function<void(const TBitmap32& strip, int rows)>& write)
 {
-    const int width = CellPixels * map.Width;
+    const int width = CellPixels * map.Width();
     const TMapScene scene = LevelScene(map, tileset);
     TBitmap32 strip(width, CellPixels);
     TBitmap32 plain, halved;
@@ -32,14 +32,14 @@ void DrawStrips(const TRenderer& renderer, const TMap& map, const TTileset* tile
         plain = TBitmap32(width, CellPixels);
         halved = TBitmap32(width / 2, CellPixels / 2);
     }
-    for (int n = 0; n < map.Height; ++n) {
-        const int cellRow = bottomUp ? map.Height - 1 - n : n;
-        renderer.DrawMap(strip, scene, {0, cellRow, map.Width, 1}, show);
+    for (int n = 0; n < map.Height(); ++n) {
+        const int cellRow = bottomUp ? map.Height() - 1 - n : n;
+        renderer.DrawMap(strip, scene, {0, cellRow, map.Width(), 1}, show);
         if (scale != 1) {
             write(strip, CellPixels);
             continue;
         }
-        renderer.DrawMap(plain, scene, {0, cellRow, map.Width, 1}, tilesOnly);
+        renderer.DrawMap(plain, scene, {0, cellRow, map.Width(), 1}, tilesOnly);
         for (int y = 0; y < CellPixels / 2; ++y) {
             const TPixel* top = strip.Row(2 * y);
             const TPixel* bottom = strip.Row(2 * y + 1);
@@ -66,9 +66,9 @@ void SaveBmp(const TRenderer& renderer, const std::string& path, const TMap& map
 {
     // Bottom row first, as the file stores it.
     const int cell = CellPixels * scale / 2;
-    const int width = cell * map.Width;
+    const int width = cell * map.Width();
     TAtomicFileWriter writer(path);
-    writer.Write(BmpHeader(width, cell * map.Height));
+    writer.Write(BmpHeader(width, cell * map.Height()));
     std::string rows;
     DrawStrips(renderer, map, tileset, show, scale, true, [&](const TBitmap32& strip, int count) {
         rows.clear();
@@ -84,7 +84,7 @@ void SavePng(const TRenderer& renderer, const std::string& path, const TMap& map
              std::vector<TPixel> palette)
 {
     const int cell = CellPixels * scale / 2;
-    TPngStream png(path, cell * map.Width, cell * map.Height, std::move(palette));
+    TPngStream png(path, cell * map.Width(), cell * map.Height(), std::move(palette));
     DrawStrips(renderer, map, tileset, show, scale, false,
                [&](const TBitmap32& strip, int count) { png.WriteRows(strip, count); });
     png.Commit();
@@ -151,7 +151,7 @@ std::vector<TPixel> TRenderer::PictureColours(const TBitmap32* tiles)
 void TRenderer::SaveMapImage(const std::string& path, const TMap& map, const TTileset* tileset,
                              const TDrawOptions& show, int scale) const
 {
-    if (!map.Loaded)
+    if (!map.Loaded())
         return;
     scale = scale == 1 ? 1 : 2;
     if (!IsPngFileName(path)) {

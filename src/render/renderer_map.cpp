@@ -231,9 +231,9 @@ void TRenderer::DrawStartAndTargets(TCanvas& canvas, const TMapScene& scene, TVi
 TBitmap32 TRenderer::RenderWholeLevel(const TMap& map, const TTileset* tileset,
                                       const TDrawOptions& show) const
 {
-    if (!map.Loaded)
+    if (!map.Loaded())
         return {};
-    TBitmap32 picture(CellPixels * map.Width, CellPixels * map.Height);
-    DrawMap(picture, LevelScene(map, tileset), {0, 0, map.Width, map.Height}, show);
+    TBitmap32 picture(CellPixels * map.Width(), CellPixels * map.Height());
+    DrawMap(picture, LevelScene(map, tileset), {0, 0, map.Width(), map.Height()}, show);
     return picture;
 }

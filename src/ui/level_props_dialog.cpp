@@ -273,7 +273,7 @@ QString TLevelPropertiesDialog::MonsterEntryText(int type) const
 
 void TLevelPropertiesDialog::RefreshFromLevel()
 {
-    if (!map_.Loaded)
+    if (!map_.Loaded())
         return;
     const TLevelRecords& records = map_.Records();
     {

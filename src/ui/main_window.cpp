@@ -215,33 +215,33 @@ void TMainWindow::Redo1Click()
 // Size and shift act on a level: with none loaded they do nothing.
 void TMainWindow::Setmapsize1Click()
 {
-    if (map_.Loaded)
+    if (map_.Loaded())
         SetDialog->Execute(TSetDialog::smMapSize);
 }
 
 void TMainWindow::Shiftmap1Click()
 {
-    if (map_.Loaded)
+    if (map_.Loaded())
         SetDialog->Execute(TSetDialog::smShift);
 }
 
 int TMainWindow::LevelWidth() const
 {
-    return map_.Width;
+    return map_.Width();
 }
 
 int TMainWindow::LevelHeight() const
 {
-    return map_.Height;
+    return map_.Height();
 }
 
 void TMainWindow::ApplyMapSize(int width, int height)
 {
-    if (!map_.Loaded || (width == map_.Width && height == map_.Height))
+    if (!map_.Loaded() || (width == map_.Width() && height == map_.Height()))
         return;
     map_.SetSize(width, height);
     StatusPanels[StatusPanel::MapSize]->setText(
-        QStringLiteral("%1 x %2").arg(map_.Width).arg(map_.Height));
+        QStringLiteral("%1 x %2").arg(map_.Width()).arg(map_.Height()));
     UpdateViewLayout();
     RedrawMiniMap();
     RedrawMap();
@@ -249,7 +249,7 @@ void TMainWindow::ApplyMapSize(int width, int height)
 
 void TMainWindow::ApplyShift(TShiftDirection direction, int count)
 {
-    if (!map_.Loaded)
+    if (!map_.Loaded())
         return;
     map_.ShiftMap(direction, count);
     RedrawMiniMap();
@@ -272,7 +272,7 @@ void TMainWindow::StatisticsChanged(const TStats&)
 
 void TMainWindow::UpdateStatisticsPanels()
 {
-    const TStats& stats = map_.Stats;
+    const TStats& stats = map_.Stats();
     StatusPanels[StatusPanel::Statistics]->setText(
         QStringLiteral("Cry: %1  Heal: %2  Tre: %3  Key: %4/%5  Mon: %6")
             .arg(stats.Crystals)
@@ -454,7 +454,7 @@ void TMainWindow::SetGuiValue(TGuiValue which, std::int32_t value)
 
 void TMainWindow::closeEvent(QCloseEvent* event)
 {
-    if (map_.Loaded && settings_.AlwaysAskOnQuit &&
+    if (map_.Loaded() && settings_.AlwaysAskOnQuit &&
         dialogs_.Message(this, QStringLiteral("Do you really want to quit?"),
                          QStringLiteral("ZarboEditor"), TMessageIcon::Question,
                          TButtons::YesNo) != TAnswer::Yes) {
@@ -485,7 +485,7 @@ void TMainWindow::FormResize()
         ObjectTypePages->setGeometry(0, 148, objects->width(),
                                      std::max(120, LayerPages->height() - 30 - 148));
     LayoutStatusPanels();
-    if (map_.Loaded) {
+    if (map_.Loaded()) {
         DrawMiniMapFrame();
         RedrawMap();
     }

@@ -52,7 +52,7 @@ void TMainWindow::ScheduleLevelCheck()
 void TMainWindow::RefreshLevelCheck()
 {
     if (LevelCheckDialog)
-        LevelCheckDialog->ShowFindings(CheckLevel(map_), map_.Loaded);
+        LevelCheckDialog->ShowFindings(CheckLevel(map_), map_.Loaded());
 }
 
 void TMainWindow::ShowInObjectPanel(int page, QListWidget* list, int row)
@@ -69,7 +69,7 @@ void TMainWindow::ShowInObjectPanel(int page, QListWidget* list, int row)
 
 void TMainWindow::ShowFinding(const TLevelFinding& finding)
 {
-    if (!map_.Loaded)
+    if (!map_.Loaded())
         return;
     if (finding.X >= 0)
         CenterViewOn(finding.X, finding.Y);

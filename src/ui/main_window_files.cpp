@@ -56,7 +56,7 @@ void TMainWindow::Newmap1Click()
     map_.NewMap(tileset, archive_);
     tileset_.SelectTileset(tileset);
     StatusPanels[StatusPanel::MapSize]->setText(
-        QStringLiteral("%1 x %2").arg(map_.Width).arg(map_.Height));
+        QStringLiteral("%1 x %2").arg(map_.Width()).arg(map_.Height()));
     StatusPanels[StatusPanel::Source]->setText(QStringLiteral("Map not saved"));
     SetCaption(QStringLiteral("Untitled"));
     ShowLevel();
@@ -70,8 +70,8 @@ void TMainWindow::Openmap1Click()
 
 void TMainWindow::Reopenmap1Click()
 {
-    if (map_.Loaded && map_.LevelIndex != -1)
-        OpenLevel(map_.LevelIndex);
+    if (map_.Loaded() && map_.LevelIndex() != -1)
+        OpenLevel(map_.LevelIndex());
 }
 
 void TMainWindow::OpenLevel(int level)
@@ -83,27 +83,27 @@ void TMainWindow::OpenLevel(int level)
     tileset_.SelectTileset(info.Tileset);
     StatusPanels[StatusPanel::Source]->setText(QString::fromStdString(info.Name));
     StatusPanels[StatusPanel::MapSize]->setText(
-        QStringLiteral("%1 x %2").arg(map_.Width).arg(map_.Height));
+        QStringLiteral("%1 x %2").arg(map_.Width()).arg(map_.Height()));
     SetCaption(QString::fromStdString(info.Name));
     ShowLevel();
 }
 
 void TMainWindow::Savemap1Click()
 {
-    if (!map_.Loaded)
+    if (!map_.Loaded())
         return;
-    if (map_.LevelIndex == -1) {
+    if (map_.LevelIndex() == -1) {
         Savemapas1Click();
         return;
     }
     if (settings_.CheckMapErrorsOnSave)
         RunLevelCheck();
-    SaveLevel(map_.LevelIndex);
+    SaveLevel(map_.LevelIndex());
 }
 
 void TMainWindow::Savemapas1Click()
 {
-    if (!map_.Loaded)
+    if (!map_.Loaded())
         return;
     if (settings_.CheckMapErrorsOnSave)
         RunLevelCheck();
@@ -113,7 +113,7 @@ void TMainWindow::Savemapas1Click()
 
 bool TMainWindow::SaveLevel(int level)
 {
-    if (!map_.Loaded || level < 0 || level >= archive_.LevelCount())
+    if (!map_.Loaded() || level < 0 || level >= archive_.LevelCount())
         return true;
     const TLevelInfo& slot = archive_.Levels[static_cast<std::size_t>(level)];
     const int current = tileset_.TilesetIndex;
@@ -133,7 +133,7 @@ bool TMainWindow::SaveLevel(int level)
                              TButtons::YesNo) != TAnswer::Yes)
             return true; // only the save is skipped
     }
-    const int before = map_.LevelIndex;
+    const int before = map_.LevelIndex();
     try {
         map_.SaveToArchive(level, archive_);
     } catch (const ESlotChangedOnDisk&) {
@@ -158,9 +158,9 @@ bool TMainWindow::SaveLevel(int level)
                                  15000);
         archive_.PristineCopyMade.clear();
     }
-    if (map_.LevelIndex != before) {
-        const QString name =
-            QString::fromStdString(archive_.Levels[static_cast<std::size_t>(map_.LevelIndex)].Name);
+    if (map_.LevelIndex() != before) {
+        const QString name = QString::fromStdString(
+            archive_.Levels[static_cast<std::size_t>(map_.LevelIndex())].Name);
         StatusPanels[StatusPanel::Source]->setText(name);
         SetCaption(name);
     }
@@ -187,14 +187,14 @@ void TMainWindow::ImportMapFile(const QString& path)
     map_.ImportFromFile(path.toStdString(), tileset_);
     StatusPanels[StatusPanel::Source]->setText(QFileInfo(path).absoluteFilePath());
     StatusPanels[StatusPanel::MapSize]->setText(
-        QStringLiteral("%1 x %2").arg(map_.Width).arg(map_.Height));
+        QStringLiteral("%1 x %2").arg(map_.Width()).arg(map_.Height()));
     SetCaption(QFileInfo(path).fileName());
     ShowLevel();
 }
 
 void TMainWindow::Exportmap1Click()
 {
-    if (!map_.Loaded)
+    if (!map_.Loaded())
         return;
     if (settings_.CheckMapErrorsOnSave)
         RunLevelCheck();
@@ -207,10 +207,10 @@ void TMainWindow::Exportmap1Click()
 
 void TMainWindow::ExportMapFile(const QString& path)
 {
-    if (!map_.Loaded)
+    if (!map_.Loaded())
         return;
     map_.ExportToFile(path.toStdString(), tileset_);
-    if (map_.LevelIndex == -1) {
+    if (map_.LevelIndex() == -1) {
         StatusPanels[StatusPanel::Source]->setText(QFileInfo(path).absoluteFilePath());
         SetCaption(QFileInfo(path).fileName());
     }
@@ -218,7 +218,7 @@ void TMainWindow::ExportMapFile(const QString& path)
 
 void TMainWindow::Savemapimage1Click()
 {
-    if (!map_.Loaded)
+    if (!map_.Loaded())
         return;
     const QString path = dialogs_.SaveFileName(
         this, QStringLiteral("Save map image"),

@@ -96,7 +96,7 @@ void TMainWindow::MapCanvasMouseDown(QPoint pixel, Qt::MouseButton button, Qt::M
 {
     SetLastShift(buttons, modifiers, false);
     const auto which = ButtonOf(button);
-    if (!map_.Loaded || !which)
+    if (!map_.Loaded() || !which)
         return;
     ShowMapEffects(PressOnMap(*this, map_, tileset_, CellOf(pixel.x()) + ViewX,
                               CellOf(pixel.y()) + ViewY, *which, PanelChoice()));
@@ -107,20 +107,20 @@ void TMainWindow::MapCanvasMouseUp(Qt::MouseButton button, Qt::MouseButtons butt
 {
     SetLastShift(buttons | button, modifiers, false);
     const auto which = ButtonOf(button);
-    if (!map_.Loaded || !which)
+    if (!map_.Loaded() || !which)
         return;
     ShowMapEffects(ReleaseOnMap(*this, map_, *which, PanelChoice()));
 }
 
 void TMainWindow::MapCanvasDblClick()
 {
-    if (map_.Loaded)
+    if (map_.Loaded())
         ShowMapEffects(DoubleClickOnMap(*this, map_));
 }
 
 void TMainWindow::MapCanvasDrag(QPoint pixel, Qt::MouseButtons buttons)
 {
-    if (!map_.Loaded)
+    if (!map_.Loaded())
         return;
     ShowMapEffects(DragOnMap(*this, map_, tileset_, CellOf(pixel.x()) + ViewX,
                              CellOf(pixel.y()) + ViewY, buttons & Qt::LeftButton,

@@ -345,19 +345,14 @@ void TMainWindow::RefreshObjectPanel()
     if (!IsObjectPage())
         return;
     const TLevelRecords& records = map_.Records();
-    std::uint8_t& changed = map_.ObjectsChanged;
-    if (changed & ocStartPosition) {
+    if (map_.TakeObjectsChanged(ocStartPosition))
         lbStartPosition->setText(QStringLiteral("Start at: %1 , %2")
                                      .arg(records.Header.StartX)
                                      .arg(records.Header.StartY));
-        changed &= static_cast<std::uint8_t>(~ocStartPosition);
-    }
     const int page = ObjectTypePages->currentIndex();
+    // A list is rebuilt only while it is on screen; the others keep their bits for later.
     auto take = [&](int onPage, std::uint8_t bit) {
-        if (page != onPage || !(changed & bit))
-            return false;
-        changed &= static_cast<std::uint8_t>(~bit);
-        return true;
+        return page == onPage && map_.TakeObjectsChanged(bit) != 0;
     };
     if (take(0, ocMonsterTriggers))
         FillMonsterList(Rebuild(lstMonsterTriggerList, ToList(MonsterTriggerEntries(records))));

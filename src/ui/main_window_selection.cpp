@@ -40,7 +40,7 @@ void TMainWindow::DrawBlockImage()
     TCanvas(BlockImageBitmap)
         .FillRect(0, 0, BlockImageBitmap.Width(), BlockImageBitmap.Height(),
                   RenderColours::ButtonFace);
-    if (map_.Loaded && IsTilePage()) {
+    if (map_.Loaded() && IsTilePage()) {
         const std::size_t group = static_cast<std::size_t>(PresetGroup);
         if (IsTileMode() && !Usepredefinedtiles1->isChecked()) {
             DrawTilePalette(BlockImageBitmap, tileset_.Image, CurrentTile);
@@ -151,7 +151,7 @@ void TMainWindow::RenumberBlock(int delta)
 
 void TMainWindow::Copy1Click()
 {
-    if (!map_.Loaded || !IsBlockMode())
+    if (!map_.Loaded() || !IsBlockMode())
         return;
     const std::string payload = EncodeBlockPayload(*Block);
     auto* mime = new QMimeData;
@@ -162,7 +162,7 @@ void TMainWindow::Copy1Click()
 
 void TMainWindow::Paste1Click()
 {
-    if (!map_.Loaded)
+    if (!map_.Loaded())
         return;
     const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
     if (!mime || !mime->hasFormat(BlockClipboardFormat))

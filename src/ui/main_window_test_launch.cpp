@@ -33,9 +33,9 @@ bool TMainWindow::CanTestMap()
         dialogs_.Message(this, text, CannotTest, TMessageIcon::Error, TButtons::Ok);
         return false;
     };
-    if (!map_.Loaded)
+    if (!map_.Loaded())
         return refuse(QStringLiteral("No map to test."));
-    if (map_.LevelIndex == -1)
+    if (map_.LevelIndex() == -1)
         return refuse(QStringLiteral("Map is not saved in the game archive."));
     if (!FileExists(settings_.GameExecutable))
         return refuse(QStringLiteral("Cannot find game executable (") +
@@ -48,9 +48,10 @@ bool TMainWindow::CanTestMap()
 
 void TMainWindow::LaunchTest()
 {
-    if (!SaveLevel(map_.LevelIndex)) // No to the tileset question skips only the save
+    if (!SaveLevel(map_.LevelIndex())) // No to the tileset question skips only the save
         return;
-    PatchSaveFile(settings_.GameFolder + "ZARBO.SAV", map_.LevelIndex, settings_.TestMapDifficulty);
+    PatchSaveFile(settings_.GameFolder + "ZARBO.SAV", map_.LevelIndex(),
+                  settings_.TestMapDifficulty);
     StartDosbox(settings_.GameExecutable, settings_.GameFolder);
 }
 
@@ -59,7 +60,7 @@ void TMainWindow::TestFromHere1Click()
     if (!CanTestMap())
         return;
     int x = ViewX + ViewCols / 2, y = ViewY + ViewRows / 2;
-    if (IsPointerOverMap() && HoverX < map_.Width && HoverY < map_.Height) {
+    if (IsPointerOverMap() && HoverX < map_.Width() && HoverY < map_.Height()) {
         x = HoverX;
         y = HoverY;
     }
@@ -79,14 +80,14 @@ void TMainWindow::TestFromHere1Click()
         return;
     }
     const std::string sandbox = testSandbox_.Prepare(settings_.GameFolder);
-    SaveLevelStartingAt(map_, archive_, map_.LevelIndex, x, y, sandbox);
-    PatchSaveFile(sandbox + "ZARBO.SAV", map_.LevelIndex, settings_.TestMapDifficulty);
+    SaveLevelStartingAt(map_, archive_, map_.LevelIndex(), x, y, sandbox);
+    PatchSaveFile(sandbox + "ZARBO.SAV", map_.LevelIndex(), settings_.TestMapDifficulty);
     qint64 player = 0;
     if (StartDosbox(sandbox + program.filename().string(), sandbox, &player)) {
         testSandbox_.SetPlayer(static_cast<long>(player));
         statusBar()->showMessage(QStringLiteral("Testing a copy of the level from x %1, y %2")
-                                     .arg(std::clamp(x, 0, map_.Width - 2))
-                                     .arg(std::clamp(y, 0, map_.Height - 2)),
+                                     .arg(std::clamp(x, 0, map_.Width() - 2))
+                                     .arg(std::clamp(y, 0, map_.Height() - 2)),
                                  10000);
     }
 }

@@ -55,9 +55,9 @@ void TMainWindow::UpdateViewLayout()
     const int cell = CellLogicalSize();
     const int clientWidth = centralWidget()->width();
     ViewCols = static_cast<std::uint16_t>(
-        map_.Loaded ? std::clamp((clientWidth - 308) / cell, 0, int{map_.Width}) : 0);
+        map_.Loaded() ? std::clamp((clientWidth - 308) / cell, 0, int{map_.Width()}) : 0);
     ViewRows = static_cast<std::uint16_t>(
-        map_.Loaded ? std::clamp((ClientHeight() - 50) / cell, 0, int{map_.Height}) : 0);
+        map_.Loaded() ? std::clamp((ClientHeight() - 50) / cell, 0, int{map_.Height()}) : 0);
 
     MapBitmap.SetSize(CellPixels * ViewCols, CellPixels * ViewRows);
     MapCanvas->SetPixelSize(MapBitmap.Width(), MapBitmap.Height());
@@ -68,17 +68,17 @@ void TMainWindow::UpdateViewLayout()
     const QSignalBlocker blockH(MapScrollH), blockV(MapScrollV);
     MapScrollH->setGeometry(4, canvasHeight + 8, canvasWidth, 17);
     MapScrollH->setVisible(canvasWidth > 0);
-    MapScrollH->setMaximum(std::max(0, map_.Width - ViewCols));
-    MapScrollH->setEnabled(map_.Width > ViewCols);
+    MapScrollH->setMaximum(std::max(0, map_.Width() - ViewCols));
+    MapScrollH->setEnabled(map_.Width() > ViewCols);
     MapScrollV->setGeometry(canvasWidth + 8, 4, 17, canvasHeight);
     MapScrollV->setVisible(canvasHeight > 0);
-    MapScrollV->setMaximum(std::max(0, map_.Height - ViewRows));
-    MapScrollV->setEnabled(map_.Height > ViewRows);
+    MapScrollV->setMaximum(std::max(0, map_.Height() - ViewRows));
+    MapScrollV->setEnabled(map_.Height() > ViewRows);
     ViewX = static_cast<std::uint16_t>(MapScrollH->value());
     ViewY = static_cast<std::uint16_t>(MapScrollV->value());
 
-    MiniMapOffsetX = static_cast<std::uint16_t>((MapWidth - map_.Width) / 2);
-    MiniMapOffsetY = static_cast<std::uint16_t>((MapHeight - map_.Height) / 2);
+    MiniMapOffsetX = static_cast<std::uint16_t>((MapWidth - map_.Width()) / 2);
+    MiniMapOffsetY = static_cast<std::uint16_t>((MapHeight - map_.Height()) / 2);
 }
 
 void TMainWindow::MapScrollChange()
@@ -113,7 +113,7 @@ void TMainWindow::CenterViewOn(int x, int y)
 
 void TMainWindow::RedrawMap()
 {
-    if (!map_.Loaded)
+    if (!map_.Loaded())
         return;
     renderer_.DrawMapIncremental(MapBitmap, LevelScene(map_, &tileset_),
                                  {ViewX, ViewY, ViewCols, ViewRows}, DisplayToggles(), ViewState);
@@ -124,9 +124,9 @@ void TMainWindow::RedrawMap()
 
 void TMainWindow::RedrawMiniMap()
 {
-    if (!map_.Loaded)
+    if (!map_.Loaded())
         return;
-    renderer_.DrawMiniMap(MiniMapBitmap, map_.Cells(), map_.Width, map_.Height, &ViewState);
+    renderer_.DrawMiniMap(MiniMapBitmap, map_.Cells(), map_.Width(), map_.Height(), &ViewState);
     DrawMiniMapFrame();
 }
 
@@ -134,7 +134,7 @@ void TMainWindow::DrawMiniMapFrame()
 {
     // The picture stays as drawn; the frame goes on a copy of it.
     MiniMapShown = MiniMapBitmap;
-    if (map_.Loaded)
+    if (map_.Loaded())
         TCanvas(MiniMapShown)
             .FrameRect(MiniMapOffsetX + ViewX, MiniMapOffsetY + ViewY,
                        MiniMapOffsetX + ViewX + ViewCols, MiniMapOffsetY + ViewY + ViewRows,
@@ -144,7 +144,7 @@ void TMainWindow::DrawMiniMapFrame()
 
 void TMainWindow::MiniMapMouseDown(QPoint pixel, Qt::MouseButtons)
 {
-    if (!map_.Loaded)
+    if (!map_.Loaded())
         return;
     if (pixel.x() < MiniMapOffsetX || pixel.x() > MapWidth - MiniMapOffsetX ||
         pixel.y() < MiniMapOffsetY || pixel.y() > MapHeight - MiniMapOffsetY)
@@ -166,14 +166,14 @@ void TMainWindow::TrackHover(QPoint pixel, Qt::MouseButtons buttons,
                              Qt::KeyboardModifiers modifiers)
 {
     SetLastShift(buttons, modifiers, false);
-    if (!map_.Loaded || map_.Width == 0 || map_.Height == 0)
+    if (!map_.Loaded() || map_.Width() == 0 || map_.Height() == 0)
         return;
     const int column =
         pixel.x() >= 0 ? pixel.x() / CellPixels : -((-pixel.x() + CellPixels - 1) / CellPixels);
     const int row =
         pixel.y() >= 0 ? pixel.y() / CellPixels : -((-pixel.y() + CellPixels - 1) / CellPixels);
-    const int x = std::clamp(ViewX + column, 0, map_.Width - 1);
-    const int y = std::clamp(ViewY + row, 0, map_.Height - 1);
+    const int x = std::clamp(ViewX + column, 0, map_.Width() - 1);
+    const int y = std::clamp(ViewY + row, 0, map_.Height() - 1);
     if (x == HoverX && y == HoverY)
         return;
     ClickLatch = false;
@@ -226,9 +226,9 @@ void TMainWindow::ImageMouseLeave()
 
 void TMainWindow::UpdateCursor()
 {
-    if (!map_.Loaded)
+    if (!map_.Loaded())
         return;
-    const bool overMap = IsPointerOverMap() && HoverX < map_.Width && HoverY < map_.Height;
+    const bool overMap = IsPointerOverMap() && HoverX < map_.Width() && HoverY < map_.Height();
     if (!overMap) {
         renderer_.RestoreCursorBackground(MapBitmap, ViewState);
         CursorImage->hide();

@@ -206,7 +206,7 @@ TEST_F(CliTest, StatsPrintEachCountUnderItsOwnName)
             opened.map.PlaceItem(x++, 1, item);
     opened.map.ExportToFile(scratch / "counted.zmm", opened.tileset);
     opened.map.UpdateStatistics();
-    const TStats& stats = opened.map.Stats;
+    const TStats& stats = opened.map.Stats();
     const std::set<int> distinct{stats.Crystals,   stats.HealingPotions, stats.Treasures,
                                  stats.SilverKeys, stats.GoldKeys,       stats.Monsters,
                                  stats.Points};

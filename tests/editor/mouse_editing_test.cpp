@@ -173,6 +173,23 @@ TEST_F(MouseEditingTest, BlocksAreCopiedCutAndPlaced)
     EXPECT_FALSE(state.ClickLatch) << "placed away from the pressed cell";
     // The right button never edits in block mode: it scrolls.
     EXPECT_FALSE(Press(31, 21, TMouseButton::Right).MapChanged);
+
+    // With all layers on, the cut empties every layer, as one undo step.
+    map.PaintArea(0, 0, 2, 2, TLayer::Background, 5);
+    map.PaintArea(0, 0, 2, 2, TLayer::Foreground, 6);
+    const TCellGrid beforeCut = map.Cells();
+    state.AllLayers = true;
+    state.ClickLatch = false;
+    Modifiers(ShiftBits::Shift);
+    Press(0, 0);
+    state.SelEndX = 1;
+    state.SelEndY = 1;
+    Modifiers(ShiftBits::Shift | ShiftBits::Ctrl);
+    Release();
+    state.AllLayers = false;
+    EXPECT_EQ(map.Cell(1, 1), EmptyCell);
+    map.Undo();
+    EXPECT_EQ(map.Cells(), beforeCut);
 }
 
 TEST_F(MouseEditingTest, TheObjectsPagePlacesErasesAndSetsAreas)

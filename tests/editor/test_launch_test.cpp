@@ -59,6 +59,7 @@ TEST(TestLaunch, TheSandboxGetsTheMovedLevelAndNothingElseChanges)
     map->LoadFromArchive(1, game.archive);
     map->SetStartPosition(4, 5);
     const std::string userArchive = game.ArchiveBytes();
+    const int historyPos = map->HistoryPos();
 
     TempFolder temporary;
     TTestSandbox sandbox(temporary.Path());
@@ -68,7 +69,8 @@ TEST(TestLaunch, TheSandboxGetsTheMovedLevelAndNothingElseChanges)
 
     EXPECT_EQ(game.ArchiveBytes(), userArchive);
     EXPECT_EQ(map->Records().Header.StartX, 4);
-    EXPECT_FALSE(map->CanUndo());
+    EXPECT_EQ(map->HistoryPos(), historyPos);
+    EXPECT_FALSE(map->CanRedo());
     TArchive copy;
     copy.ArchivePath = folder + "ZARBO.DAT";
     copy.LevelBaseOffset = game.archive.LevelBaseOffset;

@@ -82,7 +82,7 @@ protected:
         properties.SwitchDownTile = SwitchDownTile;
         properties.SwitchUpTile = SwitchUpTile;
         map.SetLevelProperties(properties);
-        map.ObjectsChanged = 0;
+        map.TakeObjectsChanged();
     }
     // Cells and tables set as a load would leave them, past the write path: for data the
     // editor itself never writes. The history starts empty.
@@ -91,8 +91,8 @@ protected:
         auto cells = std::make_unique<TCellGrid>(map.Cells());
         TLevelRecords records = map.Records();
         edit(*cells, records);
-        map.ReplaceLevel(*cells, records, map.LevelIndex);
-        map.ObjectsChanged = 0;
+        map.ReplaceLevel(*cells, records, map.LevelIndex());
+        map.TakeObjectsChanged();
     }
     static TMapCell& At(TCellGrid& cells, int x, int y)
     {
@@ -106,6 +106,17 @@ protected:
     static TMapCell Tiles(std::uint8_t background, std::uint8_t foreground = NoTile)
     {
         return TMapCell{background, foreground, NoTile, NoLink, NoCode};
+    }
+    // A cell written as an undo step of its own, or as part of the step around it.
+    void Write(int x, int y, TMapCell cell)
+    {
+        TEditStep step(map);
+        map.SetCell(x, y, cell);
+    }
+    void WriteTile(int x, int y, TLayer layer, std::uint8_t value)
+    {
+        TEditStep step(map);
+        map.SetTile(x, y, layer, value);
     }
     // One undo step made of the given writes.
     template <typename... Writes> void Step(Writes... writes)

@@ -1,7 +1,11 @@
+#include "level/demo_level.h"
 #include "level/map_fixture.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cstdlib>
 #include <cstring>
+#include <iostream>
 #include <random>
 
 namespace {
@@ -105,44 +109,10 @@ TEST_F(MapTest, ResetHistoryEmptiesIt)
     EXPECT_EQ(map.Cell(0, 0).Background, 1);
 }
 
-// Many random writes of every kind of cell, then undo all and redo all.
+// Random edits of every kind the editor offers, on a real level, with undo and redo walked
+// back and forth among them: after every step, undo and redo the level is byte for byte the
+// one it should be, tables included. ZARBO_PROPERTY_SECONDS runs it longer.
 namespace {
-
-struct Snapshot
-{
-    TCellGrid cells;
-    TLevelRecords records;
-};
-
-// Used slots may come back in another order; sort them so such tables compare equal. Wall
-// triggers keep the values of the trigger cell placed last, which undo does not take back, so
-// they are left out.
-TLevelRecords Normalised(TLevelRecords records)
-{
-    for (TSwitchGroup& group : records.SwitchGroups) {
-        std::array<std::pair<std::uint16_t, std::uint8_t>, 4> slots;
-        for (std::size_t i = 0; i < 4; ++i)
-            slots[i] = {group.SwitchPos[i], group.SwitchState[i]};
-        std::sort(slots.begin(), slots.end());
-        for (std::size_t i = 0; i < 4; ++i)
-            std::tie(group.SwitchPos[i], group.SwitchState[i]) = slots[i];
-    }
-    for (TMonsterTrigger& trigger : records.MonsterTriggers) {
-        std::array<std::pair<std::uint16_t, std::uint16_t>, 8> slots;
-        for (std::size_t i = 0; i < 8; ++i)
-            slots[i] = {trigger.MonsterType[i], trigger.MonsterPos[i]};
-        std::sort(slots.begin(), slots.end());
-        for (std::size_t i = 0; i < 8; ++i)
-            std::tie(trigger.MonsterType[i], trigger.MonsterPos[i]) = slots[i];
-    }
-    return records;
-}
-
-void ExpectSameTables(const TLevelRecords& actual, const TLevelRecords& expected)
-{
-    const TLevelRecords a = Normalised(actual), e = Normalised(expected);
-    EXPECT_EQ(std::memcmp(&a, &e, sizeof a), 0);
-}
 
 TMapCell RandomCell(std::mt19937& random)
 {
@@ -182,34 +152,222 @@ TMapCell RandomCell(std::mt19937& random)
     return cell;
 }
 
+// The edits, each as the editor makes it, on cells chosen so that objects meet often.
+class RandomEditor
+{
+public:
+    RandomEditor(TMap& map, std::uint32_t seed) : map_(map), random_(seed) {}
+
+    // Makes one edit; returns its name for the log.
+    std::string Edit()
+    {
+        const auto [x, y] = Cell();
+        const auto layer = static_cast<TLayer>(Pick(3));
+        const auto tile = static_cast<std::uint8_t>(Pick(6) == 0 ? NoTile : Pick(40));
+        switch (Pick(18)) {
+        case 0:
+            map_.PaintArea(x, y, 1 + Pick(3), 1 + Pick(3), layer, tile);
+            return "paint";
+        case 1: {
+            TPattern pattern{};
+            pattern.Width = static_cast<std::uint16_t>(Pick(4));
+            pattern.Height = static_cast<std::uint16_t>(1 + Pick(3));
+            for (auto& column : pattern.Tiles)
+                for (auto& each : column)
+                    each = static_cast<std::uint8_t>(Pick(40));
+            map_.SetPattern(pattern);
+            map_.PaintArea(x, y, 1 + Pick(5), 1 + Pick(5), layer, PatternTile);
+            return "pattern";
+        }
+        case 2: {
+            // A double click: the first click paints the cell, the second takes that back and
+            // fills from it.
+            const int before = map_.HistoryPos();
+            map_.PaintArea(x, y, 1, 1, layer, tile);
+            if (map_.HistoryPos() == before || Pick(2) == 0)
+                return "click";
+            map_.FloodFill(x, y, layer, tile);
+            return "double click";
+        }
+        case 3: {
+            auto block = std::make_unique<TBlock>();
+            const auto [fromX, fromY] = Cell();
+            const bool allLayers = Pick(2) == 0;
+            map_.CopyBlock(fromX, fromY, 1 + Pick(6), 1 + Pick(4), layer, allLayers, *block);
+            map_.PasteBlock(x, y, layer, allLayers, *block);
+            return "paste";
+        }
+        case 4:
+            map_.TraceWindowEdge(x, y);
+            return "window edge";
+        case 5:
+            map_.PlaceItem(x, y, Pick(static_cast<int>(ItemInfo.size())));
+            return "item";
+        case 6: {
+            const auto kind = static_cast<TCodeKind>(ckTeleport + Pick(5));
+            const int count = CodeBounds[static_cast<std::size_t>(kind)] -
+                              CodeBounds[static_cast<std::size_t>(kind) - 1];
+            const int index = Pick(std::min(count, 4));
+            const int link = kind == ckMonster                              ? Pick(4)
+                             : kind == ckInsertWall || kind == ckRemoveWall ? Pick(3)
+                                                                            : Pick(2);
+            map_.PlaceObject(x, y, kind, index, link);
+            return "object";
+        }
+        case 7:
+            map_.PlaceObject(x, y, ckMonsterTrigger, Pick(4), NoLink);
+            return "monster trigger";
+        case 8:
+            map_.PlaceObject(x, y, ckItem, MessageCode, Pick(MessageLines));
+            return "message";
+        case 9:
+            map_.SetStartPosition(x, y);
+            return "start";
+        case 10:
+        case 11:
+            map_.ClearCell(x, y);
+            return "erase";
+        case 12: {
+            const auto [x2, y2] = Cell();
+            switch (Pick(3)) {
+            case 0:
+                map_.SetSwitchTarget(Pick(4), x, y, x2, y2, Pick(2));
+                break;
+            case 1:
+                map_.SetInsertWallTarget(Pick(4), x, y, x2, y2);
+                break;
+            default:
+                map_.SetRemoveWallTarget(Pick(4), x, y, x2, y2);
+                break;
+            }
+            return "target area";
+        }
+        case 13:
+            if (Pick(2))
+                map_.SetSwitchTarget(Pick(4), 0, 0, 0, 0, 0);
+            else
+                map_.SetRemoveWallTarget(Pick(4), FreeSlot, FreeSlot, FreeSlot, FreeSlot);
+            return "clear target";
+        case 14:
+            map_.SetSwitchState(Pick(4), Pick(4), Pick(2));
+            return "switch state";
+        case 15:
+            map_.SetMessageText(Pick(MessageLines),
+                                {std::string(static_cast<std::size_t>(1 + Pick(20)),
+                                             static_cast<char>('a' + Pick(26)))});
+            return "message text";
+        case 16:
+            if (Pick(20) == 0) {
+                map_.ShiftMap(static_cast<TShiftDirection>(Pick(4)), Pick(3));
+                return "shift";
+            }
+            [[fallthrough]];
+        default: {
+            TEditStep step(map_); // a few cells of anything, as a block in all-layers mode
+            for (int i = 1 + Pick(4); i > 0; --i) {
+                const auto [cx, cy] = Cell();
+                map_.SetCell(cx, cy, RandomCell(random_));
+            }
+            return "cells";
+        }
+        }
+    }
+    std::pair<int, int> Cell()
+    {
+        // Mostly an object's cell or its neighbour, else anywhere in a corner of the level.
+        if (Pick(2) == 0) {
+            for (int tries = 0; tries < 50; ++tries) {
+                const int x = Pick(MapWidth), y = Pick(MapHeight);
+                if (map_.Cell(x, y).FunctionCode != NoCode)
+                    return {x + Pick(3) - 1, y + Pick(3) - 1};
+            }
+        }
+        return {Pick(40) - 1, 40 + Pick(21)};
+    }
+    int Pick(int n) { return n <= 0 ? 0 : static_cast<int>(random_() % static_cast<unsigned>(n)); }
+
+private:
+    TMap& map_;
+    std::mt19937 random_;
+};
+
 } // namespace
 
-TEST_F(MapTest, RandomEditsUndoAndRedoExactly)
+TEST(MapHistory, RandomEditsOfEveryKindUndoAndRedoExactly)
 {
-    std::mt19937 random(20261215);
-    const Snapshot start{map.Cells(), map.Records()};
+    DemoLevel level(DemoLevel::TowerTop);
+    TMap& map = *level.map;
+    RandomEditor editor(map, 20261215);
+    const char* seconds = std::getenv("ZARBO_PROPERTY_SECONDS");
+    const auto deadline = std::chrono::steady_clock::now() +
+                          std::chrono::milliseconds(seconds ? 1000 * std::atoi(seconds) : 2500);
 
-    int steps = 0;
-    while (map.HistoryPos() < 30000 && steps < 4000) {
-        TEditStep step(map);
-        const int writes = 1 + static_cast<int>(random() % 5);
-        for (int i = 0; i < writes; ++i) // a small area, so objects collide often
-            map.SetCell(static_cast<int>(random() % 12), static_cast<int>(random() % 6),
-                        RandomCell(random));
-        ++steps;
+    // states[i] is the level after i steps; current is where the history stands.
+    std::vector<std::string> states{level.Bytes()};
+    std::size_t current = 0;
+    std::vector<std::string> log;
+    auto expectAt = [&](std::size_t index, const char* after) {
+        const std::string now = level.Bytes();
+        if (now == states[index])
+            return true;
+        std::string recent;
+        for (std::size_t i = log.size() > 12 ? log.size() - 12 : 0; i < log.size(); ++i)
+            recent += log[i] + "; ";
+        ADD_FAILURE() << "after " << after << " the level differs from state " << index << " at "
+                      << FirstDifference(now, states[index]) << "\nlast edits: " << recent;
+        return false;
+    };
+
+    int edits = 0, undos = 0, redos = 0;
+    while (std::chrono::steady_clock::now() < deadline && !::testing::Test::HasFailure()) {
+        const int roll = editor.Pick(10);
+        if (map.HistoryPos() > TMap::HistorySize - 14400 - 1) {
+            // Before one more fill of the whole level could fill the ring: the walk below must
+            // reach every state.
+            map.ResetHistory();
+            states = {level.Bytes()};
+            current = 0;
+        }
+        if (roll < 6) {
+            const int before = map.HistoryPos();
+            const std::string name = editor.Edit();
+            log.push_back(name);
+            ++edits;
+            if (name == "shift") { // not undoable: the history starts anew
+                EXPECT_FALSE(map.CanUndo() || map.CanRedo());
+                states = {level.Bytes()};
+                current = 0;
+                continue;
+            }
+            if (map.HistoryPos() == before) {
+                expectAt(current, ("an edit that recorded nothing: " + name).c_str());
+                if (name == "window edge")
+                    states.resize(current + 1); // it drops what could be redone all the same
+                continue;
+            }
+            states.resize(current + 1);
+            states.push_back(level.Bytes());
+            ++current;
+        } else if (roll < 8 && current > 0) {
+            map.Undo();
+            ++undos;
+            log.push_back("undo");
+            expectAt(--current, "undo");
+        } else if (current + 1 < states.size()) {
+            map.Redo();
+            ++redos;
+            log.push_back("redo");
+            expectAt(++current, "redo");
+        }
     }
-    ASSERT_EQ(map.HistoryOldest(), 0); // nothing was pushed out
-    const Snapshot edited{map.Cells(), map.Records()};
-
+    ASSERT_EQ(map.HistoryOldest(), 0) << "nothing may be pushed out for the walk below";
     while (map.CanUndo())
         map.Undo();
-    EXPECT_EQ(map.Cells(), start.cells);
-    ExpectSameTables(map.Records(), start.records);
-
+    expectAt(0, "undoing everything");
     while (map.CanRedo())
         map.Redo();
-    EXPECT_EQ(map.Cells(), edited.cells);
-    ExpectSameTables(map.Records(), edited.records);
+    expectAt(states.size() - 1, "redoing everything");
+    std::cout << edits << " edits, " << undos << " undos, " << redos << " redos\n";
 }
 
 // A wall trigger's key and tile live in its table: undo and redo put them back with the cell.
@@ -234,4 +392,66 @@ TEST_F(MapTest, UndoAndRedoRestoreTheWallTriggerTable)
     map.Undo();
     EXPECT_EQ(map.Records().InsertWalls[2].KeyType, 0);
     EXPECT_EQ(map.Records().InsertWalls[2].TriggerTile, 0);
+}
+
+// Two sequences a modder met on Tower Top: undo must give back the level byte for byte, tables
+// included (message anchors, the order of a monster trigger's slots).
+TEST(MapHistory, TowerTopSequencesUndoToTheSameBytes)
+{
+    {
+        SCOPED_TRACE("a double click fills the stone from (5, 13), then undo");
+        DemoLevel level(DemoLevel::TowerTop);
+        const std::string original = level.Bytes();
+        const std::uint8_t tile = 3;
+        level.map->PaintArea(5, 13, 1, 1, TLayer::Background, tile); // the first click
+        level.map->FloodFill(5, 13, TLayer::Background, tile);       // the second
+        ASSERT_NE(level.Bytes(), original);
+        level.map->Undo();
+        EXPECT_EQ(FirstDifference(level.Bytes(), original), "");
+        EXPECT_FALSE(level.map->CanUndo()) << "the fill replaced the click's step";
+        level.map->Redo();
+        level.map->Undo();
+        EXPECT_EQ(FirstDifference(level.Bytes(), original), "");
+    }
+    {
+        SCOPED_TRACE("two monsters erased on the Objects page, then undone twice");
+        DemoLevel level(DemoLevel::TowerTop);
+        const std::string original = level.Bytes();
+        ASSERT_EQ(ClassifyCode(level.map->Cell(29, 49).FunctionCode).Kind, ckMonster);
+        ASSERT_EQ(ClassifyCode(level.map->Cell(32, 49).FunctionCode).Kind, ckMonster);
+        level.map->ClearCell(29, 49);
+        const std::string oneErased = level.Bytes();
+        level.map->ClearCell(32, 49);
+        const std::string bothErased = level.Bytes();
+        level.map->Undo();
+        EXPECT_EQ(FirstDifference(level.Bytes(), oneErased), "");
+        level.map->Undo();
+        EXPECT_EQ(FirstDifference(level.Bytes(), original), "");
+        level.map->Redo();
+        level.map->Redo();
+        EXPECT_EQ(FirstDifference(level.Bytes(), bothErased), "");
+    }
+}
+
+// A window edge traced where an undone wall-trigger edit was recorded: neither the trace nor
+// its undo and redo touch the trigger's key.
+TEST_F(MapTest, AWindowEdgeInAnUndoneStepsPlaceLeavesWallTriggersAlone)
+{
+    map.PlaceObject(40, 40, ckInsertWall, 1, 1); // trigger 1 with the silver key
+    map.PlaceObject(41, 40, ckInsertWall, 1, 2); // again, with the gold key
+    map.Undo();
+    ASSERT_EQ(map.Records().InsertWalls[1].KeyType, 1);
+    map.PaintArea(20, 10, 10, 8, TLayer::Background, BlankTile);
+    map.PaintArea(23, 12, 4, 4, TLayer::Background, NoTile);
+    map.ResetHistory();
+    map.PlaceObject(41, 40, ckInsertWall, 1, 2);
+    map.Undo(); // the ring's first entries held the gold key's placement
+
+    map.TraceWindowEdge(23, 11);
+    EXPECT_EQ(map.Cell(22, 11).Background, 204);
+    EXPECT_EQ(map.Records().InsertWalls[1].KeyType, 1);
+    map.Undo();
+    map.Redo();
+    EXPECT_EQ(map.Cell(22, 11).Background, 204);
+    EXPECT_EQ(map.Records().InsertWalls[1].KeyType, 1);
 }

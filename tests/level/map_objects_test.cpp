@@ -51,7 +51,7 @@ TEST_F(MapTest, PlaceObjectOfEveryKind)
     for (const auto& each : cases) {
         SCOPED_TRACE(each.what);
         ClearTestLevel();
-        map.SetCell(8, 8, each.under);
+        Write(8, 8, each.under);
         map.PlaceObject(8, 8, static_cast<TCodeKind>(each.kind), each.index, each.link);
         EXPECT_EQ(map.Cell(8, 8), each.expected);
         map.Undo();
@@ -61,7 +61,7 @@ TEST_F(MapTest, PlaceObjectOfEveryKind)
 
 TEST_F(MapTest, PlacedObjectsReachTheirTables)
 {
-    map.SetCell(1, 1, Object(26, 0));
+    Write(1, 1, Object(26, 0));
     map.PlaceObject(1, 1, ckMonsterTrigger, 5, NoLink);
     EXPECT_EQ(map.Records().Teleports[3].StartPos, 0);
 
@@ -76,17 +76,17 @@ TEST_F(MapTest, PlacedObjectsReachTheirTables)
 TEST_F(MapTest, SwitchStateChangesTheStateNotTheGraphic)
 {
     map.PlaceObject(6, 6, ckSwitch, 0, 0); // shows the down tile, state up
-    map.ObjectsChanged = 0;
+    map.TakeObjectsChanged();
     map.SetSwitchState(0, 0, 0);
     EXPECT_EQ(map.Cell(6, 6).Background, SwitchDownTile);
     EXPECT_EQ(map.Cell(6, 6).Link, 0);
     EXPECT_EQ(map.Records().SwitchGroups[0].SwitchState[0], SwitchDownTile);
-    EXPECT_EQ(map.ObjectsChanged, ocSwitchGroups);
+    EXPECT_EQ(map.TakeObjectsChanged(), ocSwitchGroups);
 
-    map.ObjectsChanged = 0;
+    map.TakeObjectsChanged();
     map.SetSwitchState(0, 1, 1); // a free slot: ignored
     map.SetSwitchState(23, 0, 1);
-    EXPECT_EQ(map.ObjectsChanged, 0);
+    EXPECT_EQ(map.TakeObjectsChanged(), 0);
 }
 
 TEST_F(MapTest, MessageTextIsCutToTenLinesOfFifty)
@@ -99,7 +99,7 @@ TEST_F(MapTest, MessageTextIsCutToTenLinesOfFifty)
     const auto& text = map.Records().Messages[3].Text;
     EXPECT_EQ(std::string(text[0].data(), 50), std::string(50, 'x'));
     EXPECT_EQ(std::string(text[9].data()), "tenth");
-    EXPECT_EQ(map.ObjectsChanged, ocMessages);
+    EXPECT_EQ(map.TakeObjectsChanged(), ocMessages);
 
     map.SetMessageText(3, {"short"});
     EXPECT_EQ(std::string(text[0].data()), "short");
@@ -113,7 +113,7 @@ TEST_F(MapTest, TableSettersReportTheCellsTheyTouch)
     changes.changed.reset();
     map.SetStartPosition(50, 20);
     EXPECT_EQ(changes.changed, (TCellRect{10, 10, 50, 20}));
-    EXPECT_EQ(map.ObjectsChanged & ocStartPosition, ocStartPosition);
+    EXPECT_EQ(map.TakeObjectsChanged() & ocStartPosition, ocStartPosition);
 
     map.SetSwitchTarget(2, 30, 30, 35, 32, 1);
     changes.changed.reset();
@@ -127,5 +127,48 @@ TEST_F(MapTest, TableSettersReportTheCellsTheyTouch)
     map.SetRemoveWallTarget(1, FreeSlot, FreeSlot, FreeSlot, FreeSlot); // clearing
     EXPECT_EQ(changes.changed, (TCellRect{9, 9, 14, 12}));
     EXPECT_EQ(map.Records().RemoveWalls[1].TargetX1, FreeSlot);
-    EXPECT_EQ(map.ObjectsChanged & ocRemoveWalls, ocRemoveWalls);
+    EXPECT_EQ(map.TakeObjectsChanged() & ocRemoveWalls, ocRemoveWalls);
+}
+
+// Every operation keeps to the level at its own door: cells outside it change nothing and
+// crash nothing, whatever the caller passes.
+TEST_F(MapTest, CellsOutsideTheLevelChangeNothing)
+{
+    auto block = std::make_unique<TBlock>();
+    map.CopyBlock(0, 0, 1, 1, TLayer::Background, true, *block);
+    block->Cells[0][0] = Object(26, 0);
+    const std::string before = map.ExportToBytes(tiles);
+    const int history = map.HistoryPos();
+    const std::pair<int, int> outside[] = {{9, 60},   {240, 24},     {-1, 5},       {5, -1},
+                                           {240, 60}, {-300, 70000}, {65535, 65535}};
+    for (const auto& [x, y] : outside) {
+        SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
+        map.PlaceItem(x, y, 0);
+        for (int kind = ckItem; kind <= ckMonsterTrigger; ++kind)
+            map.PlaceObject(x, y, static_cast<TCodeKind>(kind), 0, 0);
+        map.PlaceObject(x, y, ckItem, MessageCode, 0);
+        map.ClearCell(x, y);
+        map.PaintArea(x, y, 1, 1, TLayer::Background, 5);
+        map.FloodFill(x, y, TLayer::Background, 5);
+        map.TraceWindowEdge(x, y);
+        map.PasteBlock(x, y, TLayer::Background, true, *block);
+        Write(x, y, Tiles(5));
+        map.GrabPattern(x, y, 2, 2, TLayer::Background);
+        EXPECT_EQ(map.ExportToBytes(tiles), before);
+        EXPECT_EQ(map.HistoryPos(), history);
+    }
+    // Object numbers a kind does not have are refused too, not written as another kind's code.
+    map.PlaceObject(5, 5, ckTeleport, 10, 0);
+    map.PlaceObject(5, 5, ckMonster, 0, 250);
+    EXPECT_EQ(map.ExportToBytes(tiles), before);
+
+    // The start position and target areas are kept inside the level.
+    map.SetStartPosition(239, 59);
+    EXPECT_EQ(map.Records().Header.StartX, 238);
+    EXPECT_EQ(map.Records().Header.StartY, 58);
+    map.SetStartPosition(-4, -4);
+    EXPECT_EQ(map.Records().Header.StartX, 0);
+    map.SetSwitchTarget(1, 230, 50, 300, 70, 0);
+    EXPECT_EQ(map.Records().SwitchGroups[1].TargetX2, 239);
+    EXPECT_EQ(map.Records().SwitchGroups[1].TargetY2, 59);
 }

@@ -24,15 +24,15 @@ TEST_F(MapTest, StatisticsCountItemsKeysMonstersAndPoints)
                           .GoldKeys = 2,
                           .Monsters = 2,
                           .Points = 1300};
-    EXPECT_EQ(map.Stats, expected);
+    EXPECT_EQ(map.Stats(), expected);
     EXPECT_EQ(listener.stats, expected);
 }
 
 TEST_F(MapTest, PaintingDoesNotRecountByItself)
 {
     map.UpdateStatistics();
-    map.SetCell(1, 1, Object(5, NoLink));
-    EXPECT_EQ(map.Stats.Crystals, 0);
+    Write(1, 1, Object(5, NoLink));
+    EXPECT_EQ(map.Stats().Crystals, 0);
     map.UpdateStatistics();
-    EXPECT_EQ(map.Stats.Crystals, 1);
+    EXPECT_EQ(map.Stats().Crystals, 1);
 }

@@ -35,8 +35,8 @@ TEST_F(StorageTest, LoadSaveReloadReproducesEverySectionByteForByte)
 {
     const std::string original = game.ArchiveBytes();
     map.LoadFromArchive(1, game.archive);
-    EXPECT_EQ(map.LevelIndex, 1);
-    EXPECT_EQ(map.ObjectsChanged, ocAll);
+    EXPECT_EQ(map.LevelIndex(), 1);
+    EXPECT_EQ(map.TakeObjectsChanged(), ocAll);
     EXPECT_FALSE(game.archive.IsOpen());
     EXPECT_EQ(game.archive.OpenCount(), 2); // the palette, then one batch for the level
 
@@ -44,7 +44,7 @@ TEST_F(StorageTest, LoadSaveReloadReproducesEverySectionByteForByte)
     EXPECT_EQ(game.ArchiveBytes(), original);
 
     map.SaveToArchive(2, game.archive); // into another slot: that slot only
-    EXPECT_EQ(map.LevelIndex, 2);
+    EXPECT_EQ(map.LevelIndex(), 2);
     const std::string after = game.ArchiveBytes();
     ASSERT_EQ(after.size(), original.size());
     for (int section = 0; section < LevelSectionCount; ++section) {
@@ -145,7 +145,7 @@ TEST_F(StorageTest, NewMapTakesPropertiesFromALevelOfItsTileset)
               0);
     EXPECT_EQ(map.Cell(100, 30), EmptyCell);
     EXPECT_EQ(map.Records().Header.MonsterShootDelay, 45);
-    EXPECT_EQ(map.LevelIndex, -1);
+    EXPECT_EQ(map.LevelIndex(), -1);
 
     map.NewMap(2, game.archive); // no level uses tileset 2
     EXPECT_EQ(map.Records().Properties.BlankTile, 0);
@@ -160,11 +160,11 @@ TEST_F(StorageTest, ExportImportKeepsCellsWithTheirLinks)
         At(cells, 5, 5) = Object(109, 4); // links that a rebuild would not give
         At(cells, 6, 5) = Object(15, 3);
     });
-    map.SetCell(7, 5, Tiles(3));
+    Write(7, 5, Tiles(3));
     tileset.SelectTileset(2);
     const std::string path = game.folder / "level.zmm";
     map.ExportToFile(path, tileset);
-    EXPECT_EQ(map.LevelIndex, 2);
+    EXPECT_EQ(map.LevelIndex(), 2);
     EXPECT_TRUE(map.CanUndo()); // exporting does not touch the history
 
     const std::string file = game.folder.Read("level.zmm");
@@ -180,7 +180,7 @@ TEST_F(StorageTest, ExportImportKeepsCellsWithTheirLinks)
     EXPECT_EQ(map.Cells(), cells);
     EXPECT_EQ(std::memcmp(&map.Records(), &records, sizeof records), 0);
     EXPECT_EQ(map.Cell(5, 5).Link, 4);
-    EXPECT_EQ(map.LevelIndex, -1);
+    EXPECT_EQ(map.LevelIndex(), -1);
     EXPECT_FALSE(map.CanUndo());
     EXPECT_EQ(tileset.TilesetIndex, 2);
 
@@ -205,14 +205,14 @@ TEST_F(StorageTest, ACustomImageExportsTileset255AndAnySignatureImports)
     file.replace(0, 3, "XYZ");
     game.folder.Write("b.zmm", file);
     map.ImportFromFile(game.folder / "b.zmm", tileset); // 255 is no tileset: nothing selected
-    EXPECT_TRUE(map.Loaded);
+    EXPECT_TRUE(map.Loaded());
     EXPECT_EQ(tileset.TilesetIndex, -1);
 }
 
 TEST_F(StorageTest, FailedLoadsAndImportsKeepTheLevelInMemory)
 {
     map.LoadFromArchive(0, game.archive);
-    map.SetCell(1, 1, Tiles(99));
+    Write(1, 1, Tiles(99));
     const TCellGrid cells = map.Cells();
 
     std::string shortFile(MapFileSize - 1, '\0');
@@ -233,7 +233,7 @@ TEST_F(StorageTest, FailedLoadsAndImportsKeepTheLevelInMemory)
         SCOPED_TRACE(each.what);
         EXPECT_THROW(each.fill(), EInOutError);
         EXPECT_EQ(map.Cells(), cells);
-        EXPECT_EQ(map.LevelIndex, 0);
+        EXPECT_EQ(map.LevelIndex(), 0);
         EXPECT_TRUE(map.CanUndo());
         EXPECT_FALSE(game.archive.IsOpen());
     }
@@ -261,7 +261,7 @@ TEST_F(StorageTest, ASaveCutShortAnywhereLeavesTheOldOrTheNewArchive)
     const std::string original = game.ArchiveBytes();
     const std::string archive = game.archive.ArchivePath;
     map.LoadFromArchive(1, game.archive);
-    map.SetCell(3, 4, TMapCell{1, 2, 3, NoLink, 30000}); // a level different from slot 2's
+    Write(3, 4, TMapCell{1, 2, 3, NoLink, 30000}); // a level different from slot 2's
     const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
     rlimit unlimited{};
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &unlimited), 0);
@@ -333,7 +333,7 @@ TEST_F(StorageTest, ASlotChangedByAnotherProgramIsNotOverwrittenSilently)
 {
     OtherProgram other(game);
     map.LoadFromArchive(1, game.archive);
-    Step([&] { map.SetCell(9, 6, Tiles(11)); });
+    Step([&] { Write(9, 6, Tiles(11)); });
 
     other.Change(2, 12, 12); // another slot: saving level 1 does not ask
     map.SaveToArchive(1, game.archive);
@@ -341,7 +341,7 @@ TEST_F(StorageTest, ASlotChangedByAnotherProgramIsNotOverwrittenSilently)
 
     other.Change(1, 12, 13);
     const std::string theirs = game.ArchiveBytes();
-    Step([&] { map.SetCell(9, 7, Tiles(14)); });
+    Step([&] { Write(9, 7, Tiles(14)); });
     EXPECT_THROW(map.SaveToArchive(1, game.archive), ESlotChangedOnDisk);
     EXPECT_EQ(game.ArchiveBytes(), theirs) << "nothing written";
     map.SaveToArchive(1, game.archive, TOverwrite::Always);
@@ -370,7 +370,7 @@ TEST_F(StorageTest, TwoWritersOfOneArchiveTakeTurns)
     OtherProgram other(game);
     const std::string original = game.ArchiveBytes();
     map.LoadFromArchive(0, game.archive);
-    Step([&] { map.SetCell(1, 1, Tiles(21)); });
+    Step([&] { Write(1, 1, Tiles(21)); });
     other.map->LoadFromArchive(2, other.archive);
     {
         TEditStep step(*other.map);
@@ -393,7 +393,7 @@ TEST_F(StorageTest, TwoWritersOfOneArchiveTakeTurns)
         << secondFailure;
 
     // Now the second writer waits: it must start from the archive the first one made.
-    Step([&] { map.SetCell(1, 2, Tiles(23)); });
+    Step([&] { Write(1, 2, Tiles(23)); });
     other.archive.WriterWait = std::chrono::seconds(10);
     std::thread second;
     game.archive.BeforeReplace = [&] {
@@ -408,4 +408,44 @@ TEST_F(StorageTest, TwoWritersOfOneArchiveTakeTurns)
     check->LoadFromArchive(2, game.archive);
     EXPECT_EQ(check->Cell(2, 2).Background, 22);
     EXPECT_EQ(game.ArchiveBytes().size(), original.size());
+}
+
+// Modified: set by every change, cleared by a save or a load and by undoing back to the state
+// last saved; a change the history does not hold (the level properties) stays until a save.
+TEST_F(StorageTest, ModifiedFollowsTheHistoryAndTheSaves)
+{
+    map.LoadFromArchive(1, game.archive);
+    EXPECT_FALSE(map.Modified());
+    map.PaintArea(3, 3, 1, 1, TLayer::Background, 9);
+    EXPECT_TRUE(map.Modified());
+    map.Undo();
+    EXPECT_FALSE(map.Modified());
+    map.Redo();
+    EXPECT_TRUE(map.Modified());
+
+    map.SaveToArchive(1, game.archive);
+    EXPECT_FALSE(map.Modified());
+    map.Undo();
+    EXPECT_TRUE(map.Modified()) << "the saved level had the paint";
+    map.Redo();
+    EXPECT_FALSE(map.Modified());
+    map.SetStartPosition(10, 10);
+    EXPECT_TRUE(map.Modified());
+    map.Undo();
+    EXPECT_FALSE(map.Modified());
+
+    TLevelProperties properties = map.Records().Properties;
+    map.SetLevelProperties(properties); // the same values: no change
+    EXPECT_FALSE(map.Modified());
+    ++properties.BlankTile;
+    map.SetLevelProperties(properties);
+    EXPECT_TRUE(map.Modified());
+    map.SaveToArchive(1, game.archive);
+    EXPECT_FALSE(map.Modified());
+
+    map.PaintArea(3, 3, 1, 1, TLayer::Background, 10);
+    map.LoadFromArchive(2, game.archive);
+    EXPECT_FALSE(map.Modified());
+    map.ClearLevel();
+    EXPECT_FALSE(map.Modified()) << "a new level is not yet changed";
 }

@@ -42,10 +42,10 @@ TEST(ItemTable, RowsAndCodes)
 
 TEST_F(MapTest, ClearLevelIsANewEmptyLevel)
 {
-    EXPECT_TRUE(map.Loaded);
-    EXPECT_EQ(map.LevelIndex, -1);
-    EXPECT_EQ(map.Width, 240);
-    EXPECT_EQ(map.Height, 60);
+    EXPECT_TRUE(map.Loaded());
+    EXPECT_EQ(map.LevelIndex(), -1);
+    EXPECT_EQ(map.Width(), 240);
+    EXPECT_EQ(map.Height(), 60);
     EXPECT_EQ(map.Cell(239, 59), EmptyCell);
     EXPECT_EQ(map.Records().Header.MonsterShootDelay, 45);
     EXPECT_EQ(map.Records().MonsterTriggers[249].MonsterType[7], FreeSlot);
@@ -136,10 +136,10 @@ TEST_F(MapTest, AttachAndDetachEveryKind)
         SCOPED_TRACE(each.what);
         ClearTestLevel();
 
-        map.SetCell(10, 4, each.cell);
+        Write(10, 4, each.cell);
         EXPECT_EQ(map.Cell(10, 4), each.cell);
         EXPECT_TRUE(each.placed(map));
-        EXPECT_EQ(map.ObjectsChanged, each.bit);
+        EXPECT_EQ(map.TakeObjectsChanged(), each.bit);
 
         map.ClearCell(10, 4);
         const TMapCell cleared = map.Cell(10, 4);
@@ -152,30 +152,30 @@ TEST_F(MapTest, AttachAndDetachEveryKind)
 
 TEST_F(MapTest, SameCodeAndLinkTouchNoTableButAreRecorded)
 {
-    map.SetCell(3, 3, Object(26, 0));
-    map.ObjectsChanged = 0;
+    Write(3, 3, Object(26, 0));
+    map.TakeObjectsChanged();
     const int before = map.HistoryPos();
-    map.SetCell(3, 3, Object(26, 0, 99));
-    EXPECT_EQ(map.ObjectsChanged, 0);
+    Write(3, 3, Object(26, 0, 99));
+    EXPECT_EQ(map.TakeObjectsChanged(), 0);
     EXPECT_EQ(map.HistoryPos(), before + 1);
-    map.SetCell(3, 3, map.Cell(3, 3)); // nothing differs at all: still recorded
+    Write(3, 3, map.Cell(3, 3)); // nothing differs at all: still recorded
     EXPECT_EQ(map.HistoryPos(), before + 2);
 }
 
 TEST_F(MapTest, FullGroupsRefuseEvenTheirOwnCells)
 {
     for (int x = 0; x < 4; ++x)
-        map.SetCell(x, 0, Object(33, 0));
+        Write(x, 0, Object(33, 0));
     for (int x = 0; x < 8; ++x)
-        map.SetCell(x, 1, Object(106, 5));
+        Write(x, 1, Object(106, 5));
     const TSwitchGroup switches = map.Records().SwitchGroups[0];
     const TMonsterTrigger monsters = map.Records().MonsterTriggers[5];
     const int recorded = map.HistoryPos();
 
-    map.SetCell(9, 0, Object(33, 1));  // a fifth switch
-    map.SetCell(2, 0, Object(33, 1));  // one of the four, in the other state
-    map.SetCell(9, 1, Object(107, 5)); // a ninth monster
-    map.SetCell(3, 1, Object(110, 5)); // one of the eight, of another type
+    Write(9, 0, Object(33, 1));  // a fifth switch
+    Write(2, 0, Object(33, 1));  // one of the four, in the other state
+    Write(9, 1, Object(107, 5)); // a ninth monster
+    Write(3, 1, Object(110, 5)); // one of the eight, of another type
 
     EXPECT_EQ(map.HistoryPos(), recorded);
     EXPECT_EQ(map.Cell(9, 0), EmptyCell);
@@ -187,9 +187,9 @@ TEST_F(MapTest, FullGroupsRefuseEvenTheirOwnCells)
 
 TEST_F(MapTest, RemovingAMiddleSwitchCompactsTheSlots)
 {
-    map.SetCell(1, 0, Object(35, 0));
-    map.SetCell(2, 0, Object(35, 1));
-    map.SetCell(3, 0, Object(35, 0));
+    Write(1, 0, Object(35, 0));
+    Write(2, 0, Object(35, 1));
+    Write(3, 0, Object(35, 0));
     map.ClearCell(2, 0);
     const TSwitchGroup& group = map.Records().SwitchGroups[2];
     EXPECT_EQ(group.SwitchPos[0], EncodePosition(1, 0));
@@ -202,9 +202,9 @@ TEST_F(MapTest, RemovingAMiddleSwitchCompactsTheSlots)
 
 TEST_F(MapTest, ASecondTeleportStartMovesTheEndAndRevertsInOneStep)
 {
-    map.SetCell(5, 5, Tiles(60));
-    Step([&] { map.SetCell(10, 10, Object(26, 0, 50)); });
-    Step([&] { map.SetCell(5, 5, Object(26, 0, 51)); });
+    Write(5, 5, Tiles(60));
+    Step([&] { Write(10, 10, Object(26, 0, 50)); });
+    Step([&] { Write(5, 5, Object(26, 0, 51)); });
 
     EXPECT_EQ(map.Cell(10, 10), (TMapCell{BlankTile, NoTile, NoTile, NoLink, NoCode}));
     EXPECT_EQ(map.Records().Teleports[3].StartPos, EncodePosition(5, 5));
@@ -217,15 +217,15 @@ TEST_F(MapTest, ASecondTeleportStartMovesTheEndAndRevertsInOneStep)
 
 TEST_F(MapTest, ATeleportEndAtTheOriginReadsAsNotPlaced)
 {
-    map.SetCell(0, 0, Object(23, 1));
+    Write(0, 0, Object(23, 1));
     EXPECT_EQ(map.Records().Teleports[0].TargetPos, 0);
-    map.SetCell(4, 0, Object(23, 1));
+    Write(4, 0, Object(23, 1));
     EXPECT_EQ(map.Cell(0, 0), Object(23, 1)); // not cleared: the table did not know it
 }
 
 TEST_F(MapTest, MessageCellsLieOnOrBesideTheAnchor)
 {
-    map.SetCell(10, 5, Object(15, 1));
+    Write(10, 5, Object(15, 1));
     const struct
     {
         int x, y;
@@ -233,7 +233,7 @@ TEST_F(MapTest, MessageCellsLieOnOrBesideTheAnchor)
     } cases[] = {{11, 5, true}, {9, 5, true}, {12, 5, false}, {8, 5, false}, {10, 6, false}};
     for (const auto& each : cases) {
         SCOPED_TRACE(testing::Message() << each.x << "," << each.y);
-        map.SetCell(each.x, each.y, Object(15, 1));
+        Write(each.x, each.y, Object(15, 1));
         EXPECT_EQ(map.Cell(each.x, each.y).FunctionCode, each.accepted ? 15 : NoCode);
         EXPECT_EQ(map.Records().Messages[1].X, 10);
         EXPECT_EQ(map.Records().Messages[1].Y, 5);
@@ -245,8 +245,8 @@ TEST_F(MapTest, MessageCellsLieOnOrBesideTheAnchor)
 TEST_F(MapTest, LinksBeyondTheTablesTouchNothing)
 {
     const TLevelRecords before = map.Records();
-    map.SetCell(1, 1, Object(106, 250)); // no monster trigger 250
-    map.SetCell(2, 1, Object(15, 10));   // no message 10
+    Write(1, 1, Object(106, 250)); // no monster trigger 250
+    Write(2, 1, Object(15, 10));   // no message 10
     EXPECT_EQ(map.Cell(1, 1), EmptyCell);
     EXPECT_EQ(map.Cell(2, 1), EmptyCell);
 
@@ -261,14 +261,14 @@ TEST_F(MapTest, LinksBeyondTheTablesTouchNothing)
 
     // A stored teleport end outside the map is replaced without clearing anything.
     Arrange([](TCellGrid&, TLevelRecords& records) { records.Teleports[2].StartPos = 60000; });
-    map.SetCell(5, 1, Object(25, 0));
+    Write(5, 1, Object(25, 0));
     EXPECT_EQ(map.Records().Teleports[2].StartPos, EncodePosition(5, 1));
 }
 
 TEST_F(MapTest, EditsAreReportedToTheChangeRecord)
 {
-    map.SetCell(3, 4, Tiles(1));
-    map.SetCell(9, 6, Tiles(1));
+    Write(3, 4, Tiles(1));
+    Write(9, 6, Tiles(1));
     EXPECT_EQ(changes.changed, (TCellRect{3, 4, 9, 6}));
 
     RecordingChangeRecord fresh;

@@ -39,8 +39,8 @@ TEST_F(MapTest, SetTileByLayer)
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(each.what);
-        map.SetCell(4, 4, TMapCell{50, 5, 6, 0, 26}); // teleport 3 start
-        map.SetTile(4, 4, each.layer, 17);
+        Write(4, 4, TMapCell{50, 5, 6, 0, 26}); // teleport 3 start
+        WriteTile(4, 4, each.layer, 17);
         EXPECT_EQ(map.Cell(4, 4), each.expected);
         EXPECT_EQ(map.Records().Teleports[3].StartPos != 0, each.teleportKept);
     }
@@ -86,7 +86,7 @@ TEST_F(MapTest, FloodFillFillsTheFourConnectedRegion)
     map.PaintArea(0, 4, 5, 1, TLayer::Foreground, 9);
     map.PaintArea(0, 0, 1, 5, TLayer::Foreground, 9);
     map.PaintArea(4, 0, 1, 5, TLayer::Foreground, 9);
-    map.SetTile(4, 0, TLayer::Foreground, NoTile);
+    WriteTile(4, 0, TLayer::Foreground, NoTile);
     map.FloodFill(2, 2, TLayer::Foreground, 5);
     int filled = 0;
     for (int x = 0; x < MapWidth; ++x)
@@ -126,15 +126,15 @@ TEST_F(MapTest, FloodFillAfterAPaintOfTheSameCellUndoesThePaintFirst)
 
 TEST_F(MapTest, GrabPatternIsAlignedToTheMapGrid)
 {
-    map.SetTile(5, 3, TLayer::Foreground, 42);
-    map.SetTile(6, 4, TLayer::Foreground, 43);
+    WriteTile(5, 3, TLayer::Foreground, 42);
+    WriteTile(6, 4, TLayer::Foreground, 43);
     map.GrabPattern(5, 3, 3, 2, TLayer::Foreground);
     EXPECT_EQ(map.Pattern().Width, 3);
     EXPECT_EQ(map.Pattern().Height, 2);
     EXPECT_EQ(map.Pattern().Tiles[2][1], 42);
     EXPECT_EQ(map.Pattern().Tiles[0][0], 43);
 
-    map.SetTile(5, 3, TLayer::Foreground, 0);
+    WriteTile(5, 3, TLayer::Foreground, 0);
     map.PaintArea(5, 3, 2, 2, TLayer::Foreground, PatternTile);
     EXPECT_EQ(map.Cell(5, 3).Foreground, 42);
     EXPECT_EQ(map.Cell(6, 4).Foreground, 43);
@@ -166,7 +166,7 @@ TEST_F(MapTest, ShiftPatternRotatesWithinItsSize)
 
 TEST_F(MapTest, CopyBlockReadsEmptyCellsPastTheEdge)
 {
-    map.SetCell(238, 2, Object(26, 0));
+    Write(238, 2, Object(26, 0));
     auto block = std::make_unique<TBlock>();
     map.CopyBlock(237, 2, 5, 1, TLayer::Foreground, false, *block);
     EXPECT_EQ(block->Width, 5);
@@ -185,7 +185,7 @@ TEST_F(MapTest, PasteBlockInBothModes)
     block->Layer = static_cast<std::uint16_t>(TLayer::Background);
     block->Cells[0][0] = TMapCell{11, 12, 13, 0, 26}; // teleport 3 start
     block->Cells[1][0] = TMapCell{21, 22, 23, NoLink, NoCode};
-    map.SetCell(50, 50, Object(26, 0));
+    Write(50, 50, Object(26, 0));
 
     map.PasteBlock(10, 10, TLayer::Foreground, false, *block); // the edited layer, not the block's
     EXPECT_EQ(map.Cell(10, 10), (TMapCell{NoTile, 12, 12, NoLink, NoCode}));
@@ -238,7 +238,7 @@ TEST_F(MapTest, WindowEdgeIsTracedAroundARectangularHole)
     // A wall of BlankTile with a 4 x 4 hole at (23..26, 12..15); the frame is one cell wide.
     map.PaintArea(20, 10, 10, 8, TLayer::Background, BlankTile);
     map.PaintArea(23, 12, 4, 4, TLayer::Background, NoTile);
-    map.SetCell(27, 13, TMapCell{BlankTile, NoTile, NoTile, 1, 57}); // a trigger on the frame
+    Write(27, 13, TMapCell{BlankTile, NoTile, NoTile, 1, 57}); // a trigger on the frame
     map.ResetHistory();
 
     map.TraceWindowEdge(23, 11);
@@ -284,8 +284,8 @@ TEST_F(MapTest, WindowEdgeStartedOffTheBlankTileOnlyDropsRedo)
 
 TEST_F(MapTest, SetSizeAcceptsOnly240By60)
 {
-    map.SetCell(5, 5, Tiles(1));
-    map.SetCell(6, 6, Tiles(2));
+    Write(5, 5, Tiles(1));
+    Write(6, 6, Tiles(2));
     map.SetSize(200, 60);
     map.SetSize(240, 60); // already this size
     EXPECT_TRUE(map.CanUndo());
@@ -294,10 +294,10 @@ TEST_F(MapTest, SetSizeAcceptsOnly240By60)
 
 TEST_F(MapTest, ShiftMapMovesCellsObjectsTargetsAndStart)
 {
-    map.SetCell(10, 5, Object(26, 0));
-    map.SetCell(3, 2, Object(40, 0));
-    map.SetCell(12, 4, Object(40, 1));
-    map.SetCell(239, 0, Tiles(8));
+    Write(10, 5, Object(26, 0));
+    Write(3, 2, Object(40, 0));
+    Write(12, 4, Object(40, 1));
+    Write(239, 0, Tiles(8));
     map.SetStartPosition(3, 7);
     map.SetSwitchTarget(7, 2, 2, 20, 3, 1);
     map.SetInsertWallTarget(0, 30, 1, 33, 2);
@@ -318,17 +318,17 @@ TEST_F(MapTest, ShiftMapMovesCellsObjectsTargetsAndStart)
     EXPECT_EQ(map.Records().Header.StartX, 0);
     EXPECT_EQ(map.Records().Header.StartY, 7);
     EXPECT_FALSE(map.CanUndo());
-    EXPECT_EQ(map.ObjectsChanged, ocAll);
+    EXPECT_EQ(map.TakeObjectsChanged(), ocAll);
 }
 
 TEST_F(MapTest, ShiftByZeroRebuildsTheListsInScanOrder)
 {
-    map.SetCell(10, 5, Object(40, 0));
-    map.SetCell(3, 2, Object(40, 1));
-    map.SetCell(20, 9, Object(106, 4));
-    map.SetCell(1, 1, Object(107, 4));
+    Write(10, 5, Object(40, 0));
+    Write(3, 2, Object(40, 1));
+    Write(20, 9, Object(106, 4));
+    Write(1, 1, Object(107, 4));
     const TCellGrid cells = map.Cells();
-    map.ObjectsChanged = 0;
+    map.TakeObjectsChanged();
 
     map.ShiftMap(TShiftDirection::Up, 0);
     EXPECT_EQ(map.Cells(), cells);
@@ -336,7 +336,7 @@ TEST_F(MapTest, ShiftByZeroRebuildsTheListsInScanOrder)
     EXPECT_EQ(map.Records().SwitchGroups[7].SwitchPos[1], EncodePosition(10, 5));
     EXPECT_EQ(map.Records().MonsterTriggers[4].MonsterPos[0], EncodePosition(1, 1));
     EXPECT_EQ(map.Records().MonsterTriggers[4].MonsterType[0], 1);
-    EXPECT_EQ(map.ObjectsChanged, ocAll);
+    EXPECT_EQ(map.TakeObjectsChanged(), ocAll);
     EXPECT_FALSE(map.CanUndo());
 }
 
@@ -408,8 +408,8 @@ TEST_F(MapTest, SetPatternCutsAnOversizedPattern)
 // whatever order they were placed in.
 TEST_F(MapTest, AShiftListsSwitchCellsRowByRow)
 {
-    map.SetCell(0, 1, Object(CodeBase(ckSwitch), 0));
-    map.SetCell(5, 0, Object(CodeBase(ckSwitch), 0));
+    Write(0, 1, Object(CodeBase(ckSwitch), 0));
+    Write(5, 0, Object(CodeBase(ckSwitch), 0));
     map.ShiftMap(TShiftDirection::Up, 0);
     EXPECT_EQ(map.Records().SwitchGroups[0].SwitchPos[0], EncodePosition(5, 0));
     EXPECT_EQ(map.Records().SwitchGroups[0].SwitchPos[1], EncodePosition(0, 1));

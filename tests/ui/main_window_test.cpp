@@ -59,8 +59,8 @@ TEST_F(EditorTest, StartsWithTheMapFileNamedOnTheCommandLine)
 {
     const std::string path = ExportLevel4("first.zmm");
     Start({QString::fromStdString(path), QStringLiteral("ignored.zmm")});
-    EXPECT_TRUE(Map().Loaded);
-    EXPECT_EQ(Map().LevelIndex, -1);
+    EXPECT_TRUE(Map().Loaded());
+    EXPECT_EQ(Map().LevelIndex(), -1);
     EXPECT_EQ(Window().windowTitle(), QStringLiteral("Zarbo Mirel Level Editor - first.zmm"));
     EXPECT_EQ(Panel(4), QString::fromStdString(path));
     EXPECT_EQ(Panel(2), QStringLiteral("Caverns"));
@@ -127,13 +127,13 @@ TEST_F(EditorTest, SavingIntoASlotOfAnotherTilesetAsksFirst)
                   "The current tileset (Castle) does not match with the tileset assigned "
                   "to level Underground Lake (Caverns).\rDo you want to save the map anyway?"));
     EXPECT_EQ(folder.Read("ZARBO.DAT"), before);
-    EXPECT_EQ(Map().LevelIndex, 0);
+    EXPECT_EQ(Map().LevelIndex(), 0);
 
     dialogs.answers.push_back(TAnswer::Yes);
     PickInSetDialog(4);
     Window().Savemapas1Click();
     EXPECT_NE(folder.Read("ZARBO.DAT"), before);
-    EXPECT_EQ(Map().LevelIndex, 4);
+    EXPECT_EQ(Map().LevelIndex(), 4);
     EXPECT_EQ(Window().windowTitle(),
               QStringLiteral("Zarbo Mirel Level Editor - Underground Lake"));
     EXPECT_EQ(Panel(4), QStringLiteral("Underground Lake"));
@@ -153,7 +153,7 @@ TEST_F(EditorTest, ImportRefusesOtherFileTypesAndRoundTripsExports)
     EXPECT_EQ(dialogs.messages[0].text, QStringLiteral("Invalid file type"));
     EXPECT_EQ(dialogs.messages[0].caption, QStringLiteral("Load map error"));
     EXPECT_EQ(dialogs.fileDialogTitles.back(), QStringLiteral("Import map"));
-    EXPECT_FALSE(Map().Loaded);
+    EXPECT_FALSE(Map().Loaded());
 
     const QString exported = Export(7);
     EXPECT_EQ(dialogs.fileDialogTitles.back(), QStringLiteral("Export map"));
@@ -200,7 +200,7 @@ TEST_F(EditorTest, ErrorsShowABoxAndKeepTheLevel)
     EXPECT_EQ(dialogs.messages[0].icon, TMessageIcon::Error);
     EXPECT_TRUE(dialogs.messages[0].text.contains(QStringLiteral("ZARBO.DAT")));
     EXPECT_EQ(Map().Cells(), cells);
-    EXPECT_EQ(Map().LevelIndex, 3);
+    EXPECT_EQ(Map().LevelIndex(), 3);
     EXPECT_EQ(Window().windowTitle(), QStringLiteral("Zarbo Mirel Level Editor - Crystal Caves"));
 }
 
@@ -239,7 +239,7 @@ TEST_F(EditorTest, SetDialogChecksTheSizeAndShiftsTheMap)
         return set.result();
     });
     Window().Setmapsize1Click();
-    EXPECT_EQ(Map().Width, 240);
+    EXPECT_EQ(Map().Width(), 240);
 
     const TMapCell moved = Map().Cell(10, 20);
     dialogs.modalRuns.push_back([&](QDialog&) {
@@ -337,7 +337,7 @@ TEST_F(EditorTest, DroppedFilesImportTheFirstOnly)
     const QString second = Export(1);
     Window().WMDropFiles({QUrl::fromLocalFile(first), QUrl::fromLocalFile(second)});
     EXPECT_EQ(Panel(4), first);
-    EXPECT_EQ(Map().LevelIndex, -1);
+    EXPECT_EQ(Map().LevelIndex(), -1);
 }
 
 // File and number errors are the user's to fix; anything else is a fault of ours, reported as
@@ -355,8 +355,8 @@ TEST_F(EditorTest, TheGuardTellsUserErrorsFromInternalOnes)
     ASSERT_EQ(dialogs.messages.size(), 2u);
     EXPECT_EQ(dialogs.messages.back().caption, QStringLiteral("Internal error"));
     EXPECT_TRUE(dialogs.messages.back().text.contains(QStringLiteral("no such level section")));
-    EXPECT_TRUE(Map().Loaded);
-    EXPECT_EQ(Map().LevelIndex, 0);
+    EXPECT_TRUE(Map().Loaded());
+    EXPECT_EQ(Map().LevelIndex(), 0);
 }
 
 // Every panel shows its text whole where there is room, and none draws over another even at the
@@ -443,7 +443,7 @@ TEST_F(EditorTest, MapCommandsWithNoLevelDoNothing)
     EXPECT_EQ(dialogs.unexpected, 0);
     EXPECT_EQ(Panel(3), QString());
     EXPECT_EQ(Panel(4), QStringLiteral("No map loaded"));
-    EXPECT_FALSE(Map().Loaded);
+    EXPECT_FALSE(Map().Loaded());
 }
 
 // A pressed display toggle looks pressed: its face differs clearly from a released one.
@@ -614,7 +614,7 @@ TEST_F(EditorTest, UndoAndRedoItemsFollowTheModel)
     Start();
     OpenLevel(0);
     EXPECT_FALSE(Window().Undo1->isEnabled());
-    Map().SetTile(3, 3, TLayer::Background, 7);
+    Map().PaintArea(3, 3, 1, 1, TLayer::Background, 7);
     EXPECT_TRUE(Window().Undo1->isEnabled());
     EXPECT_FALSE(Window().Redo1->isEnabled());
     Window().Undo1->trigger();

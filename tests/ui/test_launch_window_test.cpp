@@ -115,7 +115,7 @@ TEST_F(TestLaunchTest, LaunchSavesPatchesAndStartsDosboxWithAnArgumentList)
     Settings().DosboxParameters = "-conf \"my dos.conf\" -exit";
     Window().Hard1->trigger();
     OpenLevel(2);
-    Map().SetCell(10, 10, TMapCell{77, NoTile, NoTile, NoLink, NoCode});
+    Map().PaintArea(10, 10, 1, 1, TLayer::Background, 77);
     const std::string saveBefore = folder.Read("ZARBO.SAV");
 
     Window().LaunchGame1->trigger();
@@ -153,7 +153,7 @@ TEST_F(TestLaunchTest, NoToTheTilesetQuestionStillTestsAndAFailedStartIsReported
     Settings().DosboxPath = FakeDosbox();
     OpenLevel(2);
     Window().Selectnext1Click();
-    Map().SetCell(10, 10, TMapCell{77, NoTile, NoTile, NoLink, NoCode});
+    Map().PaintArea(10, 10, 1, 1, TLayer::Background, 77);
     const std::string archiveBefore = folder.Read("ZARBO.DAT");
     dialogs.answers.push_back(TAnswer::No);
     Window().LaunchGame1->trigger();
@@ -205,7 +205,8 @@ TEST_F(TestLaunchTest, DosboxPlaysTheSavedLevelAndTheCopyFromHere)
     Settings().DosboxParameters = "-exit";
     Window().Hard1->trigger();
     OpenLevel(5);
-    Map().SetCell(20, 30, TMapCell{9, 9, NoTile, NoLink, NoCode});
+    Map().PaintArea(20, 30, 1, 1, TLayer::Foreground, 9);
+    Map().PaintArea(20, 30, 1, 1, TLayer::Background, 9);
     Window().LaunchGame1->trigger();
     ASSERT_TRUE(dialogs.messages.empty()) << dialogs.messages[0].text.toStdString();
     auto report = [](const std::string& path) {

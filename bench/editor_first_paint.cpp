@@ -32,7 +32,7 @@ int main(int argc, char** argv)
     TQtDialogs dialogs;
     TEditor editor(dialogs, ExecutableFolder(), QApplication::arguments());
     QuitAfterPaint quit;
-    editor.MainWindow->MapCanvas->installEventFilter(&quit);
+    editor.MainWindow->findChild<QWidget*>(QStringLiteral("MapCanvas"))->installEventFilter(&quit);
     editor.MainWindow->show();
     return QApplication::exec();
 }

@@ -1,5 +1,15 @@
 #include "editor/editing_state.h"
 
+int LayerOfPage(int page)
+{
+    return page;
+}
+
+TPresetGroup PresetGroupOfPage(int page)
+{
+    return page == 0 ? TPresetGroup::Background : TPresetGroup::Foreground;
+}
+
 bool TEditingState::StartsSelection() const
 {
     const bool shift = LastShift & ShiftBits::Shift, ctrl = LastShift & ShiftBits::Ctrl;
@@ -16,7 +26,8 @@ bool TEditingState::RightButtonScrolls() const
            (IsObjectPage() && StartsSelection());
 }
 
-THoverStep DecideHover(const TEditingState& state, int x, int y, bool rightButton)
+THoverStep DecideHover(const TEditingState& state, int viewX, int viewY, int x, int y,
+                       bool rightButton)
 {
     THoverStep step;
     step.Moved = x != state.HoverX || y != state.HoverY;
@@ -25,8 +36,8 @@ THoverStep DecideHover(const TEditingState& state, int x, int y, bool rightButto
     const bool grabbed = state.HoverX < MapWidth && state.HoverY < MapHeight;
     if (step.Moved && rightButton && grabbed && state.RightButtonScrolls()) {
         step.Scroll = true;
-        step.ViewX = state.ViewX + (state.HoverX - x);
-        step.ViewY = state.ViewY + (state.HoverY - y);
+        step.ViewX = viewX + (state.HoverX - x);
+        step.ViewY = viewY + (state.HoverY - y);
     }
     return step;
 }

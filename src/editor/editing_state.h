@@ -29,6 +29,18 @@ inline constexpr int Message = 600;
 
 // The pages of the editor panel: the three tile layers, then the objects.
 inline constexpr int ObjectPage = 3;
+inline constexpr int PageCount = 4;
+
+// The layer a page edits: the page's own number for the three tile pages (3 on the Objects
+// page, where no layer is edited).
+int LayerOfPage(int page);
+// The preset and predefined-tile group of a page: the background page's own, the foreground
+// group for every other page.
+TPresetGroup PresetGroupOfPage(int page);
+
+// The object pages of the Objects page, in their order.
+enum class TObjectPage { Monsters, Teleports, Switches, InsertWalls, RemoveWalls, Messages };
+inline constexpr int ObjectPageCount = 6;
 
 // What a left press does on a tile page.
 enum class TEditMode { Tile, Pattern, Block };
@@ -44,13 +56,12 @@ inline constexpr std::uint8_t Middle = 32;
 inline constexpr std::uint8_t Double = 64;
 } // namespace ShiftBits
 
-// The editing state of the main window, with the predicates every editing decision reads. The
-// window keeps it in step with its controls (the page, the mode radio buttons, "All layers");
-// the decisions read only this, so they are tested without a window.
+// The editing state of the main window, with the predicates every editing decision reads. It is
+// the one place these choices live: the controls show it and change it, and nothing copies
+// them back from the controls. The decisions read only this, so they are tested without a
+// window.
 struct TEditingState
 {
-    std::uint16_t ViewCols = 0, ViewRows = 0;
-    std::uint16_t ViewX = 0, ViewY = 0;
     std::uint16_t HoverX = MapWidth, HoverY = MapHeight; // 240, 60: not over the view
     bool ClickLatch = false;
     std::uint8_t LatchButton = 0;
@@ -58,9 +69,7 @@ struct TEditingState
     int Page = 0;               // the editor panel's page: 0..2 a tile layer, 3 objects
     TEditMode EditMode = TEditMode::Tile;
     bool AllLayers = false;
-    int CurrentLayer = 0;
-    TPresetKind PresetKind = TPresetKind::Pattern;
-    TPresetGroup PresetGroup = TPresetGroup::Background;
+    int BrushWidth = 1, BrushHeight = 1; // 1 to 8 cells
     std::uint8_t CurrentTile = 0;
     std::array<int, 2> PredefinedIndex{};
     std::array<std::array<int, 2>, 2> PresetIndex{};
@@ -72,6 +81,14 @@ struct TEditingState
     bool Selecting = false;
     std::uint16_t SelStartX = 0, SelStartY = 0, SelEndX = 0, SelEndY = 0;
 
+    int CurrentLayer() const { return LayerOfPage(Page); }
+    TPresetGroup PresetGroup() const { return PresetGroupOfPage(Page); }
+    // Pattern mode works with pattern presets; the other modes with block presets.
+    TPresetKind PresetKind() const
+    {
+        return EditMode == TEditMode::Pattern ? TPresetKind::Pattern : TPresetKind::Block;
+    }
+
     bool IsTilePage() const { return Page >= 0 && Page < ObjectPage; }
     bool IsObjectPage() const { return Page == ObjectPage; }
     bool IsTileMode() const { return IsTilePage() && EditMode == TEditMode::Tile; }
@@ -82,13 +99,14 @@ struct TEditingState
     bool RightButtonScrolls() const;
 };
 
-// What the pointer arriving over a cell does to the view: with the right button held where it
-// scrolls, the view moves so that the grabbed cell stays under the pointer; otherwise the cell
-// becomes the hover cell.
+// What the pointer arriving over a cell does to the view, whose top-left cell is (viewX,
+// viewY): with the right button held where it scrolls, the view moves so that the grabbed cell
+// stays under the pointer; otherwise the cell becomes the hover cell.
 struct THoverStep
 {
     bool Moved = false;  // the pointer is over another cell than before
     bool Scroll = false; // the view moves to (ViewX, ViewY); the hover cell stays
     int ViewX = 0, ViewY = 0;
 };
-THoverStep DecideHover(const TEditingState& state, int x, int y, bool rightButton);
+THoverStep DecideHover(const TEditingState& state, int viewX, int viewY, int x, int y,
+                       bool rightButton);

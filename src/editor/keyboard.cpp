@@ -1,30 +1,85 @@
 #include "editor/keyboard.h"
 
+#include <optional>
+
 namespace {
 
-int DirectionOfNumber(int number)
+// The number-pad keys with arrows on them.
+std::optional<TShiftDirection> DirectionOfNumber(int number)
 {
     switch (number) {
     case 4:
-        return static_cast<int>(TShiftDirection::Left);
+        return TShiftDirection::Left;
     case 8:
-        return static_cast<int>(TShiftDirection::Up);
+        return TShiftDirection::Up;
     case 6:
-        return static_cast<int>(TShiftDirection::Right);
+        return TShiftDirection::Right;
     case 2:
-        return static_cast<int>(TShiftDirection::Down);
+        return TShiftDirection::Down;
     default:
-        return -1;
+        return std::nullopt;
+    }
+}
+
+// The number-pad key of an arrow's direction.
+int NumberOfDirection(TShiftDirection direction)
+{
+    switch (direction) {
+    case TShiftDirection::Left:
+        return 4;
+    case TShiftDirection::Up:
+        return 8;
+    case TShiftDirection::Right:
+        return 6;
+    case TShiftDirection::Down:
+        break;
+    }
+    return 2;
+}
+
+std::optional<TShiftDirection> DirectionOfArrow(TKeyName name)
+{
+    switch (name) {
+    case TKeyName::Left:
+        return TShiftDirection::Left;
+    case TKeyName::Up:
+        return TShiftDirection::Up;
+    case TKeyName::Right:
+        return TShiftDirection::Right;
+    case TKeyName::Down:
+        return TShiftDirection::Down;
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<TDisplayToggle> ToggleOfLetter(char letter)
+{
+    switch (letter) {
+    case 'B':
+        return TDisplayToggle::Background;
+    case 'F':
+        return TDisplayToggle::Foreground;
+    case 'G':
+        return TDisplayToggle::Grid;
+    case 'H':
+        return TDisplayToggle::Hidden;
+    case 'J':
+        return TDisplayToggle::Objects;
+    case 'M':
+        return TDisplayToggle::Markers;
+    default:
+        return std::nullopt;
     }
 }
 
 } // namespace
 
-TKeyDecision DecideKey(const TEditingState& state, TKeyPress key, int objectTab,
+TKeyDecision DecideKey(const TEditingState& state, TKeyPress key, TObjectPage objectPage,
                        bool savePresetShown)
 {
     TKeyDecision decision;
-    auto add = [&](TKeyCommand command, int value = 0) {
+    auto add = [&](TKeyCommand command, TKeyValue value = {}) {
         decision.Steps.push_back({command, value});
     };
 
@@ -32,10 +87,10 @@ TKeyDecision DecideKey(const TEditingState& state, TKeyPress key, int objectTab,
         TEditMode mode = state.EditMode;
         if (key.Shift) {
             mode = TEditMode::Pattern;
-            add(TKeyCommand::Mode, static_cast<int>(mode));
+            add(TKeyCommand::Mode, mode);
         }
         if (key.Ctrl || mode == TEditMode::Tile)
-            add(TKeyCommand::Mode, static_cast<int>(TEditMode::Block));
+            add(TKeyCommand::Mode, TEditMode::Block);
         add(TKeyCommand::PresetWindow);
         decision.Consumed = true;
         return decision;
@@ -43,17 +98,13 @@ TKeyDecision DecideKey(const TEditingState& state, TKeyPress key, int objectTab,
     if (key.Name == TKeyName::NumPlus || key.Name == TKeyName::NumMinus)
         add(TKeyCommand::Renumber, key.Name == TKeyName::NumPlus ? 1 : -1);
 
-    const bool arrow = key.Name == TKeyName::Left || key.Name == TKeyName::Up ||
-                       key.Name == TKeyName::Right || key.Name == TKeyName::Down;
-    if (arrow) {
-        const int direction = static_cast<int>(key.Name) - static_cast<int>(TKeyName::Left);
+    if (const auto direction = DirectionOfArrow(key.Name)) {
         if (key.Shift) {
             // Shift+arrow is the number-pad key of its direction, without modifiers.
-            static constexpr int Numbers[] = {4, 8, 6, 2};
-            key = TKeyPress{TKeyName::NumDigit, '\0', Numbers[direction], false, false};
+            key = TKeyPress{TKeyName::NumDigit, '\0', NumberOfDirection(*direction), false, false};
         } else {
             if (!state.IsObjectPage()) {
-                add(TKeyCommand::Scroll, direction);
+                add(TKeyCommand::Scroll, *direction);
                 decision.Consumed = true;
             }
             return decision;
@@ -70,11 +121,11 @@ TKeyDecision DecideKey(const TEditingState& state, TKeyPress key, int objectTab,
             else if (c == 'A')
                 add(TKeyCommand::ToggleAllLayers);
             else if (c == 'C')
-                add(TKeyCommand::Mode, static_cast<int>(TEditMode::Block));
+                add(TKeyCommand::Mode, TEditMode::Block);
             else if (c == 'D')
-                add(TKeyCommand::Mode, static_cast<int>(TEditMode::Pattern));
+                add(TKeyCommand::Mode, TEditMode::Pattern);
             else if (c == 'E')
-                add(TKeyCommand::Mode, static_cast<int>(TEditMode::Tile));
+                add(TKeyCommand::Mode, TEditMode::Tile);
             else if (c == 'S' && savePresetShown)
                 add(TKeyCommand::SavePreset);
         }
@@ -85,8 +136,8 @@ TKeyDecision DecideKey(const TEditingState& state, TKeyPress key, int objectTab,
             const char c = key.Character;
             if (c == 'A')
                 add(TKeyCommand::ForegroundAndHidden);
-            else if (c == 'B' || c == 'F' || c == 'G' || c == 'H' || c == 'J' || c == 'M')
-                add(TKeyCommand::ToggleDisplay, c);
+            else if (const auto toggle = ToggleOfLetter(c))
+                add(TKeyCommand::ToggleDisplay, *toggle);
         }
         return decision;
     }
@@ -96,10 +147,10 @@ TKeyDecision DecideKey(const TEditingState& state, TKeyPress key, int objectTab,
         return decision;
     }
     if (key.Name == TKeyName::NumDigit) {
-        const int direction = DirectionOfNumber(key.Number);
-        if (direction >= 0 && state.IsTilePage())
-            add(TKeyCommand::Step, direction);
-        if (state.IsObjectPage() && objectTab == 0)
+        const auto direction = DirectionOfNumber(key.Number);
+        if (direction && state.IsTilePage())
+            add(TKeyCommand::Step, *direction);
+        if (state.IsObjectPage() && objectPage == TObjectPage::Monsters)
             add(TKeyCommand::SelectMonsterType, key.Number);
     }
     return decision;

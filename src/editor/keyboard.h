@@ -3,6 +3,7 @@
 #include "editor/editing_state.h"
 #include "level/map.h"
 
+#include <variant>
 #include <vector>
 
 // What a key does in the main window. The window names the key (a TKeyPress), asks DecideKey
@@ -31,26 +32,39 @@ struct TKeyPress
     bool Shift = false, Ctrl = false;
 };
 
+// The display toggles of the editor panel, in the order of their buttons.
+enum class TDisplayToggle { Background, Foreground, Hidden, Objects, Markers, Grid };
+
 enum class TKeyCommand {
     PresetWindow, // show the preset window
     Mode,         // Value: the TEditMode to check
     Renumber,     // Value: +1 or -1
-    Scroll,       // Value: 0 left, 1 up, 2 right, 3 down (a TShiftDirection)
+    Scroll,       // Value: the TShiftDirection to scroll one cell
     ShowPage,     // Value: the layer page
     BrushSize,    // Value: 1 to 8
     ToggleAllLayers,
     SavePreset,
-    ToggleDisplay, // Value: the toggle's letter, 'B', 'F', 'G', 'H', 'J' or 'M'
+    ToggleDisplay, // Value: the TDisplayToggle
     ForegroundAndHidden,
     SelectPreset,      // Value: the preset key's character
     Step,              // Value: a TShiftDirection, for the tile, pattern or block cursor
     SelectMonsterType, // Value: the entry of the monster type list
 };
 
+// What a command acts on; which alternative a command carries is listed with the command.
+using TKeyValue =
+    std::variant<std::monostate, int, char, TEditMode, TShiftDirection, TDisplayToggle>;
+
 struct TKeyStep
 {
     TKeyCommand Command;
-    int Value = 0;
+    TKeyValue Value = {};
+
+    int Number() const { return std::get<int>(Value); }
+    char Character() const { return std::get<char>(Value); }
+    TEditMode Mode() const { return std::get<TEditMode>(Value); }
+    TShiftDirection Direction() const { return std::get<TShiftDirection>(Value); }
+    TDisplayToggle Toggle() const { return std::get<TDisplayToggle>(Value); }
 };
 
 struct TKeyDecision
@@ -59,9 +73,9 @@ struct TKeyDecision
     bool Consumed = false; // the focused control does not get the key
 };
 
-// objectTab is the object page shown on the Objects page (0 Monsters); savePresetShown says
-// whether "Save ... as preset" is offered.
-TKeyDecision DecideKey(const TEditingState& state, TKeyPress key, int objectTab,
+// objectPage is the object page shown on the Objects page; savePresetShown says whether
+// "Save ... as preset" is offered.
+TKeyDecision DecideKey(const TEditingState& state, TKeyPress key, TObjectPage objectPage,
                        bool savePresetShown);
 
 // Tab: on a tile page the page it shows (Background and Foreground alternate); on the Objects

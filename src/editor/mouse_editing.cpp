@@ -7,16 +7,14 @@
 
 namespace {
 
-constexpr std::uint8_t PatternValue = 254, EraseValue = 255;
-
 TLayer Layer(const TEditingState& state)
 {
-    return static_cast<TLayer>(std::clamp(state.CurrentLayer, 0, 2));
+    return static_cast<TLayer>(std::clamp(state.CurrentLayer(), 0, 2));
 }
 
 std::size_t Group(const TEditingState& state)
 {
-    return static_cast<std::size_t>(state.PresetGroup);
+    return static_cast<std::size_t>(state.PresetGroup());
 }
 
 // The object button's placement on the Objects page.
@@ -134,7 +132,7 @@ TMapEffects PressOnMap(TEditingState& state, TMap& map, const TTileset& tileset,
     const bool shift = state.LastShift & ShiftBits::Shift;
     if (button == TMouseButton::Left) {
         if (state.IsTileMode()) {
-            if (state.CurrentLayer == 0 && shift) {
+            if (state.CurrentLayer() == 0 && shift) {
                 if (map.InLevel(x, y))
                     map.TraceWindowEdge(x, y);
             } else {
@@ -142,7 +140,7 @@ TMapEffects PressOnMap(TEditingState& state, TMap& map, const TTileset& tileset,
                               state.CurrentTile);
             }
         } else if (state.IsPatternMode()) {
-            map.PaintArea(x, y, choice.BrushWidth, choice.BrushHeight, Layer(state), PatternValue);
+            map.PaintArea(x, y, choice.BrushWidth, choice.BrushHeight, Layer(state), PatternTile);
         } else if (state.IsBlockMode()) {
             if (choice.BlockX != x || choice.BlockY != y)
                 state.ClickLatch = false;
@@ -153,7 +151,7 @@ TMapEffects PressOnMap(TEditingState& state, TMap& map, const TTileset& tileset,
                 PlaceByMode(state, map, x, y, choice);
         }
     } else if (state.IsTileMode() || state.IsPatternMode()) {
-        map.PaintArea(x, y, choice.BrushWidth, choice.BrushHeight, Layer(state), EraseValue);
+        map.PaintArea(x, y, choice.BrushWidth, choice.BrushHeight, Layer(state), NoTile);
     } else if (state.IsObjectPage()) {
         if (map.InLevel(x, y))
             map.ClearCell(x, y);
@@ -199,13 +197,13 @@ TMapEffects ReleaseOnMap(TEditingState& state, TMap& map, TMouseButton button,
 
     if (state.IsTilePage()) {
         if ((state.IsTileMode() || state.IsPatternMode()) && button == TMouseButton::Right) {
-            map.PaintArea(x1, y1, w, h, Layer(state), EraseValue);
+            map.PaintArea(x1, y1, w, h, Layer(state), NoTile);
             changed();
         } else if (state.IsTileMode() && ctrl) {
             map.PaintArea(x1, y1, w, h, Layer(state), state.CurrentTile);
             changed();
         } else if (state.IsPatternMode() && ctrl) {
-            map.PaintArea(x1, y1, w, h, Layer(state), PatternValue);
+            map.PaintArea(x1, y1, w, h, Layer(state), PatternTile);
             changed();
         } else if (state.IsPatternMode() && shift) {
             map.GrabPattern(x1, y1, w, h, Layer(state));
@@ -228,8 +226,8 @@ TMapEffects ReleaseOnMap(TEditingState& state, TMap& map, TMouseButton button,
             if (ctrl) { // cut: the copied area is erased, every layer in one undo step
                 TEditStep step(map);
                 for (int layer = 0; layer < LayerCount; ++layer)
-                    if (state.AllLayers || layer == state.CurrentLayer)
-                        map.PaintArea(x1, y1, w, h, static_cast<TLayer>(layer), EraseValue);
+                    if (state.AllLayers || layer == state.CurrentLayer())
+                        map.PaintArea(x1, y1, w, h, static_cast<TLayer>(layer), NoTile);
                 changed();
             }
         }
@@ -251,7 +249,7 @@ TMapEffects DoubleClickOnMap(TEditingState& state, TMap& map)
     if (!state.IsPainting() || !map.InLevel(state.HoverX, state.HoverY))
         return effects;
     map.FloodFill(state.HoverX, state.HoverY, Layer(state),
-                  state.IsTileMode() ? state.CurrentTile : PatternValue);
+                  state.IsTileMode() ? state.CurrentTile : PatternTile);
     effects.Recount = true;
     effects.MapChanged = true;
     return effects;

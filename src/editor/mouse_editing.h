@@ -20,7 +20,7 @@ struct TPanelChoice
     int InsertTrigger = -1, InsertKey = 0, RemoveTrigger = -1, RemoveKey = 0, Message = -1;
 };
 
-// What the window must refresh or show after an event.
+// What the window must refresh or show after an event; the map view's Refresh takes it too.
 struct TMapEffects
 {
     bool CursorChanged = false; // UpdateCursor
@@ -32,6 +32,7 @@ struct TMapEffects
     bool OfferPatternPreset = false; // "Save pattern as preset"
     bool OfferBlockPreset = false;   // "Save block as preset"
     bool SelectionEnded = false;     // status panel 1 emptied
+    bool RedrawWhole = false;        // the whole picture is drawn afresh (tiles or toggles)
     // The middle button on the Objects page: the object under it, for the panel to show.
     bool PickObject = false;
     TCodeClass Picked{ckNone, 0};

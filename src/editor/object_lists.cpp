@@ -173,3 +173,13 @@ std::vector<std::string> MessageTextLines(const TMessage& message)
     }
     return lines;
 }
+
+std::string CellHint(const TLevelRecords& records, const TMapCell& cell)
+{
+    if (cell.FunctionCode != MessageCode || cell.Link >= records.Messages.size())
+        return {};
+    std::string hint;
+    for (const std::string& line : MessageTextLines(records.Messages[cell.Link]))
+        hint += (hint.empty() ? "" : "\r\n") + line;
+    return hint;
+}

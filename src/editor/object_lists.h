@@ -44,3 +44,6 @@ std::vector<TSwitchEntry> SwitchEntries(const TLevelRecords& records, const TCel
 std::string WallTargetText(const TWallTrigger& trigger);
 // The message's lines as the memo shows them: up to the first zero byte, empty lines left out.
 std::vector<std::string> MessageTextLines(const TMessage& message);
+// The hint the map view shows over a cell: a message's lines (joined by "\r\n") over a message
+// cell; empty over any other cell.
+std::string CellHint(const TLevelRecords& records, const TMapCell& cell);

@@ -35,7 +35,7 @@ int Step(TShiftDirection direction, int row)
 bool ApplySelectionChoice(TEditingState& state, TMap& map, const TTileset& tileset,
                           bool usePredefinedTiles)
 {
-    const std::size_t group = Index(state.PresetGroup);
+    const std::size_t group = Index(state.PresetGroup());
     bool presetLoaded = false;
     if (state.IsTileMode() && usePredefinedTiles) {
         const int index = state.PredefinedIndex[group];
@@ -50,8 +50,8 @@ bool ApplySelectionChoice(TEditingState& state, TMap& map, const TTileset& tiles
 
 bool LoadSelectedPreset(TEditingState& state, TMap& map, const TTileset& tileset)
 {
-    const TPresetKind kind = state.PresetKind;
-    const TPresetGroup group = state.PresetGroup;
+    const TPresetKind kind = state.PresetKind();
+    const TPresetGroup group = state.PresetGroup();
     const int index = state.PresetIndex[Index(kind)][Index(group)];
     if (index < 0 || index >= PresetSlots) {
         if (kind == TPresetKind::Pattern)
@@ -102,7 +102,7 @@ void StepCurrentTile(TEditingState& state, TShiftDirection direction)
 
 void StepPredefinedTile(TEditingState& state, TShiftDirection direction)
 {
-    int& index = state.PredefinedIndex[Index(state.PresetGroup)];
+    int& index = state.PredefinedIndex[Index(state.PresetGroup())];
     index = (index + Step(direction, 8)) & 63;
 }
 
@@ -113,14 +113,14 @@ bool SelectPresetByKey(TEditingState& state, char key)
     const int slot = TTileset::PresetSlotForKey(key);
     if (slot < 0)
         return false;
-    state.PresetIndex[Index(state.PresetKind)][Index(state.PresetGroup)] = slot;
+    state.PresetIndex[Index(state.PresetKind())][Index(state.PresetGroup())] = slot;
     return true;
 }
 
 void ShiftCurrentPattern(TEditingState& state, TMap& map, TShiftDirection direction)
 {
     map.ShiftPattern(direction);
-    const std::size_t group = Index(state.PresetGroup);
+    const std::size_t group = Index(state.PresetGroup());
     state.PresetIndex[Index(TPresetKind::Pattern)][group] = -1;
     state.SavedPattern[group] = map.Pattern();
 }
@@ -144,7 +144,7 @@ TPattern PresetFromBlock(const TBlock& block, TPresetGroup group)
 
 int SaveSelectionAsPreset(TEditingState& state, const TMap& map, TTileset& tileset)
 {
-    const TPresetGroup group = state.PresetGroup;
+    const TPresetGroup group = state.PresetGroup();
     if (state.IsPatternMode()) {
         const int slot = tileset.AddPreset(map.Pattern(), TPresetKind::Pattern, group);
         state.PresetIndex[Index(TPresetKind::Pattern)][Index(group)] = slot;

@@ -323,41 +323,49 @@ std::vector<std::uint8_t> TArchive::ReadBytes(std::int64_t offset, std::int64_t 
     return bytes;
 }
 
-std::int64_t TArchive::LevelSectionOffset(int level, int section) const
+std::int64_t TArchive::LevelSectionOffset(int level, TLevelSection section) const
 {
-    if (section < 0 || section >= LevelSectionCount || level < 0 || level >= LevelCount())
+    const int number = static_cast<int>(section);
+    if (number < 0 || number >= LevelSectionCount || level < 0 || level >= LevelCount())
         throw std::out_of_range("no such level section");
+    // Each section holds that section of every level, one after the other.
     std::int64_t sizesBefore = 0;
-    for (int s = 0; s < section; ++s)
+    for (int s = 0; s < number; ++s)
         sizesBefore += SectionSizes[static_cast<std::size_t>(s)];
     return std::int64_t{LevelBaseOffset} + std::int64_t{LevelCount()} * sizesBefore +
-           std::int64_t{level} * SectionSizes[static_cast<std::size_t>(section)];
+           std::int64_t{level} * SectionSizes[static_cast<std::size_t>(number)];
 }
 
 namespace {
 
-void CheckSectionBuffer(std::size_t size, int section)
+std::int32_t SizeOf(TLevelSection section)
 {
-    if (section < 0 || section >= LevelSectionCount ||
-        size != static_cast<std::size_t>(SectionSizes[static_cast<std::size_t>(section)]))
-        throw std::invalid_argument("level section " + std::to_string(section) + " holds " +
-                                    "a different number of bytes than the buffer");
+    const int number = static_cast<int>(section);
+    if (number < 0 || number >= LevelSectionCount)
+        throw std::out_of_range("no such level section");
+    return SectionSizes[static_cast<std::size_t>(number)];
+}
+
+void CheckSectionBuffer(std::size_t size, TLevelSection section)
+{
+    if (size != static_cast<std::size_t>(SizeOf(section)))
+        throw std::invalid_argument("level section " + std::to_string(static_cast<int>(section)) +
+                                    " holds " + "a different number of bytes than the buffer");
 }
 
 } // namespace
 
-void TArchive::ReadLevelSection(std::span<std::uint8_t> buffer, int level, int section)
+void TArchive::ReadLevelSection(std::span<std::uint8_t> buffer, int level, TLevelSection section)
 {
     CheckSectionBuffer(buffer.size(), section);
-    ReadBlock(buffer.data(), LevelSectionOffset(level, section),
-              SectionSizes[static_cast<std::size_t>(section)]);
+    ReadBlock(buffer.data(), LevelSectionOffset(level, section), SizeOf(section));
 }
 
-void TArchive::WriteLevelSection(std::span<const std::uint8_t> buffer, int level, int section)
+void TArchive::WriteLevelSection(std::span<const std::uint8_t> buffer, int level,
+                                 TLevelSection section)
 {
     CheckSectionBuffer(buffer.size(), section);
-    WriteBlock(buffer.data(), LevelSectionOffset(level, section),
-               SectionSizes[static_cast<std::size_t>(section)]);
+    WriteBlock(buffer.data(), LevelSectionOffset(level, section), SizeOf(section));
 }
 
 int TArchive::FindLevelForTileset(int tileset) const

@@ -34,6 +34,27 @@ struct TLevelInfo
 using TPalette = std::array<TPixel, 256>;
 
 inline constexpr int LevelSectionCount = 13;
+// A level's sections in the archive, in their order: the records, then the three tile layers
+// and the function codes.
+enum class TLevelSection {
+    Header,
+    Properties,
+    Messages,
+    Teleports,
+    SwitchGroups,
+    InsertWalls,
+    RemoveWalls,
+    MonsterTypes,
+    MonsterTriggers,
+    Background,
+    Foreground,
+    Hidden,
+    FunctionCodes,
+};
+constexpr TLevelSection SectionNumber(int section)
+{
+    return static_cast<TLevelSection>(section);
+}
 inline constexpr std::array<std::int32_t, LevelSectionCount> SectionSizes{
     8, 724, 5040, 40, 506, 300, 300, 240, 8000, 14400, 14400, 14400, 28800};
 inline constexpr std::int32_t LevelSizeBytes = 87158;
@@ -116,18 +137,20 @@ public:
     std::string PristineCopyMade;
     std::vector<std::uint8_t> ReadBytes(std::int64_t offset, std::int64_t count);
 
-    std::int64_t LevelSectionOffset(int level, int section) const;
+    std::int64_t LevelSectionOffset(int level, TLevelSection section) const;
     // The buffer must be exactly the section's size: a record of the wrong type is refused
     // before any byte moves.
-    void ReadLevelSection(std::span<std::uint8_t> buffer, int level, int section);
-    void WriteLevelSection(std::span<const std::uint8_t> buffer, int level, int section);
+    void ReadLevelSection(std::span<std::uint8_t> buffer, int level, TLevelSection section);
+    void WriteLevelSection(std::span<const std::uint8_t> buffer, int level, TLevelSection section);
     // A record or an array of records read or written whole as one section.
-    template <typename TRecord> void ReadLevelRecord(TRecord& record, int level, int section)
+    template <typename TRecord>
+    void ReadLevelRecord(TRecord& record, int level, TLevelSection section)
     {
         static_assert(std::is_trivially_copyable_v<TRecord>);
         ReadLevelSection({reinterpret_cast<std::uint8_t*>(&record), sizeof record}, level, section);
     }
-    template <typename TRecord> void WriteLevelRecord(const TRecord& record, int level, int section)
+    template <typename TRecord>
+    void WriteLevelRecord(const TRecord& record, int level, TLevelSection section)
     {
         static_assert(std::is_trivially_copyable_v<TRecord>);
         WriteLevelSection({reinterpret_cast<const std::uint8_t*>(&record), sizeof record}, level,

@@ -30,19 +30,19 @@ void FromRowMajorLayer(TCellGrid& cells, const std::vector<Value>& layer, Set se
             set(cells[x][y], layer[y * MapWidth + x]);
 }
 
-// Sections 0 to 8 are the level's records, each read or written whole; the archive checks
-// each record's size against its section.
+// The level's records, each read or written whole as its section; the archive checks each
+// record's size against its section.
 template <typename TRecords, typename Each> void ForEachRecordSection(TRecords& records, Each each)
 {
-    each(records.Header, 0);
-    each(records.Properties, 1);
-    each(records.Messages, 2);
-    each(records.Teleports, 3);
-    each(records.SwitchGroups, 4);
-    each(records.InsertWalls, 5);
-    each(records.RemoveWalls, 6);
-    each(records.MonsterTypes, 7);
-    each(records.MonsterTriggers, 8);
+    each(records.Header, TLevelSection::Header);
+    each(records.Properties, TLevelSection::Properties);
+    each(records.Messages, TLevelSection::Messages);
+    each(records.Teleports, TLevelSection::Teleports);
+    each(records.SwitchGroups, TLevelSection::SwitchGroups);
+    each(records.InsertWalls, TLevelSection::InsertWalls);
+    each(records.RemoveWalls, TLevelSection::RemoveWalls);
+    each(records.MonsterTypes, TLevelSection::MonsterTypes);
+    each(records.MonsterTriggers, TLevelSection::MonsterTriggers);
 }
 
 // Ends a batch however the operation ends, so a failed access never leaves the archive open.
@@ -68,23 +68,33 @@ struct LevelData
 };
 
 // A level's thirteen sections as the archive holds them, in section order.
-using TSlotBytes = std::array<std::vector<std::uint8_t>, LevelSectionCount>;
-
-// The archive's level sections that are not records; the three layers follow Background.
-enum class TSection { Background = 9, FunctionCodes = 12 };
-
-const std::vector<std::uint8_t>& SectionOf(const TSlotBytes& slot, TSection section, int after = 0)
+struct TSlotBytes
 {
-    return slot[static_cast<std::size_t>(section) + static_cast<std::size_t>(after)];
+    std::array<std::vector<std::uint8_t>, LevelSectionCount> Sections;
+
+    std::vector<std::uint8_t>& operator[](TLevelSection section)
+    {
+        return Sections[static_cast<std::size_t>(section)];
+    }
+    const std::vector<std::uint8_t>& operator[](TLevelSection section) const
+    {
+        return Sections[static_cast<std::size_t>(section)];
+    }
+};
+
+// The section of a layer's tiles.
+TLevelSection LayerSection(int layer)
+{
+    return SectionNumber(static_cast<int>(TLevelSection::Background) + layer);
 }
 
 TSlotBytes ReadSlot(TArchive& archive, int level)
 {
     TSlotBytes slot;
-    for (int section = 0; section < LevelSectionCount; ++section) {
-        auto& bytes = slot[static_cast<std::size_t>(section)];
-        bytes.resize(static_cast<std::size_t>(SectionSizes[static_cast<std::size_t>(section)]));
-        archive.ReadLevelSection(bytes, level, section);
+    for (int number = 0; number < LevelSectionCount; ++number) {
+        auto& bytes = slot[SectionNumber(number)];
+        bytes.resize(static_cast<std::size_t>(SectionSizes[static_cast<std::size_t>(number)]));
+        archive.ReadLevelSection(bytes, level, SectionNumber(number));
     }
     return slot;
 }
@@ -93,7 +103,7 @@ TSlotBytes ReadSlot(TArchive& archive, int level)
 std::uint64_t DigestOf(const TSlotBytes& slot)
 {
     std::uint64_t digest = 14695981039346656037u;
-    for (const auto& section : slot)
+    for (const auto& section : slot.Sections)
         for (const std::uint8_t byte : section)
             digest = (digest ^ byte) * 1099511628211u;
     return digest;
@@ -128,8 +138,8 @@ void TMap::NewMap(int tileset, TArchive& archive)
     std::array<TMonsterType, 10> monsterTypes{};
     const int level = archive.FindLevelForTileset(tileset);
     if (level != -1) {
-        archive.ReadLevelRecord(properties, level, 1);
-        archive.ReadLevelRecord(monsterTypes, level, 7);
+        archive.ReadLevelRecord(properties, level, TLevelSection::Properties);
+        archive.ReadLevelRecord(monsterTypes, level, TLevelSection::MonsterTypes);
     }
     ClearLevel();
     Properties = properties;
@@ -145,17 +155,17 @@ void TMap::LoadFromArchive(int level, TArchive& archive)
     }
     auto loaded = std::make_unique<LevelData>();
     for (int layer = 0; layer < LayerCount; ++layer)
-        FromRowMajorLayer(loaded->cells, SectionOf(slot, TSection::Background, layer),
+        FromRowMajorLayer(loaded->cells, slot[LayerSection(layer)],
                           [layer](TMapCell& cell, std::uint8_t tile) {
                               cell.Tile(static_cast<TLayer>(layer)) = tile;
                           });
     std::vector<std::uint16_t> codes(CellCount);
-    const auto& codeBytes = SectionOf(slot, TSection::FunctionCodes);
+    const auto& codeBytes = slot[TLevelSection::FunctionCodes];
     std::memcpy(codes.data(), codeBytes.data(), codeBytes.size());
     FromRowMajorLayer(loaded->cells, codes,
                       [](TMapCell& cell, std::uint16_t code) { cell.FunctionCode = code; });
-    ForEachRecordSection(loaded->records, [&](auto& record, int section) {
-        std::memcpy(&record, slot[static_cast<std::size_t>(section)].data(), sizeof record);
+    ForEachRecordSection(loaded->records, [&](auto& record, TLevelSection section) {
+        std::memcpy(&record, slot[section].data(), sizeof record);
     });
     RebuildLinks(loaded->cells, loaded->records);
     ReplaceLevel(loaded->cells, loaded->records, level);
@@ -172,24 +182,23 @@ void TMap::SaveToArchive(int level, TArchive& archive, TOverwrite overwrite)
 {
     TSlotBytes slot;
     for (int layer = 0; layer < LayerCount; ++layer)
-        slot[static_cast<std::size_t>(TSection::Background) + static_cast<std::size_t>(layer)] =
+        slot[LayerSection(layer)] =
             RowMajorLayer<std::uint8_t>(cells_, [layer](const TMapCell& cell) {
                 return cell.Tile(static_cast<TLayer>(layer));
             });
     const auto codes = RowMajorLayer<std::uint16_t>(
         cells_, [](const TMapCell& cell) { return cell.FunctionCode; });
     const auto* codeBytes = reinterpret_cast<const std::uint8_t*>(codes.data());
-    slot[static_cast<std::size_t>(TSection::FunctionCodes)].assign(codeBytes,
-                                                                   codeBytes + codes.size() * 2);
-    ForEachRecordSection(Records(), [&](const auto& record, int section) {
+    slot[TLevelSection::FunctionCodes].assign(codeBytes, codeBytes + codes.size() * 2);
+    ForEachRecordSection(Records(), [&](const auto& record, TLevelSection section) {
         const auto* bytes = reinterpret_cast<const std::uint8_t*>(&record);
-        slot[static_cast<std::size_t>(section)].assign(bytes, bytes + sizeof record);
+        slot[section].assign(bytes, bytes + sizeof record);
     });
     // A slot the profile places past the end of the archive fails before any byte is written.
     const std::int64_t archiveSize = archive.Size().value_or(0);
-    for (int section = 0; section < LevelSectionCount; ++section)
-        if (archive.LevelSectionOffset(level, section) +
-                SectionSizes[static_cast<std::size_t>(section)] >
+    for (int number = 0; number < LevelSectionCount; ++number)
+        if (archive.LevelSectionOffset(level, SectionNumber(number)) +
+                SectionSizes[static_cast<std::size_t>(number)] >
             archiveSize)
             throw EInOutError(archive.ArchivePath,
                               "Cannot write level " + std::to_string(level) + " into",
@@ -206,8 +215,8 @@ void TMap::SaveToArchive(int level, TArchive& archive, TOverwrite overwrite)
                 throw ESlotChangedOnDisk(level);
         });
     }
-    for (int section = 0; section < LevelSectionCount; ++section)
-        archive.WriteLevelSection(slot[static_cast<std::size_t>(section)], level, section);
+    for (int number = 0; number < LevelSectionCount; ++number)
+        archive.WriteLevelSection(slot[SectionNumber(number)], level, SectionNumber(number));
     update.Commit();
     levelIndex_ = level;
     slotDigest_ = DigestOf(slot);
@@ -230,10 +239,8 @@ void TMap::ImportFromBytes(std::string_view file, const std::string& name, TTile
                           "the file is shorter than a map file (101562 bytes)");
     // The signature is not checked: the caller decides the file type by its name.
     const auto tilesetNumber = static_cast<std::uint8_t>(file[3]);
-    // Nothing can fail from here on: straight into the map, with no copy on the way.
-    TLevelRecords records;
-    std::memcpy(&records, file.data() + 4, sizeof(TLevelRecords));
-    MutableRecords() = records;
+    // Nothing can fail from here on: straight into the map.
+    std::memcpy(&MutableRecords(), file.data() + 4, sizeof(TLevelRecords));
     std::memcpy(&cells_, file.data() + 4 + sizeof(TLevelRecords), sizeof(TCellGrid));
     LevelReplaced(-1);
     tileset.SelectTileset(tilesetNumber);

@@ -83,8 +83,10 @@ void TMap::GrabPattern(int x, int y, int width, int height, TLayer layer)
     const int patternWidth = std::min(width, 8), patternHeight = std::min(height, 8);
     pattern_.Width = static_cast<std::uint16_t>(patternWidth);
     pattern_.Height = static_cast<std::uint16_t>(patternHeight);
-    // Stored aligned to the map grid, so painting with 254 puts the tiles back in place.
-    const int ox = x % patternWidth, oy = y % patternHeight;
+    // Stored aligned to the map grid, so painting with 254 puts the tiles back in place (a
+    // corner left of or above the level aligns as the grid continues there).
+    const int ox = (x % patternWidth + patternWidth) % patternWidth;
+    const int oy = (y % patternHeight + patternHeight) % patternHeight;
     for (int i = 0; i < patternWidth; ++i) {
         for (int j = 0; j < patternHeight; ++j) {
             const bool inside = InLevel(x + i, y + j);

@@ -5,23 +5,21 @@
 
 TPixel TRenderer::MiniMapColour(const TMapCell& cell)
 {
-    switch (cell.FunctionCode) {
-    case 0:
-    case 1:
-    case 2:
-    case 3:
-        return RGBPixel(0xFF, 0xFF, 0x00); // treasures
-    case 4:
-        return RGBPixel(0x00, 0xD0, 0x00); // healing potion
-    case 5:
-        return RGBPixel(0xFF, 0x00, 0xFF); // magic crystal
-    case 6:
-        return RGBPixel(0xC0, 0xC0, 0xC0); // spikes
-    case 12:
-    case 13:
-        return RGBPixel(0xD0, 0x20, 0x20); // keys
-    case 14:
-        return RGBPixel(0xC0, 0x6C, 0x00); // lava
+    const std::uint16_t code = cell.FunctionCode;
+    if (code <= LastTreasureCode)
+        return RGBPixel(0xFF, 0xFF, 0x00);
+    switch (code) {
+    case HealingPotionCode:
+        return RGBPixel(0x00, 0xD0, 0x00);
+    case CrystalCode:
+        return RGBPixel(0xFF, 0x00, 0xFF);
+    case SpikeCode:
+        return RGBPixel(0xC0, 0xC0, 0xC0);
+    case SilverKeyCode:
+    case GoldKeyCode:
+        return RGBPixel(0xD0, 0x20, 0x20);
+    case LavaCode:
+        return RGBPixel(0xC0, 0x6C, 0x00);
     default:
         break;
     }

@@ -1,36 +1,30 @@
+// The main window's start, its events, what the model and the tileset report, and the window
+// positions the settings keep.
 #include "ui/main_window.h"
 
-#include "editor/help_texts.h"
 #include "game/archive.h"
-#include "gfx/errors.h"
 #include "level/map.h"
-#include "render/renderer.h"
 #include "ui/dialogs.h"
 #include "ui/image_view.h"
 #include "ui/level_props_dialog.h"
 #include "ui/status_panel.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFont>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QMimeData>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QScrollBar>
-#include <QSlider>
 #include <QStatusBar>
 #include <QTabWidget>
-#include <QToolButton>
 #include <QWheelEvent>
-#include <iostream>
 
 TMainWindow::TMainWindow(TRenderer& renderer, TMap& map, TTileset& tileset, TSettings& settings,
-                         TArchive& archive, IDialogs& dialogs, const TInstallLayout& layout)
+                         TArchive& archive, TEditingState& state, IDialogs& dialogs,
+                         const TInstallLayout& layout)
     : renderer_(renderer), map_(map), tileset_(tileset), settings_(settings), archive_(archive),
-      dialogs_(dialogs), layout_(layout)
+      state_(state), dialogs_(dialogs), layout_(layout), guard_(dialogs, this)
 {
     setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(QStringLiteral("Zarbo Mirel Level Editor"));
@@ -68,12 +62,9 @@ void TMainWindow::FormCreate()
                     "ZarboEditor", TMessageIcon::Warning);
     // A damaged profile stops the archive's start with an error box; the rest still starts.
     Guard([this] { archive_.OpenArchive(settings_, *this); });
-    MiniMapBitmap = TBitmap32(MapWidth, MapHeight, RenderColours::ButtonFace);
-    MiniMapShown = MiniMapBitmap;
-    MiniMap->SetBitmap(&MiniMapShown);
     tileset_.Init(archive_, settings_.ProgramFolder, settings_.SharedDataFolder);
     map_.SetListener(this);
-    map_.SetChangeRecord(&ViewState);
+    map_.SetChangeRecord(&mapView_->ChangeRecord());
     map_.SetTileset(&tileset_);
     tileset_.SetListener(this);
     testSandbox_.RemoveStale(); // copies left by an editor that was killed while testing
@@ -90,171 +81,108 @@ void TMainWindow::FormCreate()
     default:
         break; // another value leaves the form's default checked
     }
-    LayerPagesChange();
+    PageChosen(state_.Page);
+}
+
+void TMainWindow::AttachDialogs(TSetDialog& setDialog, TBlockPresetDialog& presetDialog,
+                                TLevelPropertiesDialog& levelPropertiesDialog)
+{
+    SetDialog = &setDialog;
+    PresetDialog = &presetDialog;
+    PresetDialog->move(presetDialogLeft_, presetDialogTop_);
+    PresetDialog->ShowPresets(state_.PresetKind(), state_.PresetGroup());
+    LevelPropertiesDialog = &levelPropertiesDialog;
+    LevelPropertiesDialog->move(levelPropertiesLeft_, levelPropertiesTop_);
+}
+
+void TMainWindow::ImportAtStart(const QString& path)
+{
+    Guard([&] { ImportMapFile(path); });
 }
 
 void TMainWindow::Guard(const std::function<void()>& command)
 {
-    const auto show = [this](const QString& text, const QString& caption) {
-        dialogs_.Message(this, text, caption, TMessageIcon::Error, TButtons::Ok);
-    };
-    try {
-        command();
-    } catch (const EInOutError& error) {
-        show(QString::fromStdString(error.what()), QStringLiteral("ZarboEditor"));
-    } catch (const EConvertError& error) {
-        show(QString::fromStdString(error.what()), QStringLiteral("ZarboEditor"));
-    } catch (const std::exception& error) {
-        // A fault of ours, not of the user's files: say so, keep the level and go on.
-        std::cerr << "ZarboEditor: internal error: " << error.what() << std::endl;
-        show(QStringLiteral("Internal error: %1").arg(QString::fromStdString(error.what())),
-             QStringLiteral("Internal error"));
-    }
+    guard_.Run(command);
 }
 
-void TMainWindow::SetLastShift(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers,
-                               bool doubleClick)
-{
-    using namespace ShiftBits;
-    LastShift = static_cast<std::uint8_t>(
-        (modifiers & Qt::ShiftModifier ? Shift : 0) | (modifiers & Qt::AltModifier ? Alt : 0) |
-        (modifiers & Qt::ControlModifier ? Ctrl : 0) | (buttons & Qt::LeftButton ? Left : 0) |
-        (buttons & Qt::RightButton ? Right : 0) | (buttons & Qt::MiddleButton ? Middle : 0) |
-        (doubleClick ? Double : 0));
-}
+// --- window events ------------------------------------------------------------------------------
 
-// --- page, mode, brush and toggles ---------------------------------------------------------------
-
-void TMainWindow::SetEditShortcuts(bool copyAndPaste)
+void TMainWindow::closeEvent(QCloseEvent* event)
 {
-    Copy1->setShortcut(copyAndPaste ? QKeySequence(Qt::CTRL | Qt::Key_C) : QKeySequence());
-    Paste1->setShortcut(copyAndPaste ? QKeySequence(Qt::CTRL | Qt::Key_V) : QKeySequence());
-}
-
-void TMainWindow::LayerPagesChange()
-{
-    const int page = LayerPages->currentIndex();
-    if (page >= 0 && page <= 2) { // the three tile pages share one set of controls
-        TileLayerControlsPanel->setParent(LayerPages->widget(page));
-        TileLayerControlsPanel->show();
-    }
-    SetEditShortcuts(page != ObjectPage);
-    Page = page;
-    CurrentLayer = page;
-    PresetGroup = page == 0 ? TPresetGroup::Background : TPresetGroup::Foreground;
-    ApplySelection();
-    RefreshObjectPanel();
-}
-
-void TMainWindow::SyncEditMode()
-{
-    EditMode = rbPatternMode->isChecked() ? TEditMode::Pattern
-               : rbBlockMode->isChecked() ? TEditMode::Block
-                                          : TEditMode::Tile;
-    AllLayers = cbAllLayers->isChecked();
-}
-
-void TMainWindow::EditingModeChange()
-{
-    PresetKind = rbPatternMode->isChecked() ? TPresetKind::Pattern : TPresetKind::Block;
-    ApplySelection();
-    if (isVisible())
-        LayerPages->setFocus();
-    btnSavePreset->hide();
-}
-
-void TMainWindow::tbBrushSizeChange()
-{
-    lbBrushWidthVal->setText(QString::number(tbBrushWidth->value()));
-    lbBrushHeightVal->setText(QString::number(tbBrushHeight->value()));
-}
-
-void TMainWindow::RenderSettingChange()
-{
-    RedrawMap();
-}
-
-TDrawOptions TMainWindow::DisplayToggles() const
-{
-    return {sbBackgroundLayer->isChecked(), sbForegroundLayer->isChecked(),
-            sbHiddenLayer->isChecked(),     sbObjectLayer->isChecked(),
-            sbShowMarkers->isChecked(),     sbShowGrid->isChecked(),
-            Showconnections1->isChecked()};
-}
-
-void TMainWindow::Showconnections1Click()
-{
-    // Every line may move: the view is drawn afresh.
-    ViewState.ForgetOrigin();
-    RedrawMap();
-}
-
-void TMainWindow::TestMapDifficultyClick(int tag)
-{
-    settings_.TestMapDifficulty = tag;
-}
-
-void TMainWindow::Undo1Click()
-{
-    map_.Undo();
-    RedrawMiniMap();
-    RedrawMap();
-    RefreshObjectPanel();
-    ClickLatch = false;
-}
-
-void TMainWindow::Redo1Click()
-{
-    map_.Redo();
-    RedrawMiniMap();
-    RedrawMap();
-    RefreshObjectPanel();
-    ClickLatch = false;
-}
-
-// Size and shift act on a level: with none loaded they do nothing.
-void TMainWindow::Setmapsize1Click()
-{
-    if (map_.Loaded())
-        SetDialog->Execute(TSetDialog::smMapSize);
-}
-
-void TMainWindow::Shiftmap1Click()
-{
-    if (map_.Loaded())
-        SetDialog->Execute(TSetDialog::smShift);
-}
-
-int TMainWindow::LevelWidth() const
-{
-    return map_.Width();
-}
-
-int TMainWindow::LevelHeight() const
-{
-    return map_.Height();
-}
-
-void TMainWindow::ApplyMapSize(int width, int height)
-{
-    if (!map_.Loaded() || (width == map_.Width() && height == map_.Height()))
+    if (map_.Loaded() && settings_.AlwaysAskOnQuit &&
+        dialogs_.Message(this, QStringLiteral("Do you really want to quit?"),
+                         QStringLiteral("ZarboEditor"), TMessageIcon::Question,
+                         TButtons::YesNo) != TAnswer::Yes) {
+        event->ignore();
         return;
-    map_.SetSize(width, height);
-    StatusPanels[StatusPanel::MapSize]->setText(
-        QStringLiteral("%1 x %2").arg(map_.Width()).arg(map_.Height()));
-    UpdateViewLayout();
-    RedrawMiniMap();
-    RedrawMap();
+    }
+    // A settings or preset file that cannot be written is reported; the window closes anyway.
+    Guard([this] { settings_.SaveSettings(*this); });
+    Guard([this] { tileset_.SavePresets(); });
+    resizeAttached_ = false;
+    event->accept();
 }
 
-void TMainWindow::ApplyShift(TShiftDirection direction, int count)
+void TMainWindow::resizeEvent(QResizeEvent* event)
 {
-    if (!map_.Loaded())
+    QMainWindow::resizeEvent(event);
+    if (resizeAttached_)
+        FormResize();
+}
+
+void TMainWindow::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::ActivationChange)
         return;
-    map_.ShiftMap(direction, count);
-    RedrawMiniMap();
-    RedrawMap();
-    RefreshObjectPanel();
+    // While another window is active, these keys belong to it.
+    const bool active = isActiveWindow();
+    Undo1->setShortcut(active ? QKeySequence(Qt::CTRL | Qt::Key_Z) : QKeySequence());
+    Redo1->setShortcut(active ? QKeySequence(Qt::CTRL | Qt::Key_Y) : QKeySequence());
+    SetEditShortcuts(active);
+}
+
+void TMainWindow::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void TMainWindow::dropEvent(QDropEvent* event)
+{
+    event->acceptProposedAction();
+    WMDropFiles(event->mimeData()->urls());
+}
+
+bool TMainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    // Key preview: the window sees every key meant for it before the control with the focus.
+    // A key a control passes on to its parent comes by again: only its first receiver counts.
+    QWidget* receiver = QApplication::focusWidget() ? QApplication::focusWidget() : this;
+    if (event->type() == QEvent::KeyPress && watched == receiver && receiver->window() == this &&
+        isActiveWindow()) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ControlModifier)) {
+            Guard([this] { CMDialogKey(); });
+            return true;
+        }
+        bool consumed = false;
+        Guard([&] { consumed = FormKeyDown(*key); });
+        if (consumed)
+            return true;
+    }
+    if (event->type() == QEvent::Wheel && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->window() == this) {
+        // A notch of a wheel is 120; touchpads send smaller steps, which add up to notches.
+        auto* wheel = static_cast<QWheelEvent*>(event);
+        wheelRemainder_ += wheel->angleDelta().y();
+        const int notches = wheelRemainder_ / 120;
+        wheelRemainder_ -= notches * 120;
+        if (mapView_->WheelScroll(-notches, wheel->globalPosition().toPoint()))
+            return true;
+        wheelRemainder_ = 0;
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 // --- what the model and the tileset report ------------------------------------------------------
@@ -293,54 +221,11 @@ void TMainWindow::TilesetStatusChanged(const std::string& name)
 
 void TMainWindow::TilesetChanged()
 {
-    DrawItemGlyphs();
-    for (auto& kinds : PresetIndex)
+    objectPanel_->DrawItemGlyphs();
+    for (auto& kinds : state_.PresetIndex)
         kinds.fill(0);
     RefreshLevelProperties();
     ApplySelection();
-}
-
-void TMainWindow::AttachLevelPropertiesDialog(TLevelPropertiesDialog& dialog)
-{
-    LevelPropertiesDialog = &dialog;
-    LevelPropertiesDialog->move(levelPropertiesLeft_, levelPropertiesTop_);
-}
-
-void TMainWindow::RefreshLevelProperties()
-{
-    if (LevelPropertiesDialog)
-        LevelPropertiesDialog->RefreshFromLevel();
-}
-
-void TMainWindow::Levelproperties1Click()
-{
-    if (!LevelPropertiesDialog)
-        return;
-    LevelPropertiesDialog->show(); // modeless: the map stays in reach
-    LevelPropertiesDialog->raise();
-}
-
-void TMainWindow::KeyShortcuts1Click()
-{
-    ShowMessage(KeyShortcutsText(), "Key Shortcuts", TMessageIcon::None);
-}
-
-void TMainWindow::Mouseactions1Click()
-{
-    ShowMessage(MouseActionsText(), "Mouse actions", TMessageIcon::None);
-}
-
-void TMainWindow::About1Click()
-{
-    ShowMessage(AboutText(archive_.VersionName) + "\r\r" + layout_.Description(), "About",
-                TMessageIcon::Information);
-}
-
-void TMainWindow::AttachPresetDialog(TBlockPresetDialog& presetDialog)
-{
-    PresetDialog = &presetDialog;
-    PresetDialog->move(presetDialogLeft_, presetDialogTop_);
-    PresetDialog->ShowPresets(PresetKind, PresetGroup);
 }
 
 void TMainWindow::TilesetWarning(const std::string& text)
@@ -360,7 +245,7 @@ void TMainWindow::ShowMessage(const std::string& text, const std::string& captio
                      TButtons::Ok);
 }
 
-// --- window positions --------------------------------------------------------------------------
+// --- window positions ---------------------------------------------------------------------------
 
 std::int32_t TMainWindow::GuiValue(TGuiValue which) const
 {
@@ -374,9 +259,9 @@ std::int32_t TMainWindow::GuiValue(TGuiValue which) const
     case TGuiValue::MainWindowHeight:
         return height();
     case TGuiValue::AllLayersChecked:
-        return cbAllLayers->isChecked() ? 1 : 0;
+        return state_.AllLayers ? 1 : 0;
     case TGuiValue::ShowConnectionsChecked:
-        return Showconnections1->isChecked() ? 1 : 0;
+        return mapView_->Display().Connections ? 1 : 0;
     case TGuiValue::UsePredefinedTilesChecked:
         return Usepredefinedtiles1->isChecked() ? 1 : 0;
     case TGuiValue::BlockPresetDialogLeft:
@@ -411,14 +296,19 @@ void TMainWindow::SetGuiValue(TGuiValue which, std::int32_t value)
         resize(width(), std::max(value, minimumHeight()));
         break;
     case TGuiValue::AllLayersChecked:
-        cbAllLayers->setChecked(value != 0);
+        state_.AllLayers = value != 0;
+        ShowEditMode();
         break;
     case TGuiValue::UsePredefinedTilesChecked:
         Usepredefinedtiles1->setChecked(value != 0);
         break;
-    case TGuiValue::ShowConnectionsChecked:
-        Showconnections1->setChecked(value != 0);
+    case TGuiValue::ShowConnectionsChecked: {
+        TDrawOptions display = mapView_->Display();
+        display.Connections = value != 0;
+        Showconnections1->setChecked(display.Connections);
+        mapView_->SetDisplay(display);
         break;
+    }
     case TGuiValue::BlockPresetDialogLeft:
         presetDialogLeft_ = value;
         if (PresetDialog)
@@ -448,108 +338,4 @@ void TMainWindow::SetGuiValue(TGuiValue which, std::int32_t value)
             LevelPropertiesDialog->move(LevelPropertiesDialog->x(), value);
         break;
     }
-}
-
-// --- window events ------------------------------------------------------------------------------
-
-void TMainWindow::closeEvent(QCloseEvent* event)
-{
-    if (map_.Loaded() && settings_.AlwaysAskOnQuit &&
-        dialogs_.Message(this, QStringLiteral("Do you really want to quit?"),
-                         QStringLiteral("ZarboEditor"), TMessageIcon::Question,
-                         TButtons::YesNo) != TAnswer::Yes) {
-        event->ignore();
-        return;
-    }
-    // A settings or preset file that cannot be written is reported; the window closes anyway.
-    Guard([this] { settings_.SaveSettings(*this); });
-    Guard([this] { tileset_.SavePresets(); });
-    resizeAttached_ = false;
-    event->accept();
-}
-
-void TMainWindow::resizeEvent(QResizeEvent* event)
-{
-    QMainWindow::resizeEvent(event);
-    if (resizeAttached_)
-        FormResize();
-}
-
-void TMainWindow::FormResize()
-{
-    UpdateViewLayout();
-    QWidget* client = centralWidget();
-    EditorMenu->setGeometry(client->width() - 280, 0, 280, client->height());
-    LayerPages->resize(280, std::max(0, EditorMenu->height() - 112));
-    if (QWidget* objects = LayerPages->widget(ObjectPage); objects && ObjectTypePages)
-        ObjectTypePages->setGeometry(0, 148, objects->width(),
-                                     std::max(120, LayerPages->height() - 30 - 148));
-    LayoutStatusPanels();
-    if (map_.Loaded()) {
-        DrawMiniMapFrame();
-        RedrawMap();
-    }
-}
-
-void TMainWindow::changeEvent(QEvent* event)
-{
-    QMainWindow::changeEvent(event);
-    if (event->type() != QEvent::ActivationChange)
-        return;
-    // While another window is active, these keys belong to it.
-    const bool active = isActiveWindow();
-    Undo1->setShortcut(active ? QKeySequence(Qt::CTRL | Qt::Key_Z) : QKeySequence());
-    Redo1->setShortcut(active ? QKeySequence(Qt::CTRL | Qt::Key_Y) : QKeySequence());
-    SetEditShortcuts(active);
-}
-
-void TMainWindow::dragEnterEvent(QDragEnterEvent* event)
-{
-    if (event->mimeData()->hasUrls())
-        event->acceptProposedAction();
-}
-
-void TMainWindow::dropEvent(QDropEvent* event)
-{
-    event->acceptProposedAction();
-    WMDropFiles(event->mimeData()->urls());
-}
-
-void TMainWindow::WMDropFiles(const QList<QUrl>& files)
-{
-    if (files.isEmpty() || !files.constFirst().isLocalFile())
-        return;
-    const QString path = files.constFirst().toLocalFile(); // only the first file
-    Guard([this, path] { ImportMapFile(path); });
-}
-
-bool TMainWindow::eventFilter(QObject* watched, QEvent* event)
-{
-    // Key preview: the window sees every key meant for it before the control with the focus.
-    // A key a control passes on to its parent comes by again: only its first receiver counts.
-    QWidget* receiver = QApplication::focusWidget() ? QApplication::focusWidget() : this;
-    if (event->type() == QEvent::KeyPress && watched == receiver && receiver->window() == this &&
-        isActiveWindow()) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ControlModifier)) {
-            Guard([this] { CMDialogKey(); });
-            return true;
-        }
-        bool consumed = false;
-        Guard([&] { consumed = FormKeyDown(*key); });
-        if (consumed)
-            return true;
-    }
-    if (event->type() == QEvent::Wheel && watched->isWidgetType() &&
-        static_cast<QWidget*>(watched)->window() == this) {
-        // A notch of a wheel is 120; touchpads send smaller steps, which add up to notches.
-        auto* wheel = static_cast<QWheelEvent*>(event);
-        wheelRemainder_ += wheel->angleDelta().y();
-        const int notches = wheelRemainder_ / 120;
-        wheelRemainder_ -= notches * 120;
-        if (FormMouseWheel(-notches, wheel->globalPosition().toPoint()))
-            return true;
-        wheelRemainder_ = 0;
-    }
-    return QMainWindow::eventFilter(watched, event);
 }

@@ -5,23 +5,9 @@
 #include "ui/level_check_dialog.h"
 #include "ui/main_window.h"
 
-#include <QListWidget>
 #include <QTabWidget>
 #include <QTimer>
-
-namespace {
-
-// The object panel's pages, in their order.
-enum TObjectPage {
-    MonstersPage,
-    TeleportsPage,
-    SwitchesPage,
-    InsertWallsPage,
-    RemoveWallsPage,
-    MessagesPage
-};
-
-} // namespace
+#include <optional>
 
 void TMainWindow::Checklevel1Click()
 {
@@ -55,52 +41,41 @@ void TMainWindow::RefreshLevelCheck()
         LevelCheckDialog->ShowFindings(CheckLevel(map_), map_.Loaded());
 }
 
-void TMainWindow::ShowInObjectPanel(int page, QListWidget* list, int row)
-{
-    if (page >= 0) {
-        if (ObjectTypePages->currentIndex() != page)
-            ObjectTypePages->setCurrentIndex(page); // runs ObjectTypePagesChange
-        else
-            ObjectTypePagesChange();
-    }
-    if (list && row >= 0 && row < list->count())
-        list->setCurrentRow(row);
-}
-
 void TMainWindow::ShowFinding(const TLevelFinding& finding)
 {
     if (!map_.Loaded())
         return;
     if (finding.X >= 0)
         CenterViewOn(finding.X, finding.Y);
-    const bool hasPanelEntry = finding.Object != TFindingObject::None &&
-                               finding.Object != TFindingObject::Start &&
-                               finding.Object != TFindingObject::MonsterType;
-    if (hasPanelEntry && LayerPages->currentIndex() != ObjectPage)
-        LayerPages->setCurrentIndex(ObjectPage); // runs the page change
+    std::optional<TObjectPage> page;
     switch (finding.Object) {
     case TFindingObject::Teleport:
-        ShowInObjectPanel(TeleportsPage, lstTeleportList, finding.Index);
+        page = TObjectPage::Teleports;
         break;
     case TFindingObject::SwitchGroup:
-        ShowInObjectPanel(SwitchesPage, lstSwitchGroupList, finding.Index);
+        page = TObjectPage::Switches;
         break;
     case TFindingObject::InsertWall:
-        ShowInObjectPanel(InsertWallsPage, InsertWall.List, finding.Index);
+        page = TObjectPage::InsertWalls;
         break;
     case TFindingObject::RemoveWall:
-        ShowInObjectPanel(RemoveWallsPage, RemoveWall.List, finding.Index);
+        page = TObjectPage::RemoveWalls;
         break;
     case TFindingObject::Monster:
     case TFindingObject::MonsterTrigger:
-        ShowInObjectPanel(MonstersPage, lstMonsterTriggerList, finding.Index);
+        page = TObjectPage::Monsters;
         break;
     case TFindingObject::Message:
-        ShowInObjectPanel(MessagesPage, lstMessageList, finding.Index);
+        page = TObjectPage::Messages;
         break;
     case TFindingObject::Start:
     case TFindingObject::MonsterType:
     case TFindingObject::None:
         break;
     }
+    if (!page)
+        return;
+    if (LayerPages->currentIndex() != ObjectPage)
+        LayerPages->setCurrentIndex(ObjectPage); // runs the page change
+    objectPanel_->ShowEntry(*page, finding.Index);
 }

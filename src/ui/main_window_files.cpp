@@ -1,4 +1,5 @@
 // The File menu: new, open, reopen, import, save, save as, export, map image and exit.
+#include "editor/saving.h"
 #include "game/archive.h"
 #include "level/map.h"
 #include "render/renderer.h"
@@ -18,11 +19,13 @@ const QString MapFileFilter = QStringLiteral("Zarbo Mirel map (*.zmm)|*.zmm|All 
 
 } // namespace
 
-void TMainWindow::ShowLevel()
+void TMainWindow::ShowNewLevel(const QString& source, const QString& caption)
 {
-    UpdateViewLayout();
-    RedrawMiniMap();
-    RedrawMap();
+    StatusPanels[StatusPanel::Source]->setText(source);
+    StatusPanels[StatusPanel::MapSize]->setText(
+        QStringLiteral("%1 x %2").arg(map_.Width()).arg(map_.Height()));
+    SetCaption(caption);
+    mapView_->LevelReplaced();
     RefreshLevelProperties();
     RefreshObjectPanel();
     DrawBlockImage();
@@ -48,23 +51,19 @@ bool TMainWindow::RunLevelCheck()
 
 void TMainWindow::Newmap1Click()
 {
-    if (SetDialog->Execute(TSetDialog::smTileset) != 1)
+    if (SetDialog->Execute(TSetDialog::TMode::Tileset) != 1)
         return;
     const int tileset = SetDialog->SelectedTileset();
     if (tileset < 0 || tileset >= archive_.TilesetCount())
         return; // no profile: no tileset to make a map with
     map_.NewMap(tileset, archive_);
     tileset_.SelectTileset(tileset);
-    StatusPanels[StatusPanel::MapSize]->setText(
-        QStringLiteral("%1 x %2").arg(map_.Width()).arg(map_.Height()));
-    StatusPanels[StatusPanel::Source]->setText(QStringLiteral("Map not saved"));
-    SetCaption(QStringLiteral("Untitled"));
-    ShowLevel();
+    ShowNewLevel(QStringLiteral("Map not saved"), QStringLiteral("Untitled"));
 }
 
 void TMainWindow::Openmap1Click()
 {
-    if (SetDialog->Execute(TSetDialog::smLevel) == 1)
+    if (SetDialog->Execute(TSetDialog::TMode::Level) == 1)
         OpenLevel(SetDialog->SelectedLevel());
 }
 
@@ -81,11 +80,7 @@ void TMainWindow::OpenLevel(int level)
     map_.LoadFromArchive(level, archive_);
     const TLevelInfo& info = archive_.Levels[static_cast<std::size_t>(level)];
     tileset_.SelectTileset(info.Tileset);
-    StatusPanels[StatusPanel::Source]->setText(QString::fromStdString(info.Name));
-    StatusPanels[StatusPanel::MapSize]->setText(
-        QStringLiteral("%1 x %2").arg(map_.Width()).arg(map_.Height()));
-    SetCaption(QString::fromStdString(info.Name));
-    ShowLevel();
+    ShowNewLevel(QString::fromStdString(info.Name), QString::fromStdString(info.Name));
 }
 
 void TMainWindow::Savemap1Click()
@@ -107,7 +102,7 @@ void TMainWindow::Savemapas1Click()
         return;
     if (settings_.CheckMapErrorsOnSave)
         RunLevelCheck();
-    if (SetDialog->Execute(TSetDialog::smLevel) == 1)
+    if (SetDialog->Execute(TSetDialog::TMode::Level) == 1)
         SaveLevel(SetDialog->SelectedLevel());
 }
 
@@ -115,36 +110,18 @@ bool TMainWindow::SaveLevel(int level)
 {
     if (!map_.Loaded() || level < 0 || level >= archive_.LevelCount())
         return true;
-    const TLevelInfo& slot = archive_.Levels[static_cast<std::size_t>(level)];
-    const int current = tileset_.TilesetIndex;
-    if (slot.Tileset != current) {
-        auto name = [this](int tileset) {
-            return tileset >= 0 && tileset < archive_.TilesetCount()
-                       ? QString::fromStdString(
-                             archive_.Tilesets[static_cast<std::size_t>(tileset)].Name)
-                       : QStringLiteral("Custom image");
-        };
-        const QString text =
-            QStringLiteral("The current tileset (") + name(current) +
-            QStringLiteral(") does not match with the tileset assigned to level ") +
-            QString::fromStdString(slot.Name) + QStringLiteral(" (") + name(slot.Tileset) +
-            QStringLiteral(").\rDo you want to save the map anyway?");
-        if (dialogs_.Message(this, text, QStringLiteral("Warning"), TMessageIcon::Warning,
-                             TButtons::YesNo) != TAnswer::Yes)
+    if (const auto question = TilesetMismatchQuestion(archive_, level, tileset_.TilesetIndex))
+        if (dialogs_.Message(this, QString::fromStdString(*question), QStringLiteral("Warning"),
+                             TMessageIcon::Warning, TButtons::YesNo) != TAnswer::Yes)
             return true; // only the save is skipped
-    }
     const int before = map_.LevelIndex();
     try {
         map_.SaveToArchive(level, archive_);
     } catch (const ESlotChangedOnDisk&) {
-        const TAnswer answer = dialogs_.Message(
-            this,
-            QStringLiteral("Level ") + QString::fromStdString(slot.Name) +
-                QStringLiteral(" was changed in the game data by another program since you "
-                               "opened it.\rOverwrite it with this version, reload it from "
-                               "the game data (your edits are lost), or cancel?"),
-            QStringLiteral("Level changed by another program"), TMessageIcon::Warning,
-            TButtons::OverwriteReloadCancel);
+        const TAnswer answer =
+            dialogs_.Message(this, QString::fromStdString(SlotChangedQuestion(archive_, level)),
+                             QStringLiteral("Level changed by another program"),
+                             TMessageIcon::Warning, TButtons::OverwriteReloadCancel);
         if (answer == TAnswer::Reload)
             OpenLevel(level);
         if (answer != TAnswer::Overwrite)
@@ -185,11 +162,7 @@ void TMainWindow::ImportMapFile(const QString& path)
         return;
     }
     map_.ImportFromFile(path.toStdString(), tileset_);
-    StatusPanels[StatusPanel::Source]->setText(QFileInfo(path).absoluteFilePath());
-    StatusPanels[StatusPanel::MapSize]->setText(
-        QStringLiteral("%1 x %2").arg(map_.Width()).arg(map_.Height()));
-    SetCaption(QFileInfo(path).fileName());
-    ShowLevel();
+    ShowNewLevel(QFileInfo(path).absoluteFilePath(), QFileInfo(path).fileName());
 }
 
 void TMainWindow::Exportmap1Click()
@@ -224,7 +197,7 @@ void TMainWindow::Savemapimage1Click()
         this, QStringLiteral("Save map image"),
         QStringLiteral("Image (*.bmp)|*.bmp|PNG image (*.png)|*.png"), QStringLiteral("bmp"));
     if (!path.isEmpty())
-        renderer_.SaveMapImage(path.toStdString(), map_, &tileset_, DisplayToggles());
+        renderer_.SaveMapImage(path.toStdString(), map_, &tileset_, mapView_->Display());
 }
 
 void TMainWindow::Exit1Click()
@@ -232,4 +205,12 @@ void TMainWindow::Exit1Click()
     // At once: no quit question, and neither the settings nor the presets are written.
     resizeAttached_ = false;
     QApplication::exit(0);
+}
+
+void TMainWindow::WMDropFiles(const QList<QUrl>& files)
+{
+    if (files.isEmpty() || !files.constFirst().isLocalFile())
+        return;
+    const QString path = files.constFirst().toLocalFile(); // only the first file
+    Guard([this, path] { ImportMapFile(path); });
 }

@@ -3,15 +3,8 @@
 #include "editor/keyboard.h"
 #include "ui/main_window.h"
 
-#include <QCheckBox>
 #include <QKeyEvent>
-#include <QListWidget>
 #include <QPushButton>
-#include <QRadioButton>
-#include <QScrollBar>
-#include <QSlider>
-#include <QTabWidget>
-#include <QToolButton>
 
 namespace {
 
@@ -73,8 +66,8 @@ TKeyPress NameKey(const QKeyEvent& event)
 bool TMainWindow::FormKeyDown(QKeyEvent& event)
 {
     SetLastShift({}, event.modifiers(), false);
-    const TKeyDecision decision = DecideKey(*this, NameKey(event), ObjectTypePages->currentIndex(),
-                                            btnSavePreset->isVisible());
+    const TKeyDecision decision =
+        DecideKey(state_, NameKey(event), objectPanel_->Page(), btnSavePreset->isVisible());
     for (const TKeyStep& step : decision.Steps)
         RunKeyStep(step);
     return decision.Consumed;
@@ -82,94 +75,66 @@ bool TMainWindow::FormKeyDown(QKeyEvent& event)
 
 void TMainWindow::RunKeyStep(const TKeyStep& step)
 {
-    const int value = step.Value;
     switch (step.Command) {
     case TKeyCommand::PresetWindow:
         ShowPresetWindow();
         break;
-    case TKeyCommand::Mode: {
-        QRadioButton* buttons[] = {rbTileMode, rbPatternMode, rbBlockMode};
-        buttons[value]->setChecked(true);
-        EditingModeChange();
+    case TKeyCommand::Mode:
+        EditModeChosen(step.Mode());
         break;
-    }
     case TKeyCommand::Renumber:
-        RenumberBlock(value);
+        RenumberBlock(step.Number());
         break;
-    case TKeyCommand::Scroll: {
-        QScrollBar* bar = value % 2 == 0 ? MapScrollH : MapScrollV;
-        bar->setValue(bar->value() + (value < 2 ? -1 : 1));
+    case TKeyCommand::Scroll:
+        mapView_->ScrollBy(step.Direction());
         break;
-    }
     case TKeyCommand::ShowPage:
-        if (LayerPages->currentIndex() != value)
-            LayerPages->setCurrentIndex(value); // runs the page change
-        else
-            LayerPagesChange();
+        ShowPage(step.Number());
         break;
     case TKeyCommand::BrushSize:
-        tbBrushWidth->setValue(value);
-        tbBrushHeight->setValue(value);
-        UpdateCursor();
+        BrushSizeChosen(step.Number(), step.Number());
         break;
     case TKeyCommand::ToggleAllLayers:
-        cbAllLayers->click(); // its click runs the mode change
+        AllLayersChosen(!state_.AllLayers);
         break;
     case TKeyCommand::SavePreset:
         btnSavePresetClick();
         break;
     case TKeyCommand::ToggleDisplay: {
-        QToolButton* toggle = value == 'B'   ? sbBackgroundLayer
-                              : value == 'F' ? sbForegroundLayer
-                              : value == 'G' ? sbShowGrid
-                              : value == 'H' ? sbHiddenLayer
-                              : value == 'J' ? sbObjectLayer
-                                             : sbShowMarkers;
-        toggle->toggle();
-        RenderSettingChange();
+        const TDrawOptions& display = mapView_->Display();
+        const bool shown[] = {display.Background, display.Foreground, display.Hidden,
+                              display.Objects,    display.Markers,    display.Grid};
+        SetDisplayToggle(step.Toggle(), !shown[static_cast<int>(step.Toggle())]);
         break;
     }
-    case TKeyCommand::ForegroundAndHidden:
-        sbHiddenLayer->setChecked(!sbForegroundLayer->isChecked());
-        sbForegroundLayer->toggle();
-        RenderSettingChange();
+    case TKeyCommand::ForegroundAndHidden: {
+        // Both follow the foreground: shown together or hidden together.
+        const bool on = !mapView_->Display().Foreground;
+        SetDisplayToggle(TDisplayToggle::Hidden, on);
+        SetDisplayToggle(TDisplayToggle::Foreground, on);
         break;
+    }
     case TKeyCommand::SelectPreset:
-        SelectPresetByKey(static_cast<char>(value));
+        SelectPresetByKey(step.Character());
         break;
-    case TKeyCommand::Step: {
-        const auto direction = static_cast<TShiftDirection>(value);
-        if (IsTileMode())
-            StepTile(direction);
-        else if (IsPatternMode())
-            ShiftPatternByKey(direction);
-        else if (IsBlockMode())
-            MoveBlockCursor(direction);
+    case TKeyCommand::Step:
+        if (state_.IsTileMode())
+            StepTile(step.Direction());
+        else if (state_.IsPatternMode())
+            ShiftPatternByKey(step.Direction());
+        else if (state_.IsBlockMode())
+            MoveBlockCursor(step.Direction());
         break;
-    }
     case TKeyCommand::SelectMonsterType:
-        if (value < lstMonsterTypeList->count())
-            lstMonsterTypeList->setCurrentRow(value);
+        objectPanel_->SelectMonsterTypeEntry(step.Number());
         break;
     }
 }
 
 void TMainWindow::CMDialogKey()
 {
-    if (IsTilePage()) {
-        const int page = TabPage(*this);
-        if (LayerPages->currentIndex() != page)
-            LayerPages->setCurrentIndex(page);
-        else
-            LayerPagesChange();
-        return;
-    }
-    const int partner = TabObjectMode(ObjectMode);
-    if (partner == ObjectMode)
-        return;
-    for (QToolButton* button : ObjectButtons)
-        if (button->property("tag").toInt() == partner && button != ItemButtons[0]) {
-            sbObjectClick(button);
-            return;
-        }
+    if (state_.IsTilePage())
+        ShowPage(TabPage(state_));
+    else
+        objectPanel_->ChoosePartnerMode();
 }

@@ -2,6 +2,8 @@
 // places and with the names and captions the editor has always had.
 #include "ui/image_view.h"
 #include "ui/main_window.h"
+#include "ui/map_view.h"
+#include "ui/object_panel.h"
 #include "ui/status_panel.h"
 
 #include <QActionGroup>
@@ -138,10 +140,9 @@ void TMainWindow::BuildMenus()
         {Selecttileset1, &TMainWindow::Selecttileset1Click},
         {Selectnext1, &TMainWindow::Selectnext1Click},
         {Loadcustomimage1, &TMainWindow::Loadcustomimage1Click},
-        {Usepredefinedtiles1, &TMainWindow::Usepredefinedtiles1Click},
+        {Usepredefinedtiles1, &TMainWindow::ApplySelection},
         {Setmapsize1, &TMainWindow::Setmapsize1Click},
         {Levelproperties1, &TMainWindow::Levelproperties1Click},
-        {Showconnections1, &TMainWindow::Showconnections1Click},
         {Checklevel1, &TMainWindow::Checklevel1Click},
         {LaunchGame1, &TMainWindow::LaunchGame1Click},
         {TestFromHere1, &TMainWindow::TestFromHere1Click},
@@ -153,6 +154,11 @@ void TMainWindow::BuildMenus()
     for (const auto& [action, handler] : handlers)
         connect(action, &QAction::triggered, this,
                 [this, handler = handler] { Guard([this, handler] { (this->*handler)(); }); });
+    connect(Showconnections1, &QAction::triggered, this, [this](bool on) {
+        TDrawOptions display = mapView_->Display();
+        display.Connections = on;
+        mapView_->SetDisplay(display);
+    });
 }
 
 void TMainWindow::BuildEditorPanel()
@@ -160,55 +166,7 @@ void TMainWindow::BuildEditorPanel()
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("Client"));
     setCentralWidget(client);
-
-    MapCanvas = new TImageView(client, QStringLiteral("MapCanvas"));
-    MapCanvas->move(4, 4);
-    MapCanvas->SetBitmap(&MapBitmap);
-    MapCanvas->setToolTipDuration(10000); // message texts stay ten seconds
-    CursorImage = new TImageView(client, QStringLiteral("CursorImage"));
-    CursorImage->SetBitmap(&CursorBitmap);
-    CursorImage->hide();
-    MapScrollH = new QScrollBar(Qt::Horizontal, client);
-    MapScrollH->setObjectName(QStringLiteral("MapScrollH"));
-    MapScrollV = new QScrollBar(Qt::Vertical, client);
-    MapScrollV->setObjectName(QStringLiteral("MapScrollV"));
-    // The image controls hand their mouse events to the window's handlers. The block cursor
-    // lies over the view: its pixels are translated into the view's.
-    MapCanvas->OnMouseMove = [this](QMouseEvent& event, QPoint pixel) {
-        TrackHover(pixel, event.buttons(), event.modifiers());
-    };
-    CursorImage->OnMouseMove = [this](QMouseEvent& event, QPoint pixel) {
-        const QPoint offset = MapCanvas->ToBitmap(CursorImage->pos() - MapCanvas->pos());
-        TrackHover(pixel + offset, event.buttons(), event.modifiers());
-    };
-    MapCanvas->OnMouseDown = [this](QMouseEvent& event, QPoint pixel) {
-        Guard(
-            [&] { MapCanvasMouseDown(pixel, event.button(), event.buttons(), event.modifiers()); });
-    };
-    MapCanvas->OnMouseUp = [this](QMouseEvent& event, QPoint) {
-        Guard([&] { MapCanvasMouseUp(event.button(), event.buttons(), event.modifiers()); });
-    };
-    MapCanvas->OnDoubleClick = [this](QMouseEvent&, QPoint) {
-        Guard([this] { MapCanvasDblClick(); });
-    };
-    // Presses on the block cursor land on the cell under it.
-    CursorImage->OnMouseDown = [this](QMouseEvent& event, QPoint pixel) {
-        const QPoint offset = MapCanvas->ToBitmap(CursorImage->pos() - MapCanvas->pos());
-        Guard([&] {
-            MapCanvasMouseDown(pixel + offset, event.button(), event.buttons(), event.modifiers());
-        });
-    };
-    CursorImage->OnMouseUp = MapCanvas->OnMouseUp;
-    CursorImage->OnDoubleClick = MapCanvas->OnDoubleClick;
-    MapCanvas->OnMouseLeave = [this] { ImageMouseLeave(); };
-    CursorImage->OnMouseLeave = [this] { ImageMouseLeave(); };
-
-    for (QScrollBar* bar : {MapScrollH, MapScrollV}) {
-        bar->setRange(0, 0);
-        bar->setPageStep(4); // a click on the track moves 4 cells
-        bar->hide();
-        connect(bar, &QScrollBar::valueChanged, this, [this] { MapScrollChange(); });
-    }
+    mapView_ = new TMapView(client, renderer_, map_, tileset_, state_, settings_, *this);
 
     EditorMenu = new QWidget(client);
     EditorMenu->setObjectName(QStringLiteral("EditorMenu"));
@@ -216,29 +174,43 @@ void TMainWindow::BuildEditorPanel()
     RaisedBevel(EditorMenu, 18, 6, 244, 64)->setObjectName(QStringLiteral("MiniMapFrame"));
     MiniMap = new TImageView(EditorMenu, QStringLiteral("MiniMap"));
     MiniMap->move(20, 8);
-    MiniMap->SetPixelSize(240, 60);
-    MiniMap->OnMouseDown = [this](QMouseEvent& event, QPoint pixel) {
-        MiniMapMouseDown(pixel, event.buttons());
-    };
-    MiniMap->OnMouseMove = [this](QMouseEvent& event, QPoint pixel) {
-        if (event.buttons() & Qt::LeftButton)
-            MiniMapMouseDown(pixel, event.buttons());
-    };
+    mapView_->AttachMiniMap(*MiniMap);
+    BuildDisplayToggles();
 
+    LayerPages = new QTabWidget(EditorMenu);
+    LayerPages->setObjectName(QStringLiteral("LayerPages"));
+    LayerPages->setGeometry(0, 112, 280, 488);
+    LayerPages->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 3px 2px; }"));
+    const char* const pages[][2] = {{"LrPageBackground", "Background"},
+                                    {"LrPageForeground", "Foreground"},
+                                    {"LrPageHidden", "Hidden       "}};
+    for (const auto& page : pages) {
+        auto* widget = new QWidget;
+        widget->setObjectName(QString::fromLatin1(page[0]));
+        LayerPages->addTab(widget, QString::fromLatin1(page[1]));
+    }
+    objectPanel_ = new TObjectPanel(map_, archive_, tileset_, state_, *this);
+    LayerPages->addTab(objectPanel_, QStringLiteral("Objects       "));
+    BuildTileControls();
+    connect(LayerPages, &QTabWidget::currentChanged, this,
+            [this](int page) { Guard([this, page] { PageChosen(page); }); });
+}
+
+void TMainWindow::BuildDisplayToggles()
+{
     const struct
     {
-        QToolButton** button;
+        TDisplayToggle toggle;
         const char* name;
         const char* caption;
         const char* hint;
-        bool down;
     } toggles[] = {
-        {&sbBackgroundLayer, "sbBackgroundLayer", "Bgnd", "Background layer", true},
-        {&sbForegroundLayer, "sbForegroundLayer", "Fgnd", "Foreground layer", true},
-        {&sbHiddenLayer, "sbHiddenLayer", "Hdn", "Hidden layer", true},
-        {&sbObjectLayer, "sbObjectLayer", "Obj", "Object layer", true},
-        {&sbShowMarkers, "sbShowMarkers", "Mark", "Show markers", true},
-        {&sbShowGrid, "sbShowGrid", "Grid", "Show grid", false},
+        {TDisplayToggle::Background, "sbBackgroundLayer", "Bgnd", "Background layer"},
+        {TDisplayToggle::Foreground, "sbForegroundLayer", "Fgnd", "Foreground layer"},
+        {TDisplayToggle::Hidden, "sbHiddenLayer", "Hdn", "Hidden layer"},
+        {TDisplayToggle::Objects, "sbObjectLayer", "Obj", "Object layer"},
+        {TDisplayToggle::Markers, "sbShowMarkers", "Mark", "Show markers"},
+        {TDisplayToggle::Grid, "sbShowGrid", "Grid", "Show grid"},
     };
     // Down and up must tell apart at a glance: a pressed toggle takes the selection colours.
     const QString toggleLook = QStringLiteral(
@@ -247,6 +219,9 @@ void TMainWindow::BuildEditorPanel()
         "QToolButton:hover { border-color: palette(highlight); }"
         "QToolButton:checked { background: palette(highlight); color: palette(highlighted-text);"
         " border-color: palette(dark); }");
+    const TDrawOptions& display = mapView_->Display();
+    const bool shown[] = {display.Background, display.Foreground, display.Hidden,
+                          display.Objects,    display.Markers,    display.Grid};
     int left = 8;
     for (const auto& each : toggles) {
         auto* button = new QToolButton(EditorMenu);
@@ -254,30 +229,18 @@ void TMainWindow::BuildEditorPanel()
         button->setText(QString::fromLatin1(each.caption));
         button->setToolTip(QString::fromLatin1(each.hint));
         button->setCheckable(true);
-        button->setChecked(each.down);
+        button->setChecked(shown[static_cast<int>(each.toggle)]);
         button->setStyleSheet(toggleLook);
         button->setGeometry(left, 80, 45, 22);
-        connect(button, &QToolButton::clicked, this, [this] { RenderSettingChange(); });
-        *each.button = button;
+        connect(button, &QToolButton::clicked, this,
+                [this, toggle = each.toggle](bool on) { SetDisplayToggle(toggle, on); });
+        displayToggles_[static_cast<std::size_t>(each.toggle)] = button;
         left += 44;
     }
+}
 
-    LayerPages = new QTabWidget(EditorMenu);
-    LayerPages->setObjectName(QStringLiteral("LayerPages"));
-    LayerPages->setGeometry(0, 112, 280, 488);
-    LayerPages->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 3px 2px; }"));
-    const char* const pages[][2] = {{"LrPageBackground", "Background"},
-                                    {"LrPageForeground", "Foreground"},
-                                    {"LrPageHidden", "Hidden       "},
-                                    {"LrPageObject", "Objects       "}};
-    for (const auto& page : pages) {
-        auto* widget = new QWidget;
-        widget->setObjectName(QString::fromLatin1(page[0]));
-        LayerPages->addTab(widget, QString::fromLatin1(page[1]));
-    }
-
-    BuildObjectPanel();
-
+void TMainWindow::BuildTileControls()
+{
     TileLayerControlsPanel = new QWidget(LayerPages->widget(0));
     TileLayerControlsPanel->setObjectName(QStringLiteral("TileLayerControlsPanel"));
     TileLayerControlsPanel->setGeometry(0, 0, 276, 400);
@@ -291,26 +254,30 @@ void TMainWindow::BuildEditorPanel()
         Guard([this, pixel] { BlockImageMouseDown(pixel); });
     };
 
-    rbTileMode = new QRadioButton(QStringLiteral("Tile mode"), TileLayerControlsPanel);
-    rbTileMode->setObjectName(QStringLiteral("rbTileMode"));
-    rbTileMode->move(8, 272);
-    rbTileMode->setChecked(true);
-    rbPatternMode = new QRadioButton(QStringLiteral("Pattern mode"), TileLayerControlsPanel);
-    rbPatternMode->setObjectName(QStringLiteral("rbPatternMode"));
-    rbPatternMode->move(8, 296);
-    rbBlockMode = new QRadioButton(QStringLiteral("Block mode"), TileLayerControlsPanel);
-    rbBlockMode->setObjectName(QStringLiteral("rbBlockMode"));
-    rbBlockMode->move(8, 320);
+    const struct
+    {
+        QRadioButton** button;
+        const char* name;
+        const char* caption;
+        TEditMode mode;
+        int top;
+    } modes[] = {{&rbTileMode, "rbTileMode", "Tile mode", TEditMode::Tile, 272},
+                 {&rbPatternMode, "rbPatternMode", "Pattern mode", TEditMode::Pattern, 296},
+                 {&rbBlockMode, "rbBlockMode", "Block mode", TEditMode::Block, 320}};
+    for (const auto& each : modes) {
+        auto* button = new QRadioButton(QString::fromLatin1(each.caption), TileLayerControlsPanel);
+        button->setObjectName(QString::fromLatin1(each.name));
+        button->move(8, each.top);
+        connect(button, &QRadioButton::clicked, this,
+                [this, mode = each.mode] { Guard([this, mode] { EditModeChosen(mode); }); });
+        *each.button = button;
+    }
     cbAllLayers = new QCheckBox(QStringLiteral("All layers mode"), TileLayerControlsPanel);
     cbAllLayers->setObjectName(QStringLiteral("cbAllLayers"));
     cbAllLayers->move(24, 342);
-    for (QAbstractButton* button : std::initializer_list<QAbstractButton*>{
-             rbTileMode, rbPatternMode, rbBlockMode, cbAllLayers}) {
-        // The editing state follows the controls however they change, by click or by code;
-        // a click (which toggles first) then runs the handler.
-        connect(button, &QAbstractButton::toggled, this, [this] { SyncEditMode(); });
-        connect(button, &QAbstractButton::clicked, this, [this] { EditingModeChange(); });
-    }
+    connect(cbAllLayers, &QCheckBox::clicked, this,
+            [this](bool on) { Guard([this, on] { AllLayersChosen(on); }); });
+    ShowEditMode();
 
     auto* paintMethod = new QWidget(TileLayerControlsPanel);
     paintMethod->setObjectName(QStringLiteral("PaintMethodPanel"));
@@ -338,13 +305,16 @@ void TMainWindow::BuildEditorPanel()
         slider->setRange(1, 8);
         slider->setPageStep(1);
         slider->setValue(1);
-        connect(slider, &QSlider::valueChanged, this, [this] { tbBrushSizeChange(); });
         auto* value = new QLabel(QStringLiteral("1"), paintMethod);
         value->setObjectName(QString::fromLatin1(each.valueName));
         value->move(114, each.top + 4);
         *each.slider = slider;
         *each.value = value;
     }
+    connect(tbBrushWidth, &QSlider::valueChanged, this,
+            [this](int width) { BrushSizeChosen(width, state_.BrushHeight); });
+    connect(tbBrushHeight, &QSlider::valueChanged, this,
+            [this](int height) { BrushSizeChosen(state_.BrushWidth, height); });
     btnSavePreset =
         new QPushButton(QStringLiteral("Save pattern as preset"), TileLayerControlsPanel);
     btnSavePreset->setObjectName(QStringLiteral("btnSavePreset"));
@@ -352,8 +322,6 @@ void TMainWindow::BuildEditorPanel()
     btnSavePreset->hide();
     connect(btnSavePreset, &QPushButton::clicked, this,
             [this] { Guard([this] { btnSavePresetClick(); }); });
-
-    connect(LayerPages, &QTabWidget::currentChanged, this, [this] { LayerPagesChange(); });
 }
 
 void TMainWindow::BuildStatusBar()

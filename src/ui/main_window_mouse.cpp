@@ -1,20 +1,13 @@
-// The mouse on the map: presses, drags, releases and double-clicks become edits of the level
-// through the editor's decisions; this file reads the controls and shows the results.
-#include "editor/mouse_editing.h"
+// The mouse on the map: the map view reports it in cells, the editor's decisions turn presses,
+// drags, releases and double-clicks into edits of the level, and this file shows the results.
+#include "editor/object_lists.h"
 #include "level/map.h"
-#include "ui/image_view.h"
 #include "ui/main_window.h"
 #include "ui/status_panel.h"
 
 #include <QAction>
-#include <QCheckBox>
-#include <QComboBox>
-#include <QListWidget>
-#include <QMouseEvent>
 #include <QPushButton>
-#include <QSlider>
-#include <QTabWidget>
-#include <QToolButton>
+#include <optional>
 
 namespace {
 
@@ -32,33 +25,18 @@ std::optional<TMouseButton> ButtonOf(Qt::MouseButton button)
     }
 }
 
-// A view pixel's cell, not clamped: a drag may reach past the view's edges.
-int CellOf(int pixel)
-{
-    return pixel >= 0 ? pixel / CellPixels : -((-pixel + CellPixels - 1) / CellPixels);
-}
-
 } // namespace
 
 TPanelChoice TMainWindow::PanelChoice() const
 {
     TPanelChoice choice;
-    choice.BrushWidth = tbBrushWidth->value();
-    choice.BrushHeight = tbBrushHeight->value();
-    const int cell = CellLogicalSize();
-    choice.BlockX = (CursorImage->x() - MapCanvas->x()) / cell + ViewX;
-    choice.BlockY = (CursorImage->y() - MapCanvas->y()) / cell + ViewY;
+    choice.BrushWidth = state_.BrushWidth;
+    choice.BrushHeight = state_.BrushHeight;
+    const QPoint block = mapView_->BlockCursorCell();
+    choice.BlockX = block.x();
+    choice.BlockY = block.y();
     choice.UsePredefinedTiles = Usepredefinedtiles1->isChecked();
-    choice.MonsterType = SelectedMonsterType();
-    choice.MonsterTrigger = lstMonsterTriggerList->currentRow();
-    choice.Teleport = lstTeleportList->currentRow();
-    choice.SwitchGroup = lstSwitchGroupList->currentRow();
-    choice.SwitchType = std::max(cbxSwitchType->currentIndex(), 0);
-    choice.InsertTrigger = InsertWall.List->currentRow();
-    choice.InsertKey = std::max(InsertWall.KeyType->currentIndex(), 0);
-    choice.RemoveTrigger = RemoveWall.List->currentRow();
-    choice.RemoveKey = std::max(RemoveWall.KeyType->currentIndex(), 0);
-    choice.Message = lstMessageList->currentRow();
+    objectPanel_->FillChoice(choice);
     return choice;
 }
 
@@ -67,7 +45,7 @@ void TMainWindow::ShowMapEffects(const TMapEffects& effects)
     if (effects.SelectionEnded)
         StatusPanels[StatusPanel::Selection]->clear();
     if (effects.PickObject)
-        ShowPickedObject(effects);
+        objectPanel_->ShowPicked(effects);
     if (effects.ApplySelection)
         ApplySelection();
     if (effects.OfferPatternPreset || effects.OfferBlockPreset) {
@@ -75,108 +53,101 @@ void TMainWindow::ShowMapEffects(const TMapEffects& effects)
                                                           : QStringLiteral("Save block as preset"));
         btnSavePreset->show();
     }
-    if (effects.RenderBlockCursor)
-        RenderBlockCursor();
     if (effects.DrawBlockImage)
         DrawBlockImage();
     if (effects.Recount) {
         map_.UpdateStatistics();
         RefreshObjectPanel();
     }
-    if (effects.MapChanged) {
-        RedrawMiniMap();
-        RedrawMap();
-    } else if (effects.CursorChanged) {
-        UpdateCursor();
-    }
+    mapView_->Refresh(effects);
 }
 
-void TMainWindow::MapCanvasMouseDown(QPoint pixel, Qt::MouseButton button, Qt::MouseButtons buttons,
-                                     Qt::KeyboardModifiers modifiers)
+void TMainWindow::MapPressed(int x, int y, Qt::MouseButton button, Qt::MouseButtons buttons,
+                             Qt::KeyboardModifiers modifiers)
 {
+    Guard([&] {
+        SetLastShift(buttons, modifiers, false);
+        const auto which = ButtonOf(button);
+        if (map_.Loaded() && which)
+            ShowMapEffects(PressOnMap(state_, map_, tileset_, x, y, *which, PanelChoice()));
+    });
+}
+
+void TMainWindow::MapReleased(Qt::MouseButton button, Qt::MouseButtons buttons,
+                              Qt::KeyboardModifiers modifiers)
+{
+    Guard([&] {
+        SetLastShift(buttons | button, modifiers, false);
+        const auto which = ButtonOf(button);
+        if (map_.Loaded() && which)
+            ShowMapEffects(ReleaseOnMap(state_, map_, *which, PanelChoice()));
+    });
+}
+
+void TMainWindow::MapDoubleClicked()
+{
+    Guard([this] {
+        if (map_.Loaded())
+            ShowMapEffects(DoubleClickOnMap(state_, map_));
+    });
+}
+
+void TMainWindow::PointerOverCell(int cellX, int cellY, Qt::MouseButtons buttons,
+                                  Qt::KeyboardModifiers modifiers, bool viewMoved)
+{
+    if (viewMoved)
+        state_.HoverX = MapWidth; // the content moved: the cell under the pointer is new
     SetLastShift(buttons, modifiers, false);
-    const auto which = ButtonOf(button);
-    if (!map_.Loaded() || !which)
+    if (!map_.Loaded() || map_.Width() == 0 || map_.Height() == 0)
         return;
-    ShowMapEffects(PressOnMap(*this, map_, tileset_, CellOf(pixel.x()) + ViewX,
-                              CellOf(pixel.y()) + ViewY, *which, PanelChoice()));
-}
-
-void TMainWindow::MapCanvasMouseUp(Qt::MouseButton button, Qt::MouseButtons buttons,
-                                   Qt::KeyboardModifiers modifiers)
-{
-    SetLastShift(buttons | button, modifiers, false);
-    const auto which = ButtonOf(button);
-    if (!map_.Loaded() || !which)
+    const int x = std::clamp(cellX, 0, map_.Width() - 1);
+    const int y = std::clamp(cellY, 0, map_.Height() - 1);
+    if (x == state_.HoverX && y == state_.HoverY)
         return;
-    ShowMapEffects(ReleaseOnMap(*this, map_, *which, PanelChoice()));
-}
+    state_.ClickLatch = false;
+    StatusPanels[StatusPanel::Cursor]->setText(QStringLiteral("x: %1 y: %2").arg(x).arg(y));
+    // A message's text as the hint of the view, on the Objects page.
+    mapView_->SetHint(state_.IsObjectPage()
+                          ? QString::fromLatin1(CellHint(map_.Records(), map_.Cell(x, y)))
+                          : QString());
 
-void TMainWindow::MapCanvasDblClick()
-{
-    if (map_.Loaded())
-        ShowMapEffects(DoubleClickOnMap(*this, map_));
-}
-
-void TMainWindow::MapCanvasDrag(QPoint pixel, Qt::MouseButtons buttons)
-{
-    if (!map_.Loaded())
-        return;
-    ShowMapEffects(DragOnMap(*this, map_, tileset_, CellOf(pixel.x()) + ViewX,
-                             CellOf(pixel.y()) + ViewY, buttons & Qt::LeftButton,
-                             buttons & Qt::RightButton, PanelChoice()));
-}
-
-// The middle button on the Objects page shows the object under it in the panel, so the next
-// placement continues with it.
-void TMainWindow::ShowPickedObject(const TMapEffects& effects)
-{
-    const auto [kind, index] = effects.Picked;
-    auto showPage = [this](int page) { ShowInObjectPanel(page, nullptr, -1); };
-    auto select = [this](QListWidget* list, int row) { ShowInObjectPanel(-1, list, row); };
-    switch (kind) {
-    case ckItem:
-        if (index == MessageCode) {
-            showPage(5);
-            select(lstMessageList, effects.PickedLink);
-        } else {
-            for (std::size_t item = 0; item < ItemInfo.size(); ++item)
-                if (ItemInfo[item].Code == index)
-                    sbObjectClick(ItemButtons[item]);
-        }
-        break;
-    case ckTeleport:
-        showPage(1);
-        select(lstTeleportList, index);
-        sbObjectClick(effects.PickedLink == 0 ? sbTeleportStart : sbTeleportTarget);
-        break;
-    case ckSwitch:
-        showPage(2);
-        select(lstSwitchGroupList, index);
-        sbObjectClick(effects.PickedSwitchDown ? sbSwitchDown : sbSwitchUp);
-        break;
-    case ckInsertWall:
-        showPage(3);
-        select(InsertWall.List, index);
-        break;
-    case ckRemoveWall:
-        showPage(4);
-        select(RemoveWall.List, index);
-        break;
-    case ckMonster: {
-        showPage(0);
-        select(lstMonsterTriggerList, effects.PickedLink);
-        const auto found = std::find(monsterTypeNumbers_.begin(), monsterTypeNumbers_.end(), index);
-        if (found != monsterTypeNumbers_.end())
-            select(lstMonsterTypeList, static_cast<int>(found - monsterTypeNumbers_.begin()));
-        break;
+    const THoverStep step =
+        DecideHover(state_, mapView_->ViewX(), mapView_->ViewY(), x, y, buttons & Qt::RightButton);
+    if (step.Scroll) {
+        // Keep the grabbed cell under the pointer.
+        mapView_->ScrollTo(step.ViewX, step.ViewY);
+    } else {
+        state_.HoverX = static_cast<std::uint16_t>(x);
+        state_.HoverY = static_cast<std::uint16_t>(y);
     }
-    case ckMonsterTrigger:
-        showPage(0);
-        select(lstMonsterTriggerList, index);
-        sbObjectClick(sbMonsterTrigger);
-        break;
-    case ckNone:
-        break;
+    if (state_.Selecting) {
+        state_.SelEndX = static_cast<std::uint16_t>(x);
+        state_.SelEndY = static_cast<std::uint16_t>(y);
     }
+    mapView_->Refresh({.CursorChanged = true});
+    if (!step.Scroll && (buttons & (Qt::LeftButton | Qt::RightButton)))
+        Guard([&] {
+            if (map_.Loaded())
+                ShowMapEffects(DragOnMap(state_, map_, tileset_, cellX, cellY,
+                                         buttons & Qt::LeftButton, buttons & Qt::RightButton,
+                                         PanelChoice()));
+        });
+}
+
+void TMainWindow::PointerLeftMap()
+{
+    StatusPanels[StatusPanel::Cursor]->clear();
+    state_.HoverX = MapWidth;
+    state_.HoverY = MapHeight;
+    mapView_->Refresh({.CursorChanged = true});
+}
+
+void TMainWindow::SelectionSizeShown(int width, int height)
+{
+    StatusPanels[StatusPanel::Selection]->setText(QStringLiteral("%1 x %2").arg(width).arg(height));
+}
+
+void TMainWindow::MapRedrawn()
+{
+    ScheduleLevelCheck();
 }

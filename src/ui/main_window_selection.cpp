@@ -1,5 +1,6 @@
 // What the user paints with: the palette and previews in BlockImage, the preset window, the
 // clipboard, the keyboard steps of the choice and the Tileset menu.
+#include "editor/cursor_look.h"
 #include "editor/selection.h"
 #include "gfx/canvas.h"
 #include "level/block_payload.h"
@@ -26,13 +27,12 @@ const QString BlockClipboardFormat =
 
 void TMainWindow::ApplySelection()
 {
-    if (ApplySelectionChoice(*this, map_, tileset_, Usepredefinedtiles1->isChecked()))
+    if (ApplySelectionChoice(state_, map_, tileset_, Usepredefinedtiles1->isChecked()))
         btnSavePreset->hide(); // a preset replaced what was copied from the map
-    RenderBlockCursor();
+    mapView_->Refresh({.CursorChanged = true, .RenderBlockCursor = true});
     DrawBlockImage();
-    UpdateCursor();
     if (PresetDialog)
-        PresetDialog->ShowPresets(PresetKind, PresetGroup);
+        PresetDialog->ShowPresets(state_.PresetKind(), state_.PresetGroup());
 }
 
 void TMainWindow::DrawBlockImage()
@@ -40,18 +40,18 @@ void TMainWindow::DrawBlockImage()
     TCanvas(BlockImageBitmap)
         .FillRect(0, 0, BlockImageBitmap.Width(), BlockImageBitmap.Height(),
                   RenderColours::ButtonFace);
-    if (map_.Loaded() && IsTilePage()) {
-        const std::size_t group = static_cast<std::size_t>(PresetGroup);
-        if (IsTileMode() && !Usepredefinedtiles1->isChecked()) {
-            DrawTilePalette(BlockImageBitmap, tileset_.Image, CurrentTile);
-        } else if (IsTileMode()) {
+    if (map_.Loaded() && state_.IsTilePage()) {
+        const std::size_t group = static_cast<std::size_t>(state_.PresetGroup());
+        if (state_.IsTileMode() && !Usepredefinedtiles1->isChecked()) {
+            DrawTilePalette(BlockImageBitmap, tileset_.Image, state_.CurrentTile);
+        } else if (state_.IsTileMode()) {
             DrawPredefinedPalette(BlockImageBitmap, tileset_.Image, tileset_.PredefinedTiles[group],
-                                  PredefinedIndex[group]);
-        } else if (IsPatternMode()) {
+                                  state_.PredefinedIndex[group]);
+        } else if (state_.IsPatternMode()) {
             DrawPatternPreview(BlockImageBitmap, tileset_.Image, map_.Pattern());
         } else {
-            DrawBlockPreview(BlockImageBitmap, renderer_, *Block, LevelScene(map_, &tileset_),
-                             BlockDrawOptions());
+            DrawBlockPreview(BlockImageBitmap, renderer_, *state_.Block,
+                             LevelScene(map_, &tileset_), BlockDrawOptions(state_));
         }
     }
     BlockImage->update();
@@ -59,14 +59,14 @@ void TMainWindow::DrawBlockImage()
 
 void TMainWindow::BlockImageMouseDown(QPoint pixel)
 {
-    if (IsTileMode() && !Usepredefinedtiles1->isChecked()) {
-        CurrentTile = static_cast<std::uint8_t>(PaletteTileAt(pixel.x(), pixel.y()));
+    if (state_.IsTileMode() && !Usepredefinedtiles1->isChecked()) {
+        state_.CurrentTile = static_cast<std::uint8_t>(PaletteTileAt(pixel.x(), pixel.y()));
         ApplySelection();
-    } else if (IsTileMode()) {
-        PredefinedIndex[static_cast<std::size_t>(PresetGroup)] =
+    } else if (state_.IsTileMode()) {
+        state_.PredefinedIndex[static_cast<std::size_t>(state_.PresetGroup())] =
             PredefinedIndexAt(pixel.x(), pixel.y());
         ApplySelection();
-    } else if (IsPatternMode() || IsBlockMode()) {
+    } else if (state_.IsPatternMode() || state_.IsBlockMode()) {
         ShowPresetWindow();
     }
 }
@@ -81,7 +81,7 @@ void TMainWindow::ShowPresetWindow()
 
 void TMainWindow::PresetPicked(TPresetKind kind, TPresetGroup group, int slot)
 {
-    PresetIndex[static_cast<std::size_t>(kind)][static_cast<std::size_t>(group)] = slot;
+    state_.PresetIndex[static_cast<std::size_t>(kind)][static_cast<std::size_t>(group)] = slot;
     ApplySelection();
 }
 
@@ -93,14 +93,14 @@ void TMainWindow::PresetWindowKey(QKeyEvent& event)
 
 void TMainWindow::btnSavePresetClick()
 {
-    const int slot = SaveSelectionAsPreset(*this, map_, tileset_);
+    const int slot = SaveSelectionAsPreset(state_, map_, tileset_);
     if (slot == -1) {
         dialogs_.Message(this, QStringLiteral("Maximum number of presets was reached."),
                          QStringLiteral("Error"), TMessageIcon::Error, TButtons::Ok);
         return;
     }
     if (PresetDialog)
-        PresetDialog->ShowPresets(PresetKind, PresetGroup);
+        PresetDialog->ShowPresets(state_.PresetKind(), state_.PresetGroup());
     btnSavePreset->hide();
 }
 
@@ -108,52 +108,48 @@ void TMainWindow::btnSavePresetClick()
 
 void TMainWindow::SelectPresetByKey(char key)
 {
-    if (::SelectPresetByKey(*this, key))
+    if (::SelectPresetByKey(state_, key))
         ApplySelection();
 }
 
 void TMainWindow::StepTile(TShiftDirection direction)
 {
-    if (!IsTileMode())
+    if (!state_.IsTileMode())
         return;
     if (Usepredefinedtiles1->isChecked())
-        StepPredefinedTile(*this, direction);
+        StepPredefinedTile(state_, direction);
     else
-        StepCurrentTile(*this, direction);
+        StepCurrentTile(state_, direction);
     ApplySelection();
 }
 
 void TMainWindow::ShiftPatternByKey(TShiftDirection direction)
 {
-    if (!IsPatternMode())
+    if (!state_.IsPatternMode())
         return;
-    ShiftCurrentPattern(*this, map_, direction);
+    ShiftCurrentPattern(state_, map_, direction);
     DrawBlockImage();
 }
 
 void TMainWindow::MoveBlockCursor(TShiftDirection direction)
 {
-    if (!IsBlockMode())
-        return;
-    const int step = CellLogicalSize();
-    const QPoint moves[] = {{-step, 0}, {0, -step}, {step, 0}, {0, step}};
-    CursorImage->move(CursorImage->pos() + moves[static_cast<int>(direction)]);
-    ClipBlockCursor();
+    if (state_.IsBlockMode())
+        mapView_->MoveBlockCursor(direction);
 }
 
 void TMainWindow::RenumberBlock(int delta)
 {
-    TMap::RenumberBlockObjects(delta, *Block);
-    RenderBlockCursor();
+    TMap::RenumberBlockObjects(delta, *state_.Block);
+    mapView_->Refresh({.RenderBlockCursor = true});
 }
 
 // --- the clipboard ----------------------------------------------------------------------------
 
 void TMainWindow::Copy1Click()
 {
-    if (!map_.Loaded() || !IsBlockMode())
+    if (!map_.Loaded() || !state_.IsBlockMode())
         return;
-    const std::string payload = EncodeBlockPayload(*Block);
+    const std::string payload = EncodeBlockPayload(*state_.Block);
     auto* mime = new QMimeData;
     mime->setData(BlockClipboardFormat,
                   QByteArray(payload.data(), static_cast<qsizetype>(payload.size())));
@@ -171,22 +167,14 @@ void TMainWindow::Paste1Click()
     auto pasted = std::make_unique<TBlock>();
     if (!DecodeBlockPayload(bytes.constData(), static_cast<std::size_t>(bytes.size()), *pasted))
         return; // not a whole block: nothing changes
-    if (!rbBlockMode->isChecked()) {
-        rbBlockMode->setChecked(true);
-        EditingModeChange();
-    }
-    if (cbAllLayers->isChecked() != (pasted->AllLayers != 0)) {
-        cbAllLayers->setChecked(pasted->AllLayers != 0);
-        EditingModeChange();
-    }
-    if (pasted->AllLayers == 0 || IsObjectPage()) {
-        if (LayerPages->currentIndex() != pasted->Layer)
-            LayerPages->setCurrentIndex(pasted->Layer); // runs the page change
-        else
-            LayerPagesChange();
-    }
-    Block = std::move(pasted);
-    RenderBlockCursor();
+    if (state_.EditMode != TEditMode::Block)
+        EditModeChosen(TEditMode::Block);
+    if (state_.AllLayers != (pasted->AllLayers != 0))
+        AllLayersChosen(pasted->AllLayers != 0);
+    if (pasted->AllLayers == 0 || state_.IsObjectPage())
+        ShowPage(pasted->Layer);
+    state_.Block = std::move(pasted);
+    mapView_->Refresh({.RenderBlockCursor = true});
     DrawBlockImage();
 }
 
@@ -194,18 +182,16 @@ void TMainWindow::Paste1Click()
 
 void TMainWindow::Selecttileset1Click()
 {
-    if (SetDialog->Execute(TSetDialog::smTileset) == 2)
+    if (SetDialog->Execute(TSetDialog::TMode::Tileset) == 2)
         return;
     tileset_.SelectTileset(SetDialog->SelectedTileset());
-    RedrawMiniMap();
-    RedrawMap();
+    mapView_->Refresh({.RedrawWhole = true});
 }
 
 void TMainWindow::Selectnext1Click()
 {
     tileset_.SelectNextTileset();
-    RedrawMiniMap();
-    RedrawMap();
+    mapView_->Refresh({.RedrawWhole = true});
 }
 
 void TMainWindow::Loadcustomimage1Click()
@@ -216,10 +202,5 @@ void TMainWindow::Loadcustomimage1Click()
     if (path.isEmpty())
         return;
     tileset_.LoadCustomImage(path.toStdString());
-    RedrawMap();
-}
-
-void TMainWindow::Usepredefinedtiles1Click()
-{
-    ApplySelection();
+    mapView_->Refresh({.RedrawWhole = true});
 }

@@ -59,10 +59,11 @@ void TMainWindow::TestFromHere1Click()
 {
     if (!CanTestMap())
         return;
-    int x = ViewX + ViewCols / 2, y = ViewY + ViewRows / 2;
-    if (IsPointerOverMap() && HoverX < map_.Width() && HoverY < map_.Height()) {
-        x = HoverX;
-        y = HoverY;
+    int x = mapView_->ViewX() + mapView_->Columns() / 2;
+    int y = mapView_->ViewY() + mapView_->Rows() / 2;
+    if (mapView_->PointerOverMap() && map_.InLevel(state_.HoverX, state_.HoverY)) {
+        x = state_.HoverX;
+        y = state_.HoverY;
     }
     // DOSBox plays the files of the program's folder: the copy holds the game folder's files,
     // so the program must be one of them.

@@ -172,35 +172,35 @@ void TSetDialog::FitListsToNames()
     setFixedSize(dialogWidth, height());
 }
 
-int TSetDialog::Execute(int mode)
+int TSetDialog::Execute(TMode mode)
 {
     for (QWidget* panel :
          {SetMapSize_Menu, ShiftMap_Menu, LevelSelection_Menu, TilesetSelection_Menu})
         panel->hide();
     Mode = mode;
     switch (mode) {
-    case smMapSize:
+    case TMode::MapSize:
         setWindowTitle(QStringLiteral("Set map size"));
         SetMapSize_Width->setValue(host_.LevelWidth());
         SetMapSize_Height->setValue(host_.LevelHeight());
         SetMapSize_Menu->show();
         break;
-    case smShift:
+    case TMode::Shift:
         ShiftMap_Menu->show();
         setWindowTitle(QStringLiteral("Shift map"));
         ShiftMap_NumTiles->setFocus();
         break;
-    case smLevel:
+    case TMode::Level:
         LevelSelection_Menu->show();
         setWindowTitle(QStringLiteral("Select level"));
         LevelSelection_List->setFocus();
         break;
-    case smTileset:
+    case TMode::Tileset:
         TilesetSelection_Menu->show();
         setWindowTitle(QStringLiteral("Select Tileset"));
         TilesetSelection_List->setFocus();
         break;
-    default:
+    case TMode::None:
         break;
     }
     setResult(0);
@@ -220,7 +220,7 @@ int TSetDialog::SelectedTileset() const
 void TSetDialog::BtnOKClick()
 {
     switch (Mode) {
-    case smMapSize: {
+    case TMode::MapSize: {
         const int width = SetMapSize_Width->value(), height = SetMapSize_Height->value();
         if (width % 2 != 0 || height % 2 != 0) {
             dialogs_.Message(this, QStringLiteral("Map size must be even."),
@@ -231,7 +231,7 @@ void TSetDialog::BtnOKClick()
         host_.ApplyMapSize(width, height);
         return;
     }
-    case smShift:
+    case TMode::Shift:
         if (!ShiftDirection)
             return; // no direction chosen yet: the dialog stays open
         done(1);

@@ -29,11 +29,11 @@ public:
 class TSetDialog : public QDialog
 {
 public:
-    enum TMode { smMapSize = 1, smShift = 2, smLevel = 3, smTileset = 4 };
+    enum class TMode { None = 0, MapSize = 1, Shift = 2, Level = 3, Tileset = 4 };
 
     TSetDialog(QWidget* parent, ISetDialogHost& host, IDialogs& dialogs);
 
-    int Mode = 0;
+    TMode Mode = TMode::None;
     std::optional<TShiftDirection> ShiftDirection; // the direction clicked last
 
     QWidget* SetMapSize_Menu = nullptr;
@@ -52,7 +52,7 @@ public:
 
     void FillLists(const TArchive& archive);
     // Shows the dialog modally in a mode; returns 1 for OK, 2 for Cancel.
-    int Execute(int mode);
+    int Execute(TMode mode);
     // -1 when the list is empty.
     int SelectedLevel() const;
     int SelectedTileset() const;

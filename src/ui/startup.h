@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/editing_state.h"
 #include "game/archive.h"
 #include "game/settings.h"
 #include "level/map.h"
@@ -32,6 +33,8 @@ struct TEditor
     TTileset Tileset;
     TSettings Settings;
     TArchive Archive;
+    // What the user edits with: page, mode, tile, pattern, block, object mode, the selection.
+    TEditingState State;
     std::unique_ptr<TMainWindow> MainWindow;
     std::unique_ptr<TSetDialog> SetDialog;
     std::unique_ptr<TBlockPresetDialog> PresetDialog;

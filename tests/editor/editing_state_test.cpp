@@ -89,18 +89,22 @@ TEST(EditingState, WhatStartsASelectionAndWhenTheRightButtonScrolls)
 // depends on a hover cell that is not a grabbed cell.
 TEST(DecideHover, HoverAndRightButtonDrag)
 {
+    // The editing state with the view whose top-left cell is (viewX, viewY).
+    struct TViewed
+    {
+        TEditingState state;
+        int viewX = 0, viewY = 0;
+    };
     auto blockMode = [](int viewX, int viewY, int hoverX, int hoverY) {
-        TEditingState state = StateOn(2, TEditMode::Block, Right);
-        state.ViewX = static_cast<std::uint16_t>(viewX);
-        state.ViewY = static_cast<std::uint16_t>(viewY);
-        state.HoverX = static_cast<std::uint16_t>(hoverX);
-        state.HoverY = static_cast<std::uint16_t>(hoverY);
-        return state;
+        TViewed viewed{StateOn(2, TEditMode::Block, Right), viewX, viewY};
+        viewed.state.HoverX = static_cast<std::uint16_t>(hoverX);
+        viewed.state.HoverY = static_cast<std::uint16_t>(hoverY);
+        return viewed;
     };
     const struct
     {
         const char* what;
-        TEditingState state;
+        TViewed view;
         int x, y;
         bool right;
         THoverStep expected;
@@ -124,7 +128,7 @@ TEST(DecideHover, HoverAndRightButtonDrag)
          true,
          {true, false, 0, 0}},
         {"tile mode does not drag",
-         StateOn(0, TEditMode::Tile, Right),
+         {StateOn(0, TEditMode::Tile, Right)},
          4,
          4,
          true,
@@ -132,12 +136,40 @@ TEST(DecideHover, HoverAndRightButtonDrag)
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(each.what);
-        const THoverStep step = DecideHover(each.state, each.x, each.y, each.right);
+        const THoverStep step = DecideHover(each.view.state, each.view.viewX, each.view.viewY,
+                                            each.x, each.y, each.right);
         EXPECT_EQ(step.Moved, each.expected.Moved);
         EXPECT_EQ(step.Scroll, each.expected.Scroll);
         if (each.expected.Scroll) {
             EXPECT_EQ(step.ViewX, each.expected.ViewX);
             EXPECT_EQ(step.ViewY, each.expected.ViewY);
         }
+    }
+}
+
+// Each page edits its layer and picks presets and predefined tiles from its group.
+TEST(EditingState, PagesNameTheirLayerAndPresetGroup)
+{
+    const struct
+    {
+        int page;
+        int layer;
+        TPresetGroup group;
+    } cases[] = {{0, 0, TPresetGroup::Background},
+                 {1, 1, TPresetGroup::Foreground},
+                 {2, 2, TPresetGroup::Foreground},
+                 {ObjectPage, ObjectPage, TPresetGroup::Foreground}};
+    for (const auto& each : cases) {
+        TEditingState state;
+        state.Page = each.page;
+        EXPECT_EQ(state.CurrentLayer(), each.layer) << each.page;
+        EXPECT_EQ(state.PresetGroup(), each.group) << each.page;
+    }
+    TEditingState state;
+    for (const auto& [mode, kind] : {std::pair{TEditMode::Tile, TPresetKind::Block},
+                                     {TEditMode::Pattern, TPresetKind::Pattern},
+                                     {TEditMode::Block, TPresetKind::Block}}) {
+        state.EditMode = mode;
+        EXPECT_EQ(state.PresetKind(), kind);
     }
 }

@@ -10,11 +10,27 @@ TKeyPress Key(TKeyName name, char character = '\0', bool shift = false, bool ctr
     return {name, character, number, shift, ctrl};
 }
 
+// A step's value as a number for the table: a mode or direction by its number, a display
+// toggle by its key's letter.
+int ValueOf(const TKeyStep& step)
+{
+    struct
+    {
+        int operator()(std::monostate) const { return 0; }
+        int operator()(int value) const { return value; }
+        int operator()(char value) const { return value; }
+        int operator()(TEditMode value) const { return static_cast<int>(value); }
+        int operator()(TShiftDirection value) const { return static_cast<int>(value); }
+        int operator()(TDisplayToggle value) const { return "BFHJMG"[static_cast<int>(value)]; }
+    } number;
+    return std::visit(number, step.Value);
+}
+
 std::vector<std::pair<TKeyCommand, int>> Steps(const TKeyDecision& decision)
 {
     std::vector<std::pair<TKeyCommand, int>> steps;
     for (const TKeyStep& step : decision.Steps)
-        steps.emplace_back(step.Command, step.Value);
+        steps.emplace_back(step.Command, ValueOf(step));
     return steps;
 }
 
@@ -174,13 +190,64 @@ TEST(Keyboard, TheKeyTable)
          {{C::ShowPage, 2}},
          false},
         {"Num +", 3, TEditMode::Tile, Key(TKeyName::NumPlus), 0, false, {{C::Renumber, 1}}, false},
+        // Shift+arrow is the number-pad key with that arrow: a step that way, or that monster
+        // type on the Monsters tab.
+        {"Shift+Up on a tile page",
+         0,
+         TEditMode::Tile,
+         Key(TKeyName::Up, 0, true),
+         0,
+         false,
+         {{C::Step, static_cast<int>(TShiftDirection::Up)}},
+         false},
+        {"Shift+Down on a tile page",
+         1,
+         TEditMode::Pattern,
+         Key(TKeyName::Down, 0, true),
+         0,
+         false,
+         {{C::Step, static_cast<int>(TShiftDirection::Down)}},
+         false},
+        {"Shift+Right on a tile page",
+         2,
+         TEditMode::Block,
+         Key(TKeyName::Right, 0, true),
+         0,
+         false,
+         {{C::Step, static_cast<int>(TShiftDirection::Right)}},
+         false},
+        {"Shift+Up on the Monsters tab: type 8",
+         3,
+         TEditMode::Tile,
+         Key(TKeyName::Up, 0, true),
+         0,
+         false,
+         {{C::SelectMonsterType, 8}},
+         false},
+        {"Shift+Down on the Monsters tab: type 2",
+         3,
+         TEditMode::Tile,
+         Key(TKeyName::Down, 0, true),
+         0,
+         false,
+         {{C::SelectMonsterType, 2}},
+         false},
+        {"Shift+Right on the Monsters tab: type 6",
+         3,
+         TEditMode::Tile,
+         Key(TKeyName::Right, 0, true),
+         0,
+         false,
+         {{C::SelectMonsterType, 6}},
+         false},
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(each.what);
         TEditingState state;
         state.Page = each.page;
         state.EditMode = each.mode;
-        const TKeyDecision decision = DecideKey(state, each.key, each.objectTab, each.saveShown);
+        const TKeyDecision decision =
+            DecideKey(state, each.key, static_cast<TObjectPage>(each.objectTab), each.saveShown);
         EXPECT_EQ(Steps(decision), each.steps);
         EXPECT_EQ(decision.Consumed, each.consumed);
     }

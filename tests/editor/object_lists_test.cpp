@@ -81,3 +81,15 @@ TEST(ObjectLists, SwitchStatesComeFromTheMap)
     ASSERT_EQ(lines.size(), 2u); // the empty line between is not shown
     EXPECT_EQ(lines[1], std::string(50, 'x'));
 }
+
+// Over a message cell the view's hint is the message's lines; over anything else, none.
+TEST(ObjectLists, TheHintOverAMessageIsItsText)
+{
+    auto records = EmptyTables();
+    std::strcpy(records->Messages[2].Text[0].data(), "Welcome!");
+    std::strcpy(records->Messages[2].Text[2].data(), "Mind the lava.");
+    const TMapCell message{5, NoTile, NoTile, 2, MessageCode};
+    EXPECT_EQ(CellHint(*records, message), "Welcome!\r\nMind the lava.");
+    EXPECT_EQ(CellHint(*records, TMapCell{5, NoTile, NoTile, 2, 0}), "");
+    EXPECT_EQ(CellHint(*records, TMapCell{5, NoTile, NoTile, 10, MessageCode}), "");
+}

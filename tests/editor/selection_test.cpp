@@ -29,10 +29,8 @@ TEST(Selection, BlockPresetsFillTheirGroupsBytes)
     TMap map;
     TEditingState state;
     tileset.AddPreset(Preset(2, 3, 40), TPresetKind::Block, TPresetGroup::Foreground);
-    state.Page = 2;
+    state.Page = 2; // the foreground group
     state.EditMode = TEditMode::Block;
-    state.PresetKind = TPresetKind::Block;
-    state.PresetGroup = TPresetGroup::Foreground;
     state.Block->Layer = 2;
     state.Block->AllLayers = 1;
     state.Block->Cells[7][7].Background = 9; // inside the 8 x 8 corner: cleared
@@ -106,7 +104,7 @@ TEST(Selection, KeyboardStepsWrapAroundThePalettes)
                       {60, TShiftDirection::Down, 4}};
     for (const auto& each : predefined) {
         TEditingState state;
-        state.PresetGroup = TPresetGroup::Foreground;
+        state.Page = 1; // the foreground group
         state.PredefinedIndex[1] = each.index;
         StepPredefinedTile(state, each.direction);
         EXPECT_EQ(state.PredefinedIndex[1], each.expected) << each.index;

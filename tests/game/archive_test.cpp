@@ -189,17 +189,18 @@ TEST_F(GameFolder, LevelSectionAddressing)
 {
     archive.LevelBaseOffset = 1000;
     archive.Levels.resize(3);
-    EXPECT_EQ(archive.LevelSectionOffset(2, 4), 1000 + 18448);
-    EXPECT_EQ(archive.LevelSectionOffset(0, 0), 1000);
-    EXPECT_EQ(archive.LevelSectionOffset(2, 12) + SectionSizes[12], 1000 + 3 * LevelSizeBytes);
-    EXPECT_EQ(archive.LevelSectionOffset(1, 9), 1000 + 3 * 15158 + 14400);
+    EXPECT_EQ(archive.LevelSectionOffset(2, TLevelSection::SwitchGroups), 1000 + 18448);
+    EXPECT_EQ(archive.LevelSectionOffset(0, TLevelSection::Header), 1000);
+    EXPECT_EQ(archive.LevelSectionOffset(2, TLevelSection::FunctionCodes) + SectionSizes[12],
+              1000 + 3 * LevelSizeBytes);
+    EXPECT_EQ(archive.LevelSectionOffset(1, TLevelSection::Background), 1000 + 3 * 15158 + 14400);
 
     std::int32_t total = 0;
     for (std::int32_t size : SectionSizes)
         total += size;
     EXPECT_EQ(total, LevelSizeBytes);
-    EXPECT_THROW(archive.LevelSectionOffset(3, 0), std::out_of_range);
-    EXPECT_THROW(archive.LevelSectionOffset(0, 13), std::out_of_range);
+    EXPECT_THROW(archive.LevelSectionOffset(3, TLevelSection::Header), std::out_of_range);
+    EXPECT_THROW(archive.LevelSectionOffset(0, SectionNumber(13)), std::out_of_range);
 }
 
 TEST_F(GameFolder, SectionsAreReadAndWrittenInPlace)
@@ -211,16 +212,17 @@ TEST_F(GameFolder, SectionsAreReadAndWrittenInPlace)
     archive.Levels.resize(2);
 
     std::vector<std::uint8_t> section(SectionSizes[4]);
-    archive.ReadLevelSection(section, 1, 4);
-    const std::int64_t offset = archive.LevelSectionOffset(1, 4);
+    archive.ReadLevelSection(section, 1, TLevelSection::SwitchGroups);
+    const std::int64_t offset = archive.LevelSectionOffset(1, TLevelSection::SwitchGroups);
     EXPECT_EQ(section[0], offset % 251);
     EXPECT_EQ(section[505], (offset + 505) % 251);
 
     std::fill(section.begin(), section.end(), 0xAB);
-    archive.WriteLevelSection(section, 1, 4);
+    archive.WriteLevelSection(section, 1, TLevelSection::SwitchGroups);
     const std::string after = folder.Read("ZARBO.DAT");
     std::vector<std::uint8_t> tooShort(SectionSizes[4] - 1);
-    EXPECT_THROW(archive.WriteLevelSection(tooShort, 1, 4), std::invalid_argument);
+    EXPECT_THROW(archive.WriteLevelSection(tooShort, 1, TLevelSection::SwitchGroups),
+                 std::invalid_argument);
     ASSERT_EQ(after.size(), size);
     std::string expected = Bytes(size);
     expected.replace(static_cast<std::size_t>(offset), 506, 506, '\xAB');
@@ -313,7 +315,8 @@ TEST_F(GameFolder, CommentsInTheListedSectionsAreNotEntries)
     ASSERT_EQ(archive.TilesetCount(), 1);
     ASSERT_EQ(archive.LevelCount(), 2);
     EXPECT_EQ(archive.Levels[1].Name, "Keep");
-    EXPECT_EQ(archive.LevelSectionOffset(1, 9), archive.LevelBaseOffset + 2 * 15158 + 14400);
+    EXPECT_EQ(archive.LevelSectionOffset(1, TLevelSection::Background),
+              archive.LevelBaseOffset + 2 * 15158 + 14400);
     EXPECT_EQ(archive.GetSpriteSetName(1), "Sprite set 1");
 }
 
@@ -329,13 +332,13 @@ TEST_F(GameFolder, AnArchiveHeldInMemoryTouchesNoFile)
     EXPECT_EQ(archive.Size(), 64 + LevelSizeBytes);
 
     std::vector<std::uint8_t> section(SectionSizes[4]);
-    archive.ReadLevelSection(section, 0, 4);
-    const std::int64_t offset = archive.LevelSectionOffset(0, 4);
+    archive.ReadLevelSection(section, 0, TLevelSection::SwitchGroups);
+    const std::int64_t offset = archive.LevelSectionOffset(0, TLevelSection::SwitchGroups);
     EXPECT_EQ(section[3], (offset + 3) % 251);
     std::fill(section.begin(), section.end(), 0xAB);
-    archive.WriteLevelSection(section, 0, 4);
+    archive.WriteLevelSection(section, 0, TLevelSection::SwitchGroups);
     std::vector<std::uint8_t> reread(SectionSizes[4]);
-    archive.ReadLevelSection(reread, 0, 4);
+    archive.ReadLevelSection(reread, 0, TLevelSection::SwitchGroups);
     EXPECT_EQ(reread, section);
 
     std::uint8_t buffer[10] = {};

@@ -24,7 +24,8 @@ protected:
     std::string Slot(const std::string& archive, int level, int section)
     {
         return archive.substr(
-            static_cast<std::size_t>(game.archive.LevelSectionOffset(level, section)),
+            static_cast<std::size_t>(
+                game.archive.LevelSectionOffset(level, SectionNumber(section))),
             static_cast<std::size_t>(SectionSizes[static_cast<std::size_t>(section)]));
     }
 };
@@ -67,7 +68,9 @@ TEST_F(StorageTest, LayersAreRowByRowInTheArchive)
     const std::string bytes = game.ArchiveBytes();
     const auto at = [&](int section, std::size_t element) {
         return static_cast<std::uint8_t>(
-            bytes[static_cast<std::size_t>(game.archive.LevelSectionOffset(0, section)) + element]);
+            bytes[static_cast<std::size_t>(
+                      game.archive.LevelSectionOffset(0, SectionNumber(section))) +
+                  element]);
     };
     const std::size_t element = 2 * 240 + 3;
     EXPECT_EQ(at(9, element), 11);

@@ -2,17 +2,23 @@
 
 #include "cli/demo_game.h"
 #include "support/temp_folder.h"
+#include "ui/image_view.h"
 #include "ui/main_window.h"
+#include "ui/map_view.h"
 #include "ui/scripted_dialogs.h"
 #include "ui/set_dialog.h"
 #include "ui/startup.h"
 #include "ui/status_panel.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QListWidget>
+#include <QMouseEvent>
+#include <QTabWidget>
 #include <QTest>
-#include <gtest/gtest.h>
+#include <QToolButton>
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 
 // Handles events until the condition holds, or for at most the given time; whether it holds.
@@ -34,9 +40,44 @@ protected:
 
     TMainWindow& Window() { return *editor->MainWindow; }
     TMap& Map() { return *editor->Map; }
+    TEditingState& State() { return editor->State; }
+    TMapView& View() { return *Find<TMapView>("MapView"); }
+    // A control of the window by the name it carries.
+    template <typename T = QWidget> T* Find(const QString& name)
+    {
+        T* found = Window().findChild<T*>(name);
+        EXPECT_NE(found, nullptr) << name.toStdString();
+        return found;
+    }
+    template <typename T = QWidget> T* Find(const char* name)
+    {
+        return Find<T>(QString::fromLatin1(name));
+    }
+    QAction* Action(const char* name) { return Find<QAction>(name); }
+    TImageView* Canvas() { return Find<TImageView>("MapCanvas"); }
+    QTabWidget* LayerPages() { return Find<QTabWidget>("LayerPages"); }
+    QTabWidget* ObjectPages() { return Find<QTabWidget>("ObjectTypePages"); }
+    QToolButton* ItemButton(int item)
+    {
+        return Find<QToolButton>(QStringLiteral("ItemButtons%1").arg(item));
+    }
+    // A key pressed in the main window, with the focus on a control that does not use it.
+    void Key(int key, Qt::KeyboardModifiers modifiers = {})
+    {
+        Window().activateWindow();
+        LayerPages()->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key), modifiers);
+    }
+    // The pointer moved over the map view with these buttons held.
+    void MoveOverMap(QPoint pixel, Qt::MouseButtons buttons)
+    {
+        QMouseEvent move(QEvent::MouseMove, QPointF(pixel), QPointF(Canvas()->mapToGlobal(pixel)),
+                         Qt::NoButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(Canvas(), &move);
+    }
     QString Panel(int index)
     {
-        return Window().StatusPanels[static_cast<std::size_t>(index)]->text();
+        return Find<TStatusPanel>(QStringLiteral("StatusPanel%1").arg(index))->text();
     }
     // With ZARBO_SCREENSHOTS set to a folder, the looks a test checks are saved there to be seen.
     static void SaveLook(QWidget& widget, const QString& name)
@@ -58,8 +99,8 @@ protected:
     {
         dialogs.modalRuns.push_back([row](QDialog& dialog) {
             auto& set = static_cast<TSetDialog&>(dialog);
-            (set.Mode == TSetDialog::smTileset ? set.TilesetSelection_List
-                                               : set.LevelSelection_List)
+            (set.Mode == TSetDialog::TMode::Tileset ? set.TilesetSelection_List
+                                                    : set.LevelSelection_List)
                 ->setCurrentRow(row);
             set.BtnOKClick();
             return set.result();
@@ -77,21 +118,26 @@ protected:
     }
     void LayerPagesSelect(int page)
     {
-        Window().LayerPages->setCurrentIndex(page);
+        LayerPages()->setCurrentIndex(page);
         QApplication::processEvents();
     }
     void OpenLevel(int level)
     {
         PickInSetDialog(level);
-        Window().Openmap1Click();
+        Action("Openmap1")->trigger();
+    }
+    // The level in the editor exported to a file, through File, Export.
+    void ExportTo(const QString& path)
+    {
+        dialogs.fileNames.push_back(path);
+        Action("Exportmap1")->trigger();
     }
     QString Export(int level)
     {
         const QString path =
             QString::fromStdString(folder / ("export" + std::to_string(level) + ".zmm"));
         OpenLevel(level);
-        dialogs.fileNames.push_back(path);
-        Window().Exportmap1Click();
+        ExportTo(path);
         return path;
     }
 };

@@ -14,10 +14,10 @@ TEST_F(EditorTest, CheckLevelListsFindingsShowsThemAndFollowsEdits)
     OpenLevel(2);
     Map().PlaceObject(200, 5, ckMonsterTrigger, 240, NoLink);
     Map().PlaceObject(150, 10, ckInsertWall, 20, 0);
-    Window().RedrawMap();
+    View().Refresh({.MapChanged = true});
 
     QTest::keyClick(&Window(), Qt::Key_F9);
-    TLevelCheckDialog* check = Window().LevelCheckDialog;
+    auto* check = Window().findChild<TLevelCheckDialog*>(QStringLiteral("LevelCheckDialog"));
     ASSERT_NE(check, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(check));
     EXPECT_FALSE(check->isModal());
@@ -30,18 +30,18 @@ TEST_F(EditorTest, CheckLevelListsFindingsShowsThemAndFollowsEdits)
     SaveLook(*check, QStringLiteral("level-check"));
 
     emit check->lstFindings->itemActivated(check->lstFindings->item(0));
-    EXPECT_EQ(Window().ViewX, 150 - Window().ViewCols / 2);
-    EXPECT_EQ(Window().ViewY, std::clamp(10 - Window().ViewRows / 2, 0, 60 - Window().ViewRows));
-    EXPECT_EQ(Window().LayerPages->currentIndex(), ObjectPage);
-    EXPECT_EQ(Window().ObjectTypePages->currentIndex(), 3);
-    EXPECT_EQ(Window().InsertWall.List->currentRow(), 20);
+    EXPECT_EQ(View().ViewX(), 150 - View().Columns() / 2);
+    EXPECT_EQ(View().ViewY(), std::clamp(10 - View().Rows() / 2, 0, 60 - View().Rows()));
+    EXPECT_EQ(LayerPages()->currentIndex(), ObjectPage);
+    EXPECT_EQ(ObjectPages()->currentIndex(), 3);
+    EXPECT_EQ(Find<QListWidget>("lstInsertTriggerList")->currentRow(), 20);
     emit check->lstFindings->itemActivated(check->lstFindings->item(1));
-    EXPECT_EQ(Window().ObjectTypePages->currentIndex(), 0);
-    EXPECT_EQ(Window().lstMonsterTriggerList->currentRow(), 240);
+    EXPECT_EQ(ObjectPages()->currentIndex(), 0);
+    EXPECT_EQ(Find<QListWidget>("lstMonsterTriggerList")->currentRow(), 240);
 
     // An edit: the list follows once the edits pause.
     Map().ClearCell(150, 10);
-    Window().RedrawMap();
+    View().Refresh({.MapChanged = true});
     EXPECT_EQ(check->lstFindings->count(), 2) << "not refreshed while edits go on";
     EXPECT_TRUE(WaitUntil([&] { return check->lstFindings->count() == 1; }));
     EXPECT_EQ(check->lbSummary->text(), QStringLiteral("0 errors, 1 warning"));

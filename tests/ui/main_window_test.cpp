@@ -44,13 +44,13 @@ TEST_F(EditorTest, StartsWithNoMapLoaded)
     EXPECT_EQ(Panel(4), QStringLiteral("No map loaded"));
     EXPECT_EQ(Panel(2), QStringLiteral("Tileset name"));
     EXPECT_EQ(Panel(7), QStringLiteral("v1.0"));
-    EXPECT_EQ(Window().ViewCols, 0);
-    EXPECT_EQ(Window().MapCanvas->width(), 0);
-    EXPECT_FALSE(Window().MapScrollH->isVisible());
+    EXPECT_EQ(View().Columns(), 0);
+    EXPECT_EQ(Canvas()->width(), 0);
+    EXPECT_FALSE(Find<QScrollBar>("MapScrollH")->isVisible());
     EXPECT_EQ(Window().minimumSize(), QSize(528, 544));
-    EXPECT_FALSE(Window().Undo1->isEnabled());
-    EXPECT_TRUE(Window().Copy1->isEnabled());
-    EXPECT_TRUE(Window().Selectnext1->isEnabled());
+    EXPECT_FALSE(Action("Undo1")->isEnabled());
+    EXPECT_TRUE(Action("Copy1")->isEnabled());
+    EXPECT_TRUE(Action("Selectnext1")->isEnabled());
     EXPECT_TRUE(dialogs.messages.empty());
     EXPECT_EQ(editor->SetDialog->LevelSelection_List->count(), 9);
 }
@@ -64,7 +64,7 @@ TEST_F(EditorTest, StartsWithTheMapFileNamedOnTheCommandLine)
     EXPECT_EQ(Window().windowTitle(), QStringLiteral("Zarbo Mirel Level Editor - first.zmm"));
     EXPECT_EQ(Panel(4), QString::fromStdString(path));
     EXPECT_EQ(Panel(2), QStringLiteral("Caverns"));
-    EXPECT_GT(Window().ViewCols, 0);
+    EXPECT_GT(View().Columns(), 0);
 }
 
 TEST_F(EditorTest, OpenAndScrollALevel)
@@ -78,37 +78,37 @@ TEST_F(EditorTest, OpenAndScrollALevel)
     EXPECT_TRUE(Panel(5).startsWith(QStringLiteral("Cry: 1  Heal: 1  Tre: ")));
     EXPECT_TRUE(Panel(6).startsWith(QStringLiteral("Points: ")));
     // 950 x 650: (642 - 308) / 32 columns and about (650 - menu - 50) / 32 rows.
-    EXPECT_EQ(Window().ViewCols, (Window().centralWidget()->width() - 308) / 32);
-    EXPECT_GT(Window().ViewRows, 10);
-    EXPECT_EQ(Window().MapCanvas->width(), 32 * Window().ViewCols);
+    EXPECT_EQ(View().Columns(), (Window().centralWidget()->width() - 308) / 32);
+    EXPECT_GT(View().Rows(), 10);
+    EXPECT_EQ(Canvas()->width(), 32 * View().Columns());
 
-    Window().MapScrollH->setValue(10);
-    EXPECT_EQ(Window().ViewX, 10);
+    Find<QScrollBar>("MapScrollH")->setValue(10);
+    EXPECT_EQ(View().ViewX(), 10);
 
     // The wheel over the upper part of the view scrolls down by two rows.
-    const QPoint inside = Window().MapCanvas->mapToGlobal(QPoint(20, 20));
+    const QPoint inside = Canvas()->mapToGlobal(QPoint(20, 20));
     QWheelEvent wheel(QPointF(20, 20), QPointF(inside), QPoint(), QPoint(0, -120), Qt::NoButton,
                       Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(Window().MapCanvas, &wheel);
-    EXPECT_EQ(Window().ViewY, 2);
-    EXPECT_EQ(Window().ViewX, 10);
+    QApplication::sendEvent(Canvas(), &wheel);
+    EXPECT_EQ(View().ViewY(), 2);
+    EXPECT_EQ(View().ViewX(), 10);
     QWheelEvent half(QPointF(20, 20), QPointF(inside), QPoint(), QPoint(0, -60), Qt::NoButton,
                      Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(Window().MapCanvas, &half); // a touchpad: half a notch does nothing
-    EXPECT_EQ(Window().ViewY, 2);
-    QApplication::sendEvent(Window().MapCanvas, &half);
-    EXPECT_EQ(Window().ViewY, 4);
+    QApplication::sendEvent(Canvas(), &half); // a touchpad: half a notch does nothing
+    EXPECT_EQ(View().ViewY(), 2);
+    QApplication::sendEvent(Canvas(), &half);
+    EXPECT_EQ(View().ViewY(), 4);
 
-    QTest::mouseClick(Window().MiniMap, Qt::LeftButton, {}, QPoint(120, 30));
-    EXPECT_EQ(Window().ViewX, 120 - Window().ViewCols / 2);
-    EXPECT_EQ(Window().ViewY, std::min(30 - Window().ViewRows / 2, 60 - int{Window().ViewRows}));
+    QTest::mouseClick(Find<TImageView>("MiniMap"), Qt::LeftButton, {}, QPoint(120, 30));
+    EXPECT_EQ(View().ViewX(), 120 - View().Columns() / 2);
+    EXPECT_EQ(View().ViewY(), std::min(30 - View().Rows() / 2, 60 - int{View().Rows()}));
 
     // The view shows the level as the renderer draws it at that origin.
-    TBitmap32 expected(Window().MapBitmap.Width(), Window().MapBitmap.Height());
+    TBitmap32 expected(View().Picture().Width(), View().Picture().Height());
     TRenderer().DrawMap(expected, LevelScene(Map(), &editor->Tileset),
-                        {Window().ViewX, Window().ViewY, Window().ViewCols, Window().ViewRows},
-                        Window().DisplayToggles());
-    EXPECT_EQ(Window().MapBitmap, expected);
+                        {View().ViewX(), View().ViewY(), View().Columns(), View().Rows()},
+                        View().Display());
+    EXPECT_EQ(View().Picture(), expected);
 }
 
 TEST_F(EditorTest, SavingIntoASlotOfAnotherTilesetAsksFirst)
@@ -119,7 +119,7 @@ TEST_F(EditorTest, SavingIntoASlotOfAnotherTilesetAsksFirst)
 
     dialogs.answers.push_back(TAnswer::No);
     PickInSetDialog(4); // a Caverns slot
-    Window().Savemapas1Click();
+    Action("Savemapas1")->trigger();
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].caption, QStringLiteral("Warning"));
     EXPECT_EQ(dialogs.messages[0].text,
@@ -131,14 +131,14 @@ TEST_F(EditorTest, SavingIntoASlotOfAnotherTilesetAsksFirst)
 
     dialogs.answers.push_back(TAnswer::Yes);
     PickInSetDialog(4);
-    Window().Savemapas1Click();
+    Action("Savemapas1")->trigger();
     EXPECT_NE(folder.Read("ZARBO.DAT"), before);
     EXPECT_EQ(Map().LevelIndex(), 4);
     EXPECT_EQ(Window().windowTitle(),
               QStringLiteral("Zarbo Mirel Level Editor - Underground Lake"));
     EXPECT_EQ(Panel(4), QStringLiteral("Underground Lake"));
 
-    Window().Savemap1Click(); // into slot 4 directly, after the same question
+    Action("Savemap1")->trigger(); // into slot 4 directly, after the same question
     EXPECT_EQ(dialogs.messages.size(), 3u);
     EXPECT_EQ(dialogs.unexpected, 1);
 }
@@ -148,7 +148,7 @@ TEST_F(EditorTest, ImportRefusesOtherFileTypesAndRoundTripsExports)
     Start();
     const std::string other = folder.Write("level.map", std::string(101562, '\0'));
     dialogs.fileNames.push_back(QString::fromStdString(other));
-    Window().Importmap1Click();
+    Action("Importmap1")->trigger();
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].text, QStringLiteral("Invalid file type"));
     EXPECT_EQ(dialogs.messages[0].caption, QStringLiteral("Load map error"));
@@ -161,11 +161,12 @@ TEST_F(EditorTest, ImportRefusesOtherFileTypesAndRoundTripsExports)
     EXPECT_EQ(Window().windowTitle(), QStringLiteral("Zarbo Mirel Level Editor - Old Oak")); // kept
     const TCellGrid cells = Map().Cells();
     OpenLevel(0);
-    Window().ImportMapFile(exported);
+    dialogs.fileNames.push_back(exported);
+    Action("Importmap1")->trigger();
     EXPECT_EQ(Map().Cells(), cells);
     EXPECT_EQ(Window().windowTitle(), QStringLiteral("Zarbo Mirel Level Editor - export7.zmm"));
     EXPECT_EQ(Panel(2), QStringLiteral("Forest"));
-    Window().Reopenmap1Click(); // an imported map has no slot: nothing
+    Action("Reopenmap1")->trigger(); // an imported map has no slot: nothing
     EXPECT_EQ(Map().Cells(), cells);
 }
 
@@ -175,7 +176,7 @@ TEST_F(EditorTest, SaveMapImageWritesTheWholeLevel)
     OpenLevel(2);
     const std::string path = folder / "level.bmp";
     dialogs.fileNames.push_back(QString::fromStdString(path));
-    Window().Savemapimage1Click();
+    Action("Savemapimage1")->trigger();
     EXPECT_EQ(dialogs.fileDialogTitles.back(), QStringLiteral("Save map image"));
     EXPECT_EQ(dialogs.fileDialogFilters.back(),
               QStringLiteral("Image (*.bmp)|*.bmp|PNG image (*.png)|*.png"));
@@ -184,7 +185,7 @@ TEST_F(EditorTest, SaveMapImageWritesTheWholeLevel)
     EXPECT_EQ(picture.Height(), 1920);
     // A name ending in .png gets a PNG of the same picture.
     dialogs.fileNames.push_back(QString::fromStdString(folder / "level.png"));
-    Window().Savemapimage1Click();
+    Action("Savemapimage1")->trigger();
     EXPECT_TRUE(ReadPngFile(folder / "level.png") == picture);
 }
 
@@ -195,7 +196,7 @@ TEST_F(EditorTest, ErrorsShowABoxAndKeepTheLevel)
     const TCellGrid cells = Map().Cells();
     std::filesystem::remove(folder / "ZARBO.DAT");
     PickInSetDialog(5);
-    Window().Guard([this] { Window().Openmap1Click(); });
+    Action("Openmap1")->trigger();
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].icon, TMessageIcon::Error);
     EXPECT_TRUE(dialogs.messages[0].text.contains(QStringLiteral("ZARBO.DAT")));
@@ -238,7 +239,7 @@ TEST_F(EditorTest, SetDialogChecksTheSizeAndShiftsTheMap)
         set.BtnCancelClick();
         return set.result();
     });
-    Window().Setmapsize1Click();
+    Action("Setmapsize1")->trigger();
     EXPECT_EQ(Map().Width(), 240);
 
     const TMapCell moved = Map().Cell(10, 20);
@@ -251,7 +252,7 @@ TEST_F(EditorTest, SetDialogChecksTheSizeAndShiftsTheMap)
         set.BtnOKClick();
         return set.result();
     });
-    Window().Shiftmap1Click();
+    Action("Shiftmap1")->trigger();
     EXPECT_EQ(set.ShiftDirection, TShiftDirection::Right);
     EXPECT_EQ(Map().Cell(13, 20), moved);
     EXPECT_EQ(Map().Cell(0, 20), EmptyCell);
@@ -263,38 +264,38 @@ TEST_F(EditorTest, HoverTracksTheCellAndShowsMessagesAndBrushes)
 {
     Start();
     OpenLevel(0);
-    Window().CenterViewOn(8, 50);
-    const int column = 8 - Window().ViewX, row = 50 - Window().ViewY;
+    View().CenterOn(8, 50);
+    const int column = 8 - View().ViewX(), row = 50 - View().ViewY();
     const QPoint cellPixel(32 * column + 5, 32 * row + 5);
-    QCursor::setPos(Window().MapCanvas->mapToGlobal(cellPixel)); // the pointer is over the view
+    QCursor::setPos(Canvas()->mapToGlobal(cellPixel)); // the pointer is over the view
 
-    QTest::mouseMove(Window().MapCanvas, cellPixel);
+    QTest::mouseMove(Canvas(), cellPixel);
     EXPECT_EQ(Panel(0), QStringLiteral("x: 8 y: 50"));
-    EXPECT_EQ(Window().HoverX, 8);
-    EXPECT_TRUE(Window().MapCanvas->toolTip().isEmpty()); // messages show on the Objects page
+    EXPECT_EQ(State().HoverX, 8);
+    EXPECT_TRUE(Canvas()->toolTip().isEmpty()); // messages show on the Objects page
     // The paint brush: a dotted frame in the background layer's colour.
-    EXPECT_EQ(Window().MapBitmap.Pixel(32 * column, 32 * row), RGBPixel(0xC0, 0x20, 0xC0));
+    EXPECT_EQ(View().Picture().Pixel(32 * column, 32 * row), RGBPixel(0xC0, 0x20, 0xC0));
 
-    Window().LayerPages->setCurrentIndex(3);
+    LayerPages()->setCurrentIndex(3);
     QCursor::setPos(Window().mapToGlobal(QPoint(Window().width() - 5, 5)));
-    Window().ImageMouseLeave(); // the pointer went elsewhere: the hover cell is forgotten
-    EXPECT_EQ(Window().HoverX, 240);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(Canvas(), &leave); // the pointer went elsewhere: the hover cell goes
+    EXPECT_EQ(State().HoverX, 240);
     EXPECT_TRUE(Panel(0).isEmpty());
-    QCursor::setPos(Window().MapCanvas->mapToGlobal(cellPixel));
-    Window().TrackHover(cellPixel, Qt::NoButton, Qt::NoModifier);
-    EXPECT_TRUE(
-        Window().MapCanvas->toolTip().startsWith(QStringLiteral("Welcome to Castle Gate!")));
+    QCursor::setPos(Canvas()->mapToGlobal(cellPixel));
+    QTest::mouseMove(Canvas(), cellPixel);
+    EXPECT_TRUE(Canvas()->toolTip().startsWith(QStringLiteral("Welcome to Castle Gate!")));
 }
 
 TEST_F(EditorTest, RightButtonDragScrollsInBlockMode)
 {
     Start();
     OpenLevel(0);
-    Window().MapScrollH->setValue(20);
-    Window().rbBlockMode->click();
-    Window().TrackHover(QPoint(32 * 5 + 1, 40), Qt::NoButton, Qt::NoModifier);
-    Window().TrackHover(QPoint(32 * 3 + 1, 40), Qt::RightButton, Qt::NoModifier);
-    EXPECT_EQ(Window().ViewX, 22); // the grabbed cell stays under the pointer
+    Find<QScrollBar>("MapScrollH")->setValue(20);
+    Find<QRadioButton>("rbBlockMode")->click();
+    MoveOverMap(QPoint(32 * 5 + 1, 40), Qt::NoButton);
+    MoveOverMap(QPoint(32 * 3 + 1, 40), Qt::RightButton);
+    EXPECT_EQ(View().ViewX(), 22); // the grabbed cell stays under the pointer
 }
 
 // Real events with the pointer over the view: the scroll re-tracks the hover cell while the
@@ -303,7 +304,7 @@ TEST_F(EditorTest, RightButtonDragWithThePointerOverTheView)
 {
     Start();
     OpenLevel(0);
-    Window().rbBlockMode->click();
+    Find<QRadioButton>("rbBlockMode")->click();
     const struct
     {
         const char* what;
@@ -314,19 +315,19 @@ TEST_F(EditorTest, RightButtonDragWithThePointerOverTheView)
                  {"two rows up", 100, 20, {6, 5}, {6, 3}, 100, 22}};
     for (const auto& each : drags) {
         SCOPED_TRACE(each.what);
-        Window().MapScrollH->setValue(each.viewX);
-        Window().MapScrollV->setValue(each.viewY);
-        ASSERT_EQ(Window().ViewX, each.viewX);
-        ASSERT_EQ(Window().ViewY, each.viewY);
+        Find<QScrollBar>("MapScrollH")->setValue(each.viewX);
+        Find<QScrollBar>("MapScrollV")->setValue(each.viewY);
+        ASSERT_EQ(View().ViewX(), each.viewX);
+        ASSERT_EQ(View().ViewY(), each.viewY);
         auto pixel = [](QPoint cell) { return QPoint(32 * cell.x() + 9, 32 * cell.y() + 9); };
-        QCursor::setPos(Window().MapCanvas->mapToGlobal(pixel(each.from)));
-        QTest::mouseMove(Window().MapCanvas, pixel(each.from));
-        QTest::mousePress(Window().MapCanvas, Qt::RightButton, {}, pixel(each.from));
-        QCursor::setPos(Window().MapCanvas->mapToGlobal(pixel(each.to)));
-        QTest::mouseMove(Window().MapCanvas, pixel(each.to));
-        QTest::mouseRelease(Window().MapCanvas, Qt::RightButton, {}, pixel(each.to));
-        EXPECT_EQ(Window().ViewX, each.expectedX);
-        EXPECT_EQ(Window().ViewY, each.expectedY);
+        QCursor::setPos(Canvas()->mapToGlobal(pixel(each.from)));
+        QTest::mouseMove(Canvas(), pixel(each.from));
+        QTest::mousePress(Canvas(), Qt::RightButton, {}, pixel(each.from));
+        QCursor::setPos(Canvas()->mapToGlobal(pixel(each.to)));
+        QTest::mouseMove(Canvas(), pixel(each.to));
+        QTest::mouseRelease(Canvas(), Qt::RightButton, {}, pixel(each.to));
+        EXPECT_EQ(View().ViewX(), each.expectedX);
+        EXPECT_EQ(View().ViewY(), each.expectedY);
     }
 }
 
@@ -335,7 +336,12 @@ TEST_F(EditorTest, DroppedFilesImportTheFirstOnly)
     Start();
     const QString first = Export(6);
     const QString second = Export(1);
-    Window().WMDropFiles({QUrl::fromLocalFile(first), QUrl::fromLocalFile(second)});
+    QMimeData files;
+    files.setUrls({QUrl::fromLocalFile(first), QUrl::fromLocalFile(second)});
+    QDragEnterEvent enter(QPoint(100, 100), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&Window(), &enter);
+    QDropEvent drop(QPointF(100, 100), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&Window(), &drop);
     EXPECT_EQ(Panel(4), first);
     EXPECT_EQ(Map().LevelIndex(), -1);
 }
@@ -346,12 +352,12 @@ TEST_F(EditorTest, TheGuardTellsUserErrorsFromInternalOnes)
 {
     Start();
     OpenLevel(0);
-    Window().Guard(
-        [] { throw EInOutError("/games/ZARBO.DAT", "Cannot open", "Permission denied"); });
+    const TCommandGuard guard(dialogs, &Window()); // the window's own guard
+    guard.Run([] { throw EInOutError("/games/ZARBO.DAT", "Cannot open", "Permission denied"); });
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages.back().caption, QStringLiteral("ZarboEditor"));
 
-    Window().Guard([] { throw std::out_of_range("no such level section"); });
+    guard.Run([] { throw std::out_of_range("no such level section"); });
     ASSERT_EQ(dialogs.messages.size(), 2u);
     EXPECT_EQ(dialogs.messages.back().caption, QStringLiteral("Internal error"));
     EXPECT_TRUE(dialogs.messages.back().text.contains(QStringLiteral("no such level section")));
@@ -370,7 +376,7 @@ TEST_F(EditorTest, StatusPanelsFitTheirTextsAndNeverOverlap)
     QDir::setCurrent(before);
     EXPECT_EQ(Panel(4), QString::fromStdString(path));
 
-    auto& tilesetPanel = *Window().StatusPanels[StatusPanel::Tileset];
+    auto& tilesetPanel = *Find<TStatusPanel>("StatusPanel2");
     EXPECT_LE(tilesetPanel.TextWidth(), tilesetPanel.width()) << tilesetPanel.text().toStdString();
     for (int width : {950, 528}) {
         SCOPED_TRACE(width);
@@ -378,7 +384,7 @@ TEST_F(EditorTest, StatusPanelsFitTheirTextsAndNeverOverlap)
         QApplication::processEvents();
         SaveLook(Window(), QStringLiteral("window-%1").arg(width));
         int right = 0;
-        for (const TStatusPanel* panel : Window().StatusPanels) {
+        for (const TStatusPanel* panel : Window().statusBar()->findChildren<TStatusPanel*>()) {
             EXPECT_GE(panel->x(), right) << panel->objectName().toStdString();
             right = panel->geometry().right() + 1;
         }
@@ -417,12 +423,12 @@ TEST_F(EditorTest, SetDialogNamesAndLabelsAreReadable)
             }
         }
     };
-    for (int mode :
-         {TSetDialog::smMapSize, TSetDialog::smShift, TSetDialog::smLevel, TSetDialog::smTileset}) {
+    for (TSetDialog::TMode mode : {TSetDialog::TMode::MapSize, TSetDialog::TMode::Shift,
+                                   TSetDialog::TMode::Level, TSetDialog::TMode::Tileset}) {
         dialogs.modalRuns.push_back([&, mode](QDialog&) {
             set.show();
             QApplication::processEvents();
-            SaveLook(set, QStringLiteral("set-dialog-%1").arg(mode));
+            SaveLook(set, QStringLiteral("set-dialog-%1").arg(static_cast<int>(mode)));
             noLabelUnderAControl(*set.SetMapSize_Menu);
             noLabelUnderAControl(*set.ShiftMap_Menu);
             set.BtnCancelClick();
@@ -436,10 +442,8 @@ TEST_F(EditorTest, SetDialogNamesAndLabelsAreReadable)
 TEST_F(EditorTest, MapCommandsWithNoLevelDoNothing)
 {
     Start();
-    Window().Setmapsize1Click();
-    Window().Shiftmap1Click();
-    Window().ApplyMapSize(200, 50);
-    Window().ApplyShift(TShiftDirection::Left, 3);
+    Action("Setmapsize1")->trigger();
+    Action("Shiftmap1")->trigger();
     EXPECT_EQ(dialogs.unexpected, 0);
     EXPECT_EQ(Panel(3), QString());
     EXPECT_EQ(Panel(4), QStringLiteral("No map loaded"));
@@ -450,9 +454,9 @@ TEST_F(EditorTest, MapCommandsWithNoLevelDoNothing)
 TEST_F(EditorTest, DisplayTogglesShowTheirStateAtAGlance)
 {
     Start();
-    SaveLook(*Window().EditorMenu, QStringLiteral("toggles"));
-    const QImage down = Window().sbBackgroundLayer->grab().toImage();
-    const QImage up = Window().sbShowGrid->grab().toImage();
+    SaveLook(*Find<QWidget>("EditorMenu"), QStringLiteral("toggles"));
+    const QImage down = Find<QToolButton>("sbBackgroundLayer")->grab().toImage();
+    const QImage up = Find<QToolButton>("sbShowGrid")->grab().toImage();
     const QColor downFace = down.pixelColor(4, down.height() / 2);
     const QColor upFace = up.pixelColor(4, up.height() / 2);
     const int difference = std::abs(downFace.lightness() - upFace.lightness()) +
@@ -467,21 +471,23 @@ TEST_F(EditorTest, PickingATileFromThePaletteMakesItCurrentAndFramesIt)
 {
     Start();
     OpenLevel(0);
-    Window().Usepredefinedtiles1->trigger(); // the whole tileset
-    QTest::mouseClick(Window().BlockImage, Qt::LeftButton, {}, QPoint(16 * 3 + 5, 16 * 2 + 5));
-    EXPECT_EQ(Window().CurrentTile, 35);
-    const TBitmap32& palette = Window().BlockImageBitmap;
+    Action("Usepredefinedtiles1")->trigger(); // the whole tileset
+    QTest::mouseClick(Find<TImageView>("BlockImage"), Qt::LeftButton, {},
+                      QPoint(16 * 3 + 5, 16 * 2 + 5));
+    EXPECT_EQ(State().CurrentTile, 35);
+    const TBitmap32& palette = (*Find<TImageView>("BlockImage")->Bitmap());
     EXPECT_EQ(palette.Pixel(48, 32), PaletteFrame);
     EXPECT_EQ(palette.Pixel(48 + 15, 32 + 8), PaletteFrame);
     EXPECT_EQ(palette.Pixel(50, 34), editor->Tileset.Image.Pixel(15 * 16 + 2, 16 + 2)); // tile 35
     EXPECT_NE(palette.Pixel(16, 16), PaletteFrame);
-    SaveLook(*Window().BlockImage, QStringLiteral("palette"));
+    SaveLook(*Find<TImageView>("BlockImage"), QStringLiteral("palette"));
 
     // The last, empty row of the palette still names tiles 240 to 255.
-    QTest::mouseClick(Window().BlockImage, Qt::LeftButton, {}, QPoint(16 * 15 + 1, 16 * 15 + 1));
-    EXPECT_EQ(Window().CurrentTile, 255);
-    Window().StepTile(TShiftDirection::Right); // wraps to 0
-    EXPECT_EQ(Window().CurrentTile, 0);
+    QTest::mouseClick(Find<TImageView>("BlockImage"), Qt::LeftButton, {},
+                      QPoint(16 * 15 + 1, 16 * 15 + 1));
+    EXPECT_EQ(State().CurrentTile, 255);
+    Key(Qt::Key_Right, Qt::ShiftModifier); // one tile on, wrapping to 0
+    EXPECT_EQ(State().CurrentTile, 0);
 }
 
 // Unchecked, the palette keeps the predefined tile picked last; checked again, the group's
@@ -490,22 +496,22 @@ TEST_F(EditorTest, UsePredefinedTilesSwitchesThePaletteAndKeepsTheTile)
 {
     Start();
     OpenLevel(0);
-    ASSERT_TRUE(Window().Usepredefinedtiles1->isChecked());
-    QTest::mouseClick(Window().BlockImage, Qt::LeftButton, {}, QPoint(32 * 5 + 3, 3));
+    ASSERT_TRUE(Action("Usepredefinedtiles1")->isChecked());
+    QTest::mouseClick(Find<TImageView>("BlockImage"), Qt::LeftButton, {}, QPoint(32 * 5 + 3, 3));
     const std::uint8_t predefined = editor->Tileset.PredefinedTiles[0][5];
-    EXPECT_EQ(Window().PredefinedIndex[0], 5);
-    EXPECT_EQ(Window().CurrentTile, predefined);
-    EXPECT_EQ(Window().BlockImageBitmap.Pixel(32 * 5, 0), PaletteFrame);
+    EXPECT_EQ(State().PredefinedIndex[0], 5);
+    EXPECT_EQ(State().CurrentTile, predefined);
+    EXPECT_EQ((*Find<TImageView>("BlockImage")->Bitmap()).Pixel(32 * 5, 0), PaletteFrame);
 
-    Window().Usepredefinedtiles1->trigger();
-    EXPECT_EQ(Window().CurrentTile, predefined);
-    QTest::mouseClick(Window().BlockImage, Qt::LeftButton, {}, QPoint(16 * 7 + 1, 1));
-    EXPECT_EQ(Window().CurrentTile, 7);
+    Action("Usepredefinedtiles1")->trigger();
+    EXPECT_EQ(State().CurrentTile, predefined);
+    QTest::mouseClick(Find<TImageView>("BlockImage"), Qt::LeftButton, {}, QPoint(16 * 7 + 1, 1));
+    EXPECT_EQ(State().CurrentTile, 7);
 
-    Window().Usepredefinedtiles1->trigger();
-    EXPECT_EQ(Window().CurrentTile, predefined);
-    Window().StepTile(TShiftDirection::Up); // 5 - 8, taken modulo 64
-    EXPECT_EQ(Window().PredefinedIndex[0], 61);
+    Action("Usepredefinedtiles1")->trigger();
+    EXPECT_EQ(State().CurrentTile, predefined);
+    Key(Qt::Key_Up, Qt::ShiftModifier); // 5 - 8, taken modulo 64
+    EXPECT_EQ(State().PredefinedIndex[0], 61);
 }
 
 // A preset is saved from the current pattern into the tileset's file and shown in its square;
@@ -514,7 +520,7 @@ TEST_F(EditorTest, PatternPresetsAreSavedPickedByKeyAndDeleted)
 {
     Start();
     OpenLevel(0);
-    Window().rbPatternMode->click();
+    Find<QRadioButton>("rbPatternMode")->click();
     const auto& presets = editor->Tileset.Presets(TPresetKind::Pattern, TPresetGroup::Background);
     const int count = editor->Tileset.PresetCount(TPresetKind::Pattern, TPresetGroup::Background);
     ASSERT_EQ(count, 2);                                // the demo tileset's own
@@ -527,12 +533,12 @@ TEST_F(EditorTest, PatternPresetsAreSavedPickedByKeyAndDeleted)
     mine.Tiles[1][0] = 2;
     mine.Tiles[2][0] = 3;
     Map().SetPattern(mine);
-    Window().btnSavePresetClick();
-    EXPECT_EQ(Window().PresetIndex[0][0], count);
+    Find<QPushButton>("btnSavePreset")->click();
+    EXPECT_EQ(State().PresetIndex[0][0], count);
     EXPECT_EQ(presets[static_cast<std::size_t>(count)].Width, 3);
 
     TBlockPresetDialog& window = *editor->PresetDialog;
-    Window().ShowPresetWindow();
+    Key(Qt::Key_Space);
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Preset selection - Patterns_Background"));
     // The 3 x 1 preset in square 2: 32-pixel tiles centred, so tile 2 at 16 + 32 from the left.
@@ -543,7 +549,7 @@ TEST_F(EditorTest, PatternPresetsAreSavedPickedByKeyAndDeleted)
     SaveLook(window, QStringLiteral("preset-window"));
 
     Map().SetPattern(TPattern{});
-    Window().SelectPresetByKey('3');
+    Key(Qt::Key_3);
     EXPECT_EQ(Map().Pattern().Width, 3);
     EXPECT_EQ(Map().Pattern().Tiles[2][0], 3);
 
@@ -563,18 +569,18 @@ TEST_F(EditorTest, BlockPreviewAndItsTexts)
     Start();
     OpenLevel(0);
     LayerPagesSelect(1);
-    Window().rbBlockMode->click();
+    Find<QRadioButton>("rbBlockMode")->click();
     // Foreground block preset 2 is 3 x 2 water: drawn centred by the renderer.
-    Window().SelectPresetByKey('2');
-    ASSERT_EQ(Window().Block->Width, 3);
-    EXPECT_EQ(Window().Block->Cells[0][0].Hidden, Window().Block->Cells[0][0].Foreground);
-    SaveLook(*Window().BlockImage, QStringLiteral("block-preview"));
-    const TBitmap32& preview = Window().BlockImageBitmap;
+    Key(Qt::Key_2);
+    ASSERT_EQ(State().Block->Width, 3);
+    EXPECT_EQ(State().Block->Cells[0][0].Hidden, State().Block->Cells[0][0].Foreground);
+    SaveLook(*Find<TImageView>("BlockImage"), QStringLiteral("block-preview"));
+    const TBitmap32& preview = (*Find<TImageView>("BlockImage")->Bitmap());
     EXPECT_NE(preview.Pixel(128 - 48 + 4, 128 - 32 + 4), RenderColours::ButtonFace);
     EXPECT_EQ(preview.Pixel(128 - 48 - 4, 128), RenderColours::ButtonFace);
 
-    Window().SelectPresetByKey('9'); // no preset there: an empty block
-    EXPECT_EQ(Window().Block->Width, 0);
+    Key(Qt::Key_9); // no preset there: an empty block
+    EXPECT_EQ(State().Block->Width, 0);
     TBitmap32 expected(256, 256, RenderColours::ButtonFace);
     TCanvas(expected).TextOut((256 - BitmapFont::TextWidth(EmptyBlockText)) / 2, 122,
                               EmptyBlockText, BlackPixel);
@@ -590,20 +596,20 @@ TEST_F(EditorTest, TilesetMenuChangesTheDrawingNotTheLevel)
     SaveImageFile(editor->Tileset.Image, image);
 
     dialogs.fileNames.push_back(QString()); // cancelled
-    Window().Loadcustomimage1Click();
+    Action("Loadcustomimage1")->trigger();
     EXPECT_EQ(editor->Tileset.TilesetIndex, 0);
     EXPECT_EQ(Panel(2), QStringLiteral("Castle"));
 
     dialogs.fileNames.push_back(QString::fromStdString(image));
-    Window().Loadcustomimage1Click();
+    Action("Loadcustomimage1")->trigger();
     EXPECT_EQ(dialogs.fileDialogTitles.back(), QStringLiteral("Load Tileset image"));
     EXPECT_EQ(editor->Tileset.TilesetIndex, -1);
     EXPECT_EQ(Panel(2), QStringLiteral("Custom image"));
-    Window().Selectnext1Click();
+    Action("Selectnext1")->trigger();
     EXPECT_EQ(editor->Tileset.TilesetIndex, 0);
 
     PickInSetDialog(1);
-    Window().Selecttileset1Click();
+    Action("Selecttileset1")->trigger();
     EXPECT_EQ(editor->Tileset.TilesetIndex, 1);
     EXPECT_EQ(Map().Cells(), cells);
     EXPECT_EQ(dialogs.unexpected, 0);
@@ -613,16 +619,16 @@ TEST_F(EditorTest, UndoAndRedoItemsFollowTheModel)
 {
     Start();
     OpenLevel(0);
-    EXPECT_FALSE(Window().Undo1->isEnabled());
+    EXPECT_FALSE(Action("Undo1")->isEnabled());
     Map().PaintArea(3, 3, 1, 1, TLayer::Background, 7);
-    EXPECT_TRUE(Window().Undo1->isEnabled());
-    EXPECT_FALSE(Window().Redo1->isEnabled());
-    Window().Undo1->trigger();
-    EXPECT_FALSE(Window().Undo1->isEnabled());
-    EXPECT_TRUE(Window().Redo1->isEnabled());
-    Window().Redo1->trigger();
+    EXPECT_TRUE(Action("Undo1")->isEnabled());
+    EXPECT_FALSE(Action("Redo1")->isEnabled());
+    Action("Undo1")->trigger();
+    EXPECT_FALSE(Action("Undo1")->isEnabled());
+    EXPECT_TRUE(Action("Redo1")->isEnabled());
+    Action("Redo1")->trigger();
     EXPECT_EQ(Map().Cell(3, 3).Background, 7);
-    EXPECT_TRUE(Window().Undo1->isEnabled());
+    EXPECT_TRUE(Action("Undo1")->isEnabled());
 }
 
 // Copy puts the whole block on the clipboard in our format; paste takes it from there into
@@ -631,11 +637,11 @@ TEST_F(EditorTest, BlocksTravelThroughTheClipboard)
 {
     Start();
     OpenLevel(2);
-    Window().rbBlockMode->click();
+    Find<QRadioButton>("rbBlockMode")->click();
     auto block = std::make_unique<TBlock>();
     Map().CopyBlock(10, 20, 6, 4, TLayer::Foreground, false, *block);
-    *Window().Block = *block;
-    Window().Copy1Click();
+    *State().Block = *block;
+    Action("Copy1")->trigger();
     const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
     const QString format =
         QStringLiteral("application/x-qt-windows-mime;value=\"ZarboEditorBlock\"");
@@ -656,21 +662,21 @@ TEST_F(EditorTest, BlocksTravelThroughTheClipboard)
                       Map().Cell(10 + x, 20 + y).Foreground);
 
     // Pasted from tile mode on the background page: block mode on the foreground page.
-    Window().rbTileMode->click();
+    Find<QRadioButton>("rbTileMode")->click();
     LayerPagesSelect(0);
-    *Window().Block = TBlock{};
-    Window().Paste1Click();
-    EXPECT_TRUE(Window().rbBlockMode->isChecked());
-    EXPECT_EQ(Window().LayerPages->currentIndex(), 1);
-    EXPECT_EQ(std::memcmp(Window().Block.get(), block.get(), sizeof(TBlock)), 0);
+    *State().Block = TBlock{};
+    Action("Paste1")->trigger();
+    EXPECT_TRUE(Find<QRadioButton>("rbBlockMode")->isChecked());
+    EXPECT_EQ(LayerPages()->currentIndex(), 1);
+    EXPECT_EQ(std::memcmp(State().Block.get(), block.get(), sizeof(TBlock)), 0);
 
     for (const QByteArray& foreign : {payload.left(100), QByteArray()}) {
         auto* shortData = new QMimeData;
         shortData->setData(format, foreign);
         QGuiApplication::clipboard()->setMimeData(shortData);
-        Window().Block->Width = 2;
-        Window().Paste1Click();
-        EXPECT_EQ(Window().Block->Width, 2);
+        State().Block->Width = 2;
+        Action("Paste1")->trigger();
+        EXPECT_EQ(State().Block->Width, 2);
     }
 }
 
@@ -683,7 +689,7 @@ TEST_F(EditorTest, LevelPropertiesChangeTheLevelAtOnce)
     Start();
     OpenLevel(1);
     TLevelPropertiesDialog& props = *editor->LevelPropertiesDialog;
-    Window().Levelproperties1->trigger();
+    Action("Levelproperties1")->trigger();
     EXPECT_TRUE(props.isVisible());
     EXPECT_FALSE(props.isModal());
     EXPECT_EQ(props.windowTitle(), QStringLiteral("Level properties - Great Hall"));
@@ -729,7 +735,7 @@ TEST_F(EditorTest, LevelPropertiesChangeTheLevelAtOnce)
 
     // The export carries every change, byte for byte where the records lie in the file.
     const QString path = QString::fromStdString(folder / "props.zmm");
-    Window().ExportMapFile(path);
+    ExportTo(path);
     const std::string file = folder.Read("props.zmm");
     TLevelRecords records{};
     std::memcpy(&records, file.data() + 4, sizeof records);
@@ -754,7 +760,7 @@ TEST_F(EditorTest, LevelPropertiesChangeTheLevelAtOnce)
     // The caption follows a save into another slot.
     PickInSetDialog(5);
     dialogs.answers.push_back(TAnswer::Yes);
-    Window().Savemapas1Click();
+    Action("Savemapas1")->trigger();
     EXPECT_EQ(props.windowTitle(), QStringLiteral("Level properties - ") +
                                        QString::fromStdString(editor->Archive.Levels[5].Name));
 }
@@ -762,9 +768,9 @@ TEST_F(EditorTest, LevelPropertiesChangeTheLevelAtOnce)
 TEST_F(EditorTest, HelpTextsAreTheEditorsOwnDocumentation)
 {
     Start();
-    Window().KeyShortcuts1->trigger();
-    Window().Mouseactions1->trigger();
-    Window().About1->trigger();
+    Action("KeyShortcuts1")->trigger();
+    Action("Mouseactions1")->trigger();
+    Action("About1")->trigger();
     ASSERT_EQ(dialogs.messages.size(), 3u);
     const QStringList keys = dialogs.messages[0].text.split(u'\r');
     ASSERT_EQ(keys.size(), 26);
@@ -793,45 +799,50 @@ TEST_F(EditorTest, ObjectButtonsSetTheModeOneAtATime)
 {
     Start();
     OpenLevel(2);
-    EXPECT_EQ(Window().ObjectMode, 0);
-    EXPECT_EQ(Window().lbActiveObjectMode->text(), QStringLiteral("Ruby (100 points)"));
+    EXPECT_EQ(State().ObjectMode, 0);
+    EXPECT_EQ(Find<QLabel>("lbActiveObjectMode")->text(), QStringLiteral("Ruby (100 points)"));
     LayerPagesSelect(ObjectPage);
-    SaveLook(*Window().LayerPages, QStringLiteral("objects-page"));
+    SaveLook(*LayerPages(), QStringLiteral("objects-page"));
     const struct
     {
         QToolButton* button;
         int mode;
         const char* label;
     } cases[] = {
-        {Window().ItemButtons[11], 11, "Gold Key"},
-        {Window().sbStartPosition, ObjectModes::StartPosition, "Start Position"},
-        {Window().sbMonsterMonster, ObjectModes::Monster, "Monster"},
-        {Window().sbMonsterTrigger, ObjectModes::MonsterTrigger, "Monster trigger"},
-        {Window().sbTeleportStart, ObjectModes::TeleportStart, "Teleport start"},
-        {Window().sbTeleportTarget, ObjectModes::TeleportTarget, "Teleport target"},
-        {Window().sbSwitchDown, ObjectModes::SwitchDown, "Switch (down)"},
-        {Window().sbSwitchUp, ObjectModes::SwitchUp, "Switch (up)"},
-        {Window().sbSwitchTarget, ObjectModes::SwitchTargetArea, "Switch target area"},
-        {Window().InsertWall.Place, ObjectModes::InsertWallTrigger, "Insert wall trigger"},
-        {Window().InsertWall.Area, ObjectModes::InsertWallTargetArea, "Insert wall target"},
-        {Window().RemoveWall.Place, ObjectModes::RemoveWallTrigger, "Remove wall trigger"},
-        {Window().RemoveWall.Area, ObjectModes::RemoveWallTargetArea, "Remove wall target"},
-        {Window().sbMessagePosition, ObjectModes::Message, "Place message"},
+        {ItemButton(11), 11, "Gold Key"},
+        {Find<QToolButton>("sbStartPosition"), ObjectModes::StartPosition, "Start Position"},
+        {Find<QToolButton>("sbMonsterMonster"), ObjectModes::Monster, "Monster"},
+        {Find<QToolButton>("sbMonsterTrigger"), ObjectModes::MonsterTrigger, "Monster trigger"},
+        {Find<QToolButton>("sbTeleportStart"), ObjectModes::TeleportStart, "Teleport start"},
+        {Find<QToolButton>("sbTeleportTarget"), ObjectModes::TeleportTarget, "Teleport target"},
+        {Find<QToolButton>("sbSwitchDown"), ObjectModes::SwitchDown, "Switch (down)"},
+        {Find<QToolButton>("sbSwitchUp"), ObjectModes::SwitchUp, "Switch (up)"},
+        {Find<QToolButton>("sbSwitchTarget"), ObjectModes::SwitchTargetArea, "Switch target area"},
+        {Find<QToolButton>("sbInsertTrigger"), ObjectModes::InsertWallTrigger,
+         "Insert wall trigger"},
+        {Find<QToolButton>("sbInsertTarget"), ObjectModes::InsertWallTargetArea,
+         "Insert wall target"},
+        {Find<QToolButton>("sbRemoveTrigger"), ObjectModes::RemoveWallTrigger,
+         "Remove wall trigger"},
+        {Find<QToolButton>("sbRemoveTarget"), ObjectModes::RemoveWallTargetArea,
+         "Remove wall target"},
+        {Find<QToolButton>("sbMessagePosition"), ObjectModes::Message, "Place message"},
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(each.label);
         each.button->click();
-        EXPECT_EQ(Window().ObjectMode, each.mode);
-        EXPECT_EQ(Window().lbActiveObjectMode->text(), QString::fromLatin1(each.label));
+        EXPECT_EQ(State().ObjectMode, each.mode);
+        EXPECT_EQ(Find<QLabel>("lbActiveObjectMode")->text(), QString::fromLatin1(each.label));
         int down = 0;
-        for (const QToolButton* button : Window().ObjectButtons)
-            down += button->isChecked();
+        for (const QToolButton* button :
+             Find<QWidget>("LrPageObject")->findChildren<QToolButton*>())
+            down += button->isCheckable() && button->isChecked();
         EXPECT_EQ(down, 1);
         each.button->click(); // clicking the pressed button keeps it pressed
         EXPECT_TRUE(each.button->isChecked());
     }
-    Window().ObjectTypePages->setCurrentIndex(1); // a page change presses its default button
-    EXPECT_EQ(Window().ObjectMode, ObjectModes::TeleportStart);
+    ObjectPages()->setCurrentIndex(1); // a page change presses its default button
+    EXPECT_EQ(State().ObjectMode, ObjectModes::TeleportStart);
 }
 
 // The lists show the demo level's objects; a double click centres the view on one; the switch
@@ -843,83 +854,87 @@ TEST_F(EditorTest, ObjectListsShowAndEditTheLevelsTables)
     LayerPagesSelect(ObjectPage);
     const TLevelRecords& records = Map().Records();
 
-    Window().ObjectTypePages->setCurrentIndex(1);
+    ObjectPages()->setCurrentIndex(1);
     int teleport = -1;
     for (int t = 0; t < 10 && teleport < 0; ++t)
         if (records.Teleports[static_cast<std::size_t>(t)].StartPos != 0)
             teleport = t;
     ASSERT_GE(teleport, 0) << "the demo level has a teleport";
-    EXPECT_EQ(Window().lstTeleportList->count(), 10);
-    EXPECT_EQ(Window().lstTeleportList->item(teleport)->text(),
+    EXPECT_EQ(Find<QListWidget>("lstTeleportList")->count(), 10);
+    EXPECT_EQ(Find<QListWidget>("lstTeleportList")->item(teleport)->text(),
               QStringLiteral("Teleport %1 (*)").arg(teleport));
-    Window().lstTeleportList->setCurrentRow(teleport);
+    Find<QListWidget>("lstTeleportList")->setCurrentRow(teleport);
     const int start = records.Teleports[static_cast<std::size_t>(teleport)].StartPos;
-    Window().lbTeleportStartPosDblClick();
-    EXPECT_EQ(Window().ViewX,
-              std::clamp(start % 240 - Window().ViewCols / 2, 0, 240 - int{Window().ViewCols}));
+    QTest::mouseDClick(Find<QLabel>("lbTeleportStartPos"), Qt::LeftButton);
+    EXPECT_EQ(View().ViewX(),
+              std::clamp(start % 240 - View().Columns() / 2, 0, 240 - int{View().Columns()}));
 
-    Window().ObjectTypePages->setCurrentIndex(2);
+    ObjectPages()->setCurrentIndex(2);
     int group = -1;
     for (int g = 0; g < 23 && group < 0; ++g)
         if (records.SwitchGroups[static_cast<std::size_t>(g)].SwitchPos[0] != 65535)
             group = g;
     ASSERT_GE(group, 0) << "the demo level has a switch";
-    Window().lstSwitchGroupList->setCurrentRow(group);
-    ASSERT_GE(Window().clbSwitchList->count(), 1);
-    EXPECT_TRUE(Window().clbSwitchList->item(0)->text().startsWith(QStringLiteral("S 0 (")));
-    const bool ticked = Window().clbSwitchList->item(0)->checkState() == Qt::Checked;
-    Window().clbSwitchList->item(0)->setCheckState(ticked ? Qt::Unchecked : Qt::Checked);
+    Find<QListWidget>("lstSwitchGroupList")->setCurrentRow(group);
+    ASSERT_GE(Find<QListWidget>("clbSwitchList")->count(), 1);
+    EXPECT_TRUE(
+        Find<QListWidget>("clbSwitchList")->item(0)->text().startsWith(QStringLiteral("S 0 (")));
+    const bool ticked = Find<QListWidget>("clbSwitchList")->item(0)->checkState() == Qt::Checked;
+    Find<QListWidget>("clbSwitchList")
+        ->item(0)
+        ->setCheckState(ticked ? Qt::Unchecked : Qt::Checked);
     EXPECT_EQ(records.SwitchGroups[static_cast<std::size_t>(group)].SwitchState[0],
               ticked ? records.Properties.SwitchDownTile : records.Properties.SwitchUpTile);
 
     const TSwitchGroup before = records.SwitchGroups[static_cast<std::size_t>(group)];
     ASSERT_TRUE(before.TargetX1 != 0 || before.TargetY1 != 0) << "a demo switch has a target";
-    const TBitmap32 drawnBefore = Window().MapBitmap;
-    Window().CenterViewOn((before.TargetX1 + before.TargetX2) / 2,
-                          (before.TargetY1 + before.TargetY2) / 2);
-    const TBitmap32 framed = Window().MapBitmap;
-    Window().btnSwitchTargetClearClick();
+    const TBitmap32 drawnBefore = View().Picture();
+    View().CenterOn((before.TargetX1 + before.TargetX2) / 2,
+                    (before.TargetY1 + before.TargetY2) / 2);
+    const TBitmap32 framed = View().Picture();
+    Find<QPushButton>("btnSwitchTargetClear")->click();
     EXPECT_EQ(records.SwitchGroups[static_cast<std::size_t>(group)].TargetX2, 0);
-    EXPECT_EQ(Window().lbSwitchTarget->text(), QStringLiteral("Target area: 0 : 0 , 0 : 0"));
-    EXPECT_FALSE(Window().MapBitmap == framed) << "the target frame is no longer drawn";
+    EXPECT_EQ(Find<QLabel>("lbSwitchTarget")->text(), QStringLiteral("Target area: 0 : 0 , 0 : 0"));
+    EXPECT_FALSE(View().Picture() == framed) << "the target frame is no longer drawn";
     (void)drawnBefore;
 
     auto centredOn = [&](int x, int y) {
-        return Window().ViewX ==
-                   std::clamp(x - Window().ViewCols / 2, 0, 240 - int{Window().ViewCols}) &&
-               Window().ViewY ==
-                   std::clamp(y - Window().ViewRows / 2, 0, 60 - int{Window().ViewRows});
+        return View().ViewX() ==
+                   std::clamp(x - View().Columns() / 2, 0, 240 - int{View().Columns()}) &&
+               View().ViewY() == std::clamp(y - View().Rows() / 2, 0, 60 - int{View().Rows()});
     };
-    Window().lbSwitchTargetDblClick();
+    QTest::mouseDClick(Find<QLabel>("lbSwitchTarget"), Qt::LeftButton);
     EXPECT_TRUE(centredOn(0, 0)); // the cleared area is all zeros
 
-    Window().ObjectTypePages->setCurrentIndex(3);
-    EXPECT_EQ(Window().InsertWall.List->count(), 25);
+    ObjectPages()->setCurrentIndex(3);
+    EXPECT_EQ(Find<QListWidget>("lstInsertTriggerList")->count(), 25);
     bool wallSeen = false;
     for (int t = 0; t < 25 && !wallSeen; ++t) {
         const TWallTrigger& wall = records.InsertWalls[static_cast<std::size_t>(t)];
         if (wall.TargetX1 == 65535 || wall.TargetX1 == 0)
             continue;
         wallSeen = true;
-        EXPECT_TRUE(Window().InsertWall.List->item(t)->text().endsWith(u')'));
-        Window().InsertWall.List->setCurrentRow(t);
-        emit Window().InsertWall.List->itemDoubleClicked(Window().InsertWall.List->item(t));
+        EXPECT_TRUE(Find<QListWidget>("lstInsertTriggerList")->item(t)->text().endsWith(u')'));
+        Find<QListWidget>("lstInsertTriggerList")->setCurrentRow(t);
+        emit Find<QListWidget>("lstInsertTriggerList")
+            ->itemDoubleClicked(Find<QListWidget>("lstInsertTriggerList")->item(t));
         EXPECT_TRUE(
             centredOn((wall.TargetX1 + wall.TargetX2) / 2, (wall.TargetY1 + wall.TargetY2) / 2))
             << "insert-wall trigger " << t;
     }
     EXPECT_TRUE(wallSeen) << "the demo level has an insert-wall trigger with a target";
-    Window().ObjectTypePages->setCurrentIndex(4);
-    EXPECT_EQ(Window().RemoveWall.List->count(), 25);
+    ObjectPages()->setCurrentIndex(4);
+    EXPECT_EQ(Find<QListWidget>("lstRemoveTriggerList")->count(), 25);
 
-    Window().ObjectTypePages->setCurrentIndex(5);
-    Window().lstMessageList->setCurrentRow(3);
-    Window().mMessageText->setPlainText(QStringLiteral("Beware\nof the %1").arg(QString(60, u'x')));
-    Window().btnMessageTextSaveClick();
+    ObjectPages()->setCurrentIndex(5);
+    Find<QListWidget>("lstMessageList")->setCurrentRow(3);
+    Find<QPlainTextEdit>("mMessageText")
+        ->setPlainText(QStringLiteral("Beware\nof the %1").arg(QString(60, u'x')));
+    Find<QPushButton>("btnMessageTextSave")->click();
     const TMessage& message = records.Messages[3];
     EXPECT_EQ(std::string(message.Text[0].data(), 6), "Beware");
     EXPECT_EQ(std::string(message.Text[1].data(), 50), "of the " + std::string(43, 'x'));
-    EXPECT_EQ(Window().mMessageText->toPlainText(),
+    EXPECT_EQ(Find<QPlainTextEdit>("mMessageText")->toPlainText(),
               QStringLiteral("Beware\nof the ") + QString(43, u'x'));
 }
 
@@ -930,29 +945,30 @@ TEST_F(EditorTest, ShowConnectionsDrawsTheWiringAndIsRemembered)
     OpenLevel(2);
     // No hover frame: the pointer an earlier test left over the view goes elsewhere.
     QCursor::setPos(Window().mapToGlobal(QPoint(-200, -200)));
-    Window().ImageMouseLeave();
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(Canvas(), &leave);
     for (const TTeleport& teleport : Map().Records().Teleports)
         if (teleport.StartPos != 0 && teleport.TargetPos != 0) {
-            Window().CenterViewOn(teleport.StartPos % 240, teleport.StartPos / 240);
+            View().CenterOn(teleport.StartPos % 240, teleport.StartPos / 240);
             break;
         }
-    const TBitmap32 plain = Window().MapBitmap;
-    Window().Showconnections1->trigger();
-    EXPECT_TRUE(Window().DisplayToggles().Connections);
-    TBitmap32 expected(Window().MapBitmap.Width(), Window().MapBitmap.Height());
+    const TBitmap32 plain = View().Picture();
+    Action("Showconnections1")->trigger();
+    EXPECT_TRUE(View().Display().Connections);
+    TBitmap32 expected(View().Picture().Width(), View().Picture().Height());
     TRenderer().DrawMap(expected, LevelScene(Map(), &editor->Tileset),
-                        {Window().ViewX, Window().ViewY, Window().ViewCols, Window().ViewRows},
-                        Window().DisplayToggles());
+                        {View().ViewX(), View().ViewY(), View().Columns(), View().Rows()},
+                        View().Display());
     int differing = 0, firstX = -1, firstY = -1;
     for (int y = 0; y < expected.Height(); ++y)
         for (int x = 0; x < expected.Width(); ++x)
-            if (Window().MapBitmap.Pixel(x, y) != expected.Pixel(x, y) && differing++ == 0) {
+            if (View().Picture().Pixel(x, y) != expected.Pixel(x, y) && differing++ == 0) {
                 firstX = x;
                 firstY = y;
             }
-    EXPECT_EQ(differing, 0) << firstX << "," << firstY << " view " << Window().ViewX << ","
-                            << Window().ViewY;
-    EXPECT_FALSE(Window().MapBitmap == plain) << "a teleport's line is in view";
+    EXPECT_EQ(differing, 0) << firstX << "," << firstY << " view " << View().ViewX() << ","
+                            << View().ViewY();
+    EXPECT_FALSE(View().Picture() == plain) << "a teleport's line is in view";
     SaveLook(Window(), QStringLiteral("connections"));
 
     dialogs.answers.push_back(TAnswer::Yes);
@@ -969,16 +985,16 @@ TEST_F(EditorTest, TheMouseEditsTheMap)
 {
     Start();
     OpenLevel(2);
-    Window().Usepredefinedtiles1->trigger(); // the whole tileset
-    QTest::mouseClick(Window().BlockImage, Qt::LeftButton, {}, QPoint(16 * 2 + 3, 3));
-    ASSERT_EQ(Window().CurrentTile, 2);
+    Action("Usepredefinedtiles1")->trigger(); // the whole tileset
+    QTest::mouseClick(Find<TImageView>("BlockImage"), Qt::LeftButton, {}, QPoint(16 * 2 + 3, 3));
+    ASSERT_EQ(State().CurrentTile, 2);
     const QPoint cell(32 * 3 + 5, 32 * 2 + 5);
-    QTest::mouseMove(Window().MapCanvas, cell);
-    QTest::mouseClick(Window().MapCanvas, Qt::LeftButton, {}, cell);
-    const int x = Window().ViewX + 3, y = Window().ViewY + 2;
+    QTest::mouseMove(Canvas(), cell);
+    QTest::mouseClick(Canvas(), Qt::LeftButton, {}, cell);
+    const int x = View().ViewX() + 3, y = View().ViewY() + 2;
     EXPECT_EQ(Map().Cell(x, y).Background, 2);
-    EXPECT_TRUE(Window().Undo1->isEnabled());
-    QTest::mouseClick(Window().MapCanvas, Qt::RightButton, {}, cell);
+    EXPECT_TRUE(Action("Undo1")->isEnabled());
+    QTest::mouseClick(Canvas(), Qt::RightButton, {}, cell);
     EXPECT_EQ(Map().Cell(x, y).Background, NoTile);
 
     LayerPagesSelect(ObjectPage);
@@ -986,14 +1002,14 @@ TEST_F(EditorTest, TheMouseEditsTheMap)
         const TTeleport& teleport = Map().Records().Teleports[static_cast<std::size_t>(t)];
         if (teleport.TargetPos == 0)
             continue;
-        Window().CenterViewOn(teleport.TargetPos % 240, teleport.TargetPos / 240);
-        const QPoint target(32 * (teleport.TargetPos % 240 - Window().ViewX) + 5,
-                            32 * (teleport.TargetPos / 240 - Window().ViewY) + 5);
-        QTest::mouseMove(Window().MapCanvas, target);
-        QTest::mouseClick(Window().MapCanvas, Qt::MiddleButton, {}, target);
-        EXPECT_EQ(Window().ObjectTypePages->currentIndex(), 1);
-        EXPECT_EQ(Window().lstTeleportList->currentRow(), t);
-        EXPECT_EQ(Window().ObjectMode, ObjectModes::TeleportTarget);
+        View().CenterOn(teleport.TargetPos % 240, teleport.TargetPos / 240);
+        const QPoint target(32 * (teleport.TargetPos % 240 - View().ViewX()) + 5,
+                            32 * (teleport.TargetPos / 240 - View().ViewY()) + 5);
+        QTest::mouseMove(Canvas(), target);
+        QTest::mouseClick(Canvas(), Qt::MiddleButton, {}, target);
+        EXPECT_EQ(ObjectPages()->currentIndex(), 1);
+        EXPECT_EQ(Find<QListWidget>("lstTeleportList")->currentRow(), t);
+        EXPECT_EQ(State().ObjectMode, ObjectModes::TeleportTarget);
         return;
     }
     FAIL() << "the demo level has a teleport with a target";
@@ -1006,41 +1022,41 @@ TEST_F(EditorTest, KeysDriveTheEditor)
     OpenLevel(2);
     Window().activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&Window()));
-    Window().LayerPages->setFocus();
+    LayerPages()->setFocus();
     // Keys go where a user's keys go: to the control with the focus.
     auto press = [](int key, Qt::KeyboardModifiers modifiers = {}) {
         QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key), modifiers);
     };
 
     press(Qt::Key_8, Qt::ShiftModifier);
-    EXPECT_EQ(Window().tbBrushWidth->value(), 8);
-    EXPECT_EQ(Window().lbBrushHeightVal->text(), QStringLiteral("8"));
+    EXPECT_EQ(Find<QSlider>("tbBrushWidth")->value(), 8);
+    EXPECT_EQ(Find<QLabel>("lbBrushHeightVal")->text(), QStringLiteral("8"));
 
-    const bool grid = Window().sbShowGrid->isChecked();
+    const bool grid = Find<QToolButton>("sbShowGrid")->isChecked();
     press(Qt::Key_G, Qt::ControlModifier);
-    EXPECT_NE(Window().sbShowGrid->isChecked(), grid);
+    EXPECT_NE(Find<QToolButton>("sbShowGrid")->isChecked(), grid);
 
-    const int viewX = Window().ViewX;
+    const int viewX = View().ViewX();
     press(Qt::Key_Right);
-    EXPECT_EQ(Window().ViewX, viewX + 1);
+    EXPECT_EQ(View().ViewX(), viewX + 1);
 
-    Window().LayerPages->setCurrentIndex(2);
+    LayerPages()->setCurrentIndex(2);
     press(Qt::Key_Tab);
-    EXPECT_EQ(Window().LayerPages->currentIndex(), 1); // Hidden to Foreground
+    EXPECT_EQ(LayerPages()->currentIndex(), 1); // Hidden to Foreground
 
     press(Qt::Key_Space);
-    EXPECT_TRUE(Window().rbBlockMode->isChecked());
+    EXPECT_TRUE(Find<QRadioButton>("rbBlockMode")->isChecked());
     EXPECT_TRUE(editor->PresetDialog->isVisible());
     editor->PresetDialog->hide();
     Window().activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&Window()));
-    Window().LayerPages->setFocus();
+    LayerPages()->setFocus();
 
     press(Qt::Key_F4);
-    EXPECT_EQ(Window().LayerPages->currentIndex(), ObjectPage);
-    Window().ObjectTypePages->setCurrentIndex(1); // teleport start
+    EXPECT_EQ(LayerPages()->currentIndex(), ObjectPage);
+    ObjectPages()->setCurrentIndex(1); // teleport start
     press(Qt::Key_Tab);
-    EXPECT_EQ(Window().ObjectMode, ObjectModes::TeleportTarget);
+    EXPECT_EQ(State().ObjectMode, ObjectModes::TeleportTarget);
 }
 
 // A session of mixed mouse and key edits through real events: undoing all of it gives back the
@@ -1051,17 +1067,17 @@ TEST_F(EditorTest, AnEditingSessionUndoesAndRedoesWhole)
     OpenLevel(1);
     Window().activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&Window()));
-    Window().Usepredefinedtiles1->trigger(); // the whole tileset in the palette
+    Action("Usepredefinedtiles1")->trigger(); // the whole tileset in the palette
     const QString before = QString::fromStdString(folder / "before.zmm");
     const QString after = QString::fromStdString(folder / "after.zmm");
     const QString undone = QString::fromStdString(folder / "undone.zmm");
     const QString redone = QString::fromStdString(folder / "redone.zmm");
-    Window().ExportMapFile(before);
+    ExportTo(before);
 
-    QWidget* canvas = Window().MapCanvas;
+    QWidget* canvas = Canvas();
     auto at = [](int column, int row) { return QPoint(32 * column + 7, 32 * row + 7); };
     auto key = [this](int code, Qt::KeyboardModifiers modifiers = {}) {
-        Window().LayerPages->setFocus();
+        LayerPages()->setFocus();
         QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(code), modifiers);
     };
     std::uint32_t seed = 12345;
@@ -1104,15 +1120,15 @@ TEST_F(EditorTest, AnEditingSessionUndoesAndRedoesWhole)
         }
     }
     ASSERT_GE(edits, 30);
-    Window().ExportMapFile(after);
+    ExportTo(after);
     ASSERT_NE(folder.Read("after.zmm"), folder.Read("before.zmm"));
-    while (Window().Undo1->isEnabled())
-        Window().Undo1->trigger();
-    Window().ExportMapFile(undone);
+    while (Action("Undo1")->isEnabled())
+        Action("Undo1")->trigger();
+    ExportTo(undone);
     EXPECT_EQ(folder.Read("undone.zmm"), folder.Read("before.zmm"));
-    while (Window().Redo1->isEnabled())
-        Window().Redo1->trigger();
-    Window().ExportMapFile(redone);
+    while (Action("Redo1")->isEnabled())
+        Action("Redo1")->trigger();
+    ExportTo(redone);
     EXPECT_EQ(folder.Read("redone.zmm"), folder.Read("after.zmm"));
 }
 
@@ -1123,11 +1139,11 @@ TEST_F(EditorTest, EditingByHandThroughRealEvents)
     OpenLevel(1);
     Window().activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&Window()));
-    Window().Usepredefinedtiles1->trigger();
-    QWidget* canvas = Window().MapCanvas;
+    Action("Usepredefinedtiles1")->trigger();
+    QWidget* canvas = Canvas();
     auto at = [](int column, int row) { return QPoint(32 * column + 7, 32 * row + 7); };
     auto cell = [this](int column, int row) -> const TMapCell& {
-        return Map().Cell(Window().ViewX + column, Window().ViewY + row);
+        return Map().Cell(View().ViewX() + column, View().ViewY() + row);
     };
     auto drag = [&](Qt::MouseButton button, Qt::KeyboardModifiers press, QPoint from, QPoint to,
                     Qt::KeyboardModifiers release) {
@@ -1137,16 +1153,16 @@ TEST_F(EditorTest, EditingByHandThroughRealEvents)
         QTest::mouseRelease(canvas, button, release, to);
     };
     auto key = [this](int code, Qt::KeyboardModifiers modifiers = {}) {
-        Window().LayerPages->setFocus();
+        LayerPages()->setFocus();
         QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(code), modifiers);
     };
-    QTest::mouseClick(Window().BlockImage, Qt::LeftButton, {}, QPoint(16 * 5 + 2, 2));
-    ASSERT_EQ(Window().CurrentTile, 5);
+    QTest::mouseClick(Find<TImageView>("BlockImage"), Qt::LeftButton, {}, QPoint(16 * 5 + 2, 2));
+    ASSERT_EQ(State().CurrentTile, 5);
 
     // The latch: a second click on the same cell paints nothing until the pointer moved on.
     QTest::mouseMove(canvas, at(1, 1));
     QTest::mouseClick(canvas, Qt::LeftButton, {}, at(1, 1));
-    Window().CurrentTile = 6;
+    State().CurrentTile = 6;
     QTest::mouseClick(canvas, Qt::LeftButton, {}, at(1, 1));
     EXPECT_EQ(cell(1, 1).Background, 5);
 
@@ -1158,58 +1174,58 @@ TEST_F(EditorTest, EditingByHandThroughRealEvents)
     EXPECT_EQ(cell(2, 2).Background, 6);
 
     // Shift-drag in pattern mode over 12 x 3 cells keeps an 8 x 3 pattern and offers it.
-    Window().rbPatternMode->click();
+    Find<QRadioButton>("rbPatternMode")->click();
     drag(Qt::LeftButton, Qt::ShiftModifier, at(0, 4), at(11, 6), Qt::ShiftModifier);
     EXPECT_EQ(Map().Pattern().Width, 8);
     EXPECT_EQ(Map().Pattern().Height, 3);
-    EXPECT_TRUE(Window().btnSavePreset->isVisible());
+    EXPECT_TRUE(Find<QPushButton>("btnSavePreset")->isVisible());
     key(Qt::Key_Q); // Q in pattern mode: pattern preset 10 (empty in the demo)
-    EXPECT_EQ(Window().PresetIndex[0][0], 10);
+    EXPECT_EQ(State().PresetIndex[0][0], 10);
 
     // Block copies: offered as a preset only within 8 x 8; Shift+Ctrl cuts.
-    Window().rbBlockMode->click();
+    Find<QRadioButton>("rbBlockMode")->click();
     drag(Qt::LeftButton, Qt::ShiftModifier, at(0, 0), at(8, 1), Qt::ShiftModifier);
-    EXPECT_EQ(Window().Block->Width, 9);
-    EXPECT_FALSE(Window().btnSavePreset->isVisible());
+    EXPECT_EQ(State().Block->Width, 9);
+    EXPECT_FALSE(Find<QPushButton>("btnSavePreset")->isVisible());
     drag(Qt::LeftButton, Qt::ShiftModifier, at(1, 1), at(2, 2), Qt::ShiftModifier);
-    EXPECT_TRUE(Window().btnSavePreset->isVisible());
+    EXPECT_TRUE(Find<QPushButton>("btnSavePreset")->isVisible());
     drag(Qt::LeftButton, Qt::ShiftModifier, at(2, 2), at(3, 3),
          Qt::ShiftModifier | Qt::ControlModifier);
     EXPECT_EQ(cell(3, 3).Background, NoTile);
-    EXPECT_EQ(Window().Block->Cells[1][1].Background, 6);
+    EXPECT_EQ(State().Block->Cells[1][1].Background, 6);
 
     // Shift+Left moves the block cursor a cell; the right button scrolls, never edits.
     QTest::mouseMove(canvas, at(5, 5));
-    const QPoint cursor = Window().CursorImage->pos();
+    const QPoint cursor = Find<TImageView>("CursorImage")->pos();
     key(Qt::Key_Left, Qt::ShiftModifier);
-    EXPECT_EQ(Window().CursorImage->pos(), cursor - QPoint(32, 0));
+    EXPECT_EQ(Find<TImageView>("CursorImage")->pos(), cursor - QPoint(32, 0));
     const TCellGrid cells = Map().Cells();
     QTest::mouseClick(canvas, Qt::RightButton, {}, at(5, 5));
     EXPECT_EQ(Map().Cells(), cells);
 
     // Ctrl+A hides the foreground and the hidden layer together, and shows them again.
-    ASSERT_TRUE(Window().sbForegroundLayer->isChecked());
+    ASSERT_TRUE(Find<QToolButton>("sbForegroundLayer")->isChecked());
     key(Qt::Key_A, Qt::ControlModifier);
-    EXPECT_FALSE(Window().sbForegroundLayer->isChecked());
-    EXPECT_FALSE(Window().sbHiddenLayer->isChecked());
+    EXPECT_FALSE(Find<QToolButton>("sbForegroundLayer")->isChecked());
+    EXPECT_FALSE(Find<QToolButton>("sbHiddenLayer")->isChecked());
     key(Qt::Key_A, Qt::ControlModifier);
-    EXPECT_TRUE(Window().sbForegroundLayer->isChecked());
-    EXPECT_TRUE(Window().sbHiddenLayer->isChecked());
+    EXPECT_TRUE(Find<QToolButton>("sbForegroundLayer")->isChecked());
+    EXPECT_TRUE(Find<QToolButton>("sbHiddenLayer")->isChecked());
 
     // A double-click fills, and one undo takes the whole fill back.
-    Window().rbTileMode->click();
+    Find<QRadioButton>("rbTileMode")->click();
     const TCellGrid beforeFill = Map().Cells();
     QTest::mouseMove(canvas, at(8, 8));
     QTest::mouseClick(canvas, Qt::LeftButton, {}, at(8, 8));
     QTest::mouseDClick(canvas, Qt::LeftButton, {}, at(8, 8));
     EXPECT_NE(Map().Cells(), beforeFill);
-    Window().Undo1->trigger();
+    Action("Undo1")->trigger();
     EXPECT_EQ(Map().Cells(), beforeFill);
 
     // The Objects page: an item along a left drag, objects erased along a right drag, and a
     // switch target area set by a left drag.
     key(Qt::Key_F4);
-    Window().ItemButtons[0]->click();
+    ItemButton(0)->click();
     QTest::mouseMove(canvas, at(1, 7));
     QTest::mousePress(canvas, Qt::LeftButton, {}, at(1, 7));
     for (int column = 2; column <= 4; ++column)
@@ -1224,11 +1240,11 @@ TEST_F(EditorTest, EditingByHandThroughRealEvents)
     EXPECT_EQ(cell(3, 7).FunctionCode, NoCode);
     EXPECT_EQ(cell(1, 7).FunctionCode, ItemInfo[0].Code);
 
-    Window().ObjectTypePages->setCurrentIndex(2);
-    Window().lstSwitchGroupList->setCurrentRow(7);
-    Window().sbSwitchTarget->click();
+    ObjectPages()->setCurrentIndex(2);
+    Find<QListWidget>("lstSwitchGroupList")->setCurrentRow(7);
+    Find<QToolButton>("sbSwitchTarget")->click();
     drag(Qt::LeftButton, {}, at(2, 1), at(5, 3), {});
     const TSwitchGroup& group = Map().Records().SwitchGroups[7];
-    EXPECT_EQ(group.TargetX1, Window().ViewX + 2);
-    EXPECT_EQ(group.TargetY2, Window().ViewY + 3);
+    EXPECT_EQ(group.TargetX1, View().ViewX() + 2);
+    EXPECT_EQ(group.TargetY2, View().ViewY() + 3);
 }

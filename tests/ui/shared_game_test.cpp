@@ -35,7 +35,7 @@ TEST_F(EditorTest, SavingALevelAnotherProgramChangedAsksFirst)
     ChangeFromOutside(folder.Path(), 1, 12, 42);
 
     dialogs.answers.push_back(TAnswer::Reload);
-    Window().Savemap1->trigger();
+    Action("Savemap1")->trigger();
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].caption, QStringLiteral("Level changed by another program"));
     EXPECT_EQ(Map().Cell(12, 6).Background, 42) << "the other program's version is shown";
@@ -45,20 +45,20 @@ TEST_F(EditorTest, SavingALevelAnotherProgramChangedAsksFirst)
     ChangeFromOutside(folder.Path(), 1, 12, 44);
     const std::string theirs = folder.Read("ZARBO.DAT");
     dialogs.answers.push_back(TAnswer::Cancel);
-    Window().Savemap1->trigger();
+    Action("Savemap1")->trigger();
     EXPECT_EQ(dialogs.messages.size(), 2u);
     EXPECT_EQ(folder.Read("ZARBO.DAT"), theirs) << "cancelled: nothing written";
     EXPECT_EQ(Map().Cell(9, 6).Background, 43) << "and the edits stay";
 
     dialogs.answers.push_back(TAnswer::Overwrite);
-    Window().Savemap1->trigger();
+    Action("Savemap1")->trigger();
     EXPECT_EQ(dialogs.messages.size(), 3u);
     auto saved = std::make_unique<TMap>();
     saved->LoadFromArchive(1, editor->Archive);
     EXPECT_EQ(saved->Cell(9, 6).Background, 43);
     EXPECT_NE(saved->Cell(12, 6).Background, 44);
 
-    Window().Savemap1->trigger(); // saved by this editor since: no question
+    Action("Savemap1")->trigger(); // saved by this editor since: no question
     EXPECT_EQ(dialogs.messages.size(), 3u);
     EXPECT_EQ(dialogs.unexpected, 0);
 }

@@ -56,7 +56,7 @@ protected:
         std::string bytes;
         for (int section = 9; section <= 12; ++section) {
             std::string part(static_cast<std::size_t>(SectionSizes[section]), '\0');
-            file.seekg(editor->Archive.LevelSectionOffset(level, section));
+            file.seekg(editor->Archive.LevelSectionOffset(level, SectionNumber(section)));
             file.read(part.data(), static_cast<std::streamsize>(part.size()));
             bytes += part;
         }
@@ -74,7 +74,7 @@ TEST_F(TestLaunchTest, EachFailingPreconditionStopsTheTestWithItsMessage)
     const GameFiles before = Files();
     auto refusal = [&]() {
         dialogs.messages.clear();
-        Window().LaunchGame1->trigger();
+        Action("LaunchGame1")->trigger();
         EXPECT_EQ(Files(), before);
         EXPECT_FALSE(Launched());
         return dialogs.messages.size() == 1
@@ -113,12 +113,12 @@ TEST_F(TestLaunchTest, LaunchSavesPatchesAndStartsDosboxWithAnArgumentList)
     Start();
     Settings().DosboxPath = FakeDosbox();
     Settings().DosboxParameters = "-conf \"my dos.conf\" -exit";
-    Window().Hard1->trigger();
+    Action("Hard1")->trigger();
     OpenLevel(2);
     Map().PaintArea(10, 10, 1, 1, TLayer::Background, 77);
     const std::string saveBefore = folder.Read("ZARBO.SAV");
 
-    Window().LaunchGame1->trigger();
+    Action("LaunchGame1")->trigger();
     EXPECT_TRUE(dialogs.messages.empty());
     const std::string expected = std::filesystem::canonical(folder.Path()).string() + "\n" +
                                  folder / "ZARBO.EXE" + "\n-conf\nmy dos.conf\n-exit\n";
@@ -140,7 +140,7 @@ TEST_F(TestLaunchTest, LaunchSavesPatchesAndStartsDosboxWithAnArgumentList)
     std::filesystem::current_path(folder.Path());
     Settings().GameExecutable = "ZARBO.EXE";
     Settings().GameFolder = "./";
-    Window().LaunchGame1->trigger();
+    Action("LaunchGame1")->trigger();
     EXPECT_TRUE(WaitUntil([&] { return Launched() && LaunchedWith() == expected; }));
     std::filesystem::current_path(before);
     EXPECT_EQ(LaunchedWith(), expected);
@@ -152,11 +152,11 @@ TEST_F(TestLaunchTest, NoToTheTilesetQuestionStillTestsAndAFailedStartIsReported
     Start();
     Settings().DosboxPath = FakeDosbox();
     OpenLevel(2);
-    Window().Selectnext1Click();
+    Action("Selectnext1")->trigger();
     Map().PaintArea(10, 10, 1, 1, TLayer::Background, 77);
     const std::string archiveBefore = folder.Read("ZARBO.DAT");
     dialogs.answers.push_back(TAnswer::No);
-    Window().LaunchGame1->trigger();
+    Action("LaunchGame1")->trigger();
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].caption, QStringLiteral("Warning"));
     EXPECT_EQ(folder.Read("ZARBO.DAT"), archiveBefore);
@@ -171,7 +171,7 @@ TEST_F(TestLaunchTest, NoToTheTilesetQuestionStillTestsAndAFailedStartIsReported
     Settings().DosboxPath = broken;
     dialogs.messages.clear();
     dialogs.answers.push_back(TAnswer::No);
-    Window().LaunchGame1->trigger();
+    Action("LaunchGame1")->trigger();
     ASSERT_EQ(dialogs.messages.size(), 2u);
     EXPECT_EQ(dialogs.messages[1].text, QStringLiteral("Cannot start Dosbox (") +
                                             QString::fromStdString(broken) + u')' + u'.');
@@ -203,11 +203,11 @@ TEST_F(TestLaunchTest, DosboxPlaysTheSavedLevelAndTheCopyFromHere)
     Start();
     Settings().DosboxPath = "dosbox";
     Settings().DosboxParameters = "-exit";
-    Window().Hard1->trigger();
+    Action("Hard1")->trigger();
     OpenLevel(5);
     Map().PaintArea(20, 30, 1, 1, TLayer::Foreground, 9);
     Map().PaintArea(20, 30, 1, 1, TLayer::Background, 9);
-    Window().LaunchGame1->trigger();
+    Action("LaunchGame1")->trigger();
     ASSERT_TRUE(dialogs.messages.empty()) << dialogs.messages[0].text.toStdString();
     auto report = [](const std::string& path) {
         QFile file(QString::fromStdString(path));
@@ -226,13 +226,12 @@ TEST_F(TestLaunchTest, DosboxPlaysTheSavedLevelAndTheCopyFromHere)
     // From here: the view's centre when the pointer is elsewhere; the user's files stay as
     // they are, the copy gets the moved start.
     QCursor::setPos(Window().mapToGlobal(QPoint(-300, -300)));
-    Window().CenterViewOn(100, 20);
+    View().CenterOn(100, 20);
     const GameFiles before = Files();
     const TLevelHeader header = Map().Records().Header;
     const bool couldUndo = Map().CanUndo(), couldRedo = Map().CanRedo();
-    const int x = Window().ViewX + Window().ViewCols / 2,
-              y = Window().ViewY + Window().ViewRows / 2;
-    Window().TestFromHere1->trigger();
+    const int x = View().ViewX() + View().Columns() / 2, y = View().ViewY() + View().Rows() / 2;
+    Action("TestFromHere1")->trigger();
     ASSERT_TRUE(dialogs.messages.empty()) << dialogs.messages[0].text.toStdString();
     const std::string sandbox = Window().TestSandboxFolder();
     ASSERT_FALSE(sandbox.empty());

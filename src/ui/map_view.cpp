@@ -1,0 +1,382 @@
+#include "ui/map_view.h"
+
+#include "editor/cursor_look.h"
+#include "game/settings.h"
+#include "gfx/canvas.h"
+#include "level/map.h"
+#include "tiles/tileset.h"
+#include "ui/image_view.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QToolTip>
+#include <algorithm>
+
+namespace {
+
+constexpr TPixel MiniMapFrameColour = RGBPixel(0x00, 0xFF, 0x00);
+
+// A view pixel's cell within the view, not clamped: a drag may reach past the view's edges.
+int CellOf(int pixel)
+{
+    return pixel >= 0 ? pixel / CellPixels : -((-pixel + CellPixels - 1) / CellPixels);
+}
+
+} // namespace
+
+TMapView::TMapView(QWidget* parent, TRenderer& renderer, const TMap& map, const TTileset& tileset,
+                   const TEditingState& state, const TSettings& settings, IMapViewHost& host)
+    : QWidget(parent), renderer_(renderer), map_(map), tileset_(tileset), state_(state),
+      settings_(settings), host_(host)
+{
+    setObjectName(QStringLiteral("MapView"));
+    canvas_ = new TImageView(this, QStringLiteral("MapCanvas"));
+    canvas_->move(4, 4);
+    canvas_->SetBitmap(&picture_);
+    canvas_->setToolTipDuration(10000); // message texts stay ten seconds
+    blockCursor_ = new TImageView(this, QStringLiteral("CursorImage"));
+    blockCursor_->SetBitmap(&blockPicture_);
+    blockCursor_->hide();
+    scrollH_ = new QScrollBar(Qt::Horizontal, this);
+    scrollH_->setObjectName(QStringLiteral("MapScrollH"));
+    scrollV_ = new QScrollBar(Qt::Vertical, this);
+    scrollV_->setObjectName(QStringLiteral("MapScrollV"));
+    for (QScrollBar* bar : {scrollH_, scrollV_}) {
+        bar->setRange(0, 0);
+        bar->setPageStep(4); // a click on the track moves 4 cells
+        bar->hide();
+        connect(bar, &QScrollBar::valueChanged, this, [this] { ScrollBarsMoved(); });
+    }
+
+    // The block cursor lies over the picture: its pixels are the picture's, moved.
+    auto onPicture = [this](QPoint pixel) {
+        return pixel + canvas_->ToBitmap(blockCursor_->pos() - canvas_->pos());
+    };
+    canvas_->OnMouseMove = [this](QMouseEvent& event, QPoint pixel) {
+        PointerMovedTo(pixel, event.buttons(), event.modifiers(), false);
+    };
+    blockCursor_->OnMouseMove = [this, onPicture](QMouseEvent& event, QPoint pixel) {
+        PointerMovedTo(onPicture(pixel), event.buttons(), event.modifiers(), false);
+    };
+    canvas_->OnMouseDown = [this](QMouseEvent& event, QPoint pixel) {
+        const QPoint cell = CellAt(pixel);
+        host_.MapPressed(cell.x(), cell.y(), event.button(), event.buttons(), event.modifiers());
+    };
+    blockCursor_->OnMouseDown = [this, onPicture](QMouseEvent& event, QPoint pixel) {
+        const QPoint cell = CellAt(onPicture(pixel));
+        host_.MapPressed(cell.x(), cell.y(), event.button(), event.buttons(), event.modifiers());
+    };
+    canvas_->OnMouseUp = [this](QMouseEvent& event, QPoint) {
+        host_.MapReleased(event.button(), event.buttons(), event.modifiers());
+    };
+    blockCursor_->OnMouseUp = canvas_->OnMouseUp;
+    canvas_->OnDoubleClick = [this](QMouseEvent&, QPoint) { host_.MapDoubleClicked(); };
+    blockCursor_->OnDoubleClick = canvas_->OnDoubleClick;
+    canvas_->OnMouseLeave = [this] {
+        if (!PointerOverMap())
+            host_.PointerLeftMap();
+    };
+    blockCursor_->OnMouseLeave = canvas_->OnMouseLeave;
+}
+
+void TMapView::AttachMiniMap(TImageView& miniMap)
+{
+    miniMap_ = &miniMap;
+    miniMapShown_ = miniMapPicture_;
+    miniMap_->SetBitmap(&miniMapShown_);
+    miniMap_->SetPixelSize(MapWidth, MapHeight);
+    miniMap_->OnMouseDown = [this](QMouseEvent&, QPoint pixel) { MiniMapPressed(pixel); };
+    miniMap_->OnMouseMove = [this](QMouseEvent& event, QPoint pixel) {
+        if (event.buttons() & Qt::LeftButton)
+            MiniMapPressed(pixel);
+    };
+}
+
+// --- what the rest of the window asks for ------------------------------------------------------
+
+void TMapView::Refresh(const TMapEffects& effects)
+{
+    if (effects.RenderBlockCursor)
+        RenderBlockCursor();
+    if (effects.RedrawWhole)
+        changes_.ForgetOrigin();
+    if (effects.MapChanged || effects.RedrawWhole) {
+        RedrawMiniMap();
+        RedrawMap();
+    } else if (effects.CursorChanged) {
+        UpdateCursor();
+    }
+}
+
+void TMapView::LevelReplaced()
+{
+    UpdateLayout();
+    RedrawMiniMap();
+    RedrawMap();
+}
+
+void TMapView::SetDisplay(const TDrawOptions& display)
+{
+    const bool linesChanged = display.Connections != display_.Connections;
+    display_ = display;
+    if (linesChanged)
+        changes_.ForgetOrigin(); // every line may move: the view is drawn afresh
+    RedrawMap();
+}
+
+void TMapView::SetRoom(int width, int height)
+{
+    roomWidth_ = width;
+    roomHeight_ = height;
+    UpdateLayout();
+    if (map_.Loaded()) {
+        DrawMiniMapFrame();
+        RedrawMap();
+    }
+}
+
+// --- where the view is ---------------------------------------------------------------------------
+
+int TMapView::CellLogicalSize() const
+{
+    return std::max(1, static_cast<int>(CellPixels * canvas_->Scale()));
+}
+
+QPoint TMapView::CellAt(QPoint pixel) const
+{
+    return {viewX_ + CellOf(pixel.x()), viewY_ + CellOf(pixel.y())};
+}
+
+void TMapView::UpdateLayout()
+{
+    const int cell = CellLogicalSize();
+    columns_ = map_.Loaded() ? std::clamp(roomWidth_ / cell, 0, map_.Width()) : 0;
+    rows_ = map_.Loaded() ? std::clamp(roomHeight_ / cell, 0, map_.Height()) : 0;
+
+    picture_.SetSize(CellPixels * columns_, CellPixels * rows_);
+    canvas_->SetPixelSize(picture_.Width(), picture_.Height());
+    // The picture was resized: the next drawing must be a whole one.
+    changes_.ForgetOrigin();
+    const int canvasWidth = canvas_->width(), canvasHeight = canvas_->height();
+
+    const QSignalBlocker blockH(scrollH_), blockV(scrollV_);
+    scrollH_->setGeometry(4, canvasHeight + 8, canvasWidth, 17);
+    scrollH_->setVisible(canvasWidth > 0);
+    scrollH_->setMaximum(std::max(0, map_.Width() - columns_));
+    scrollH_->setEnabled(map_.Width() > columns_);
+    scrollV_->setGeometry(canvasWidth + 8, 4, 17, canvasHeight);
+    scrollV_->setVisible(canvasHeight > 0);
+    scrollV_->setMaximum(std::max(0, map_.Height() - rows_));
+    scrollV_->setEnabled(map_.Height() > rows_);
+    viewX_ = scrollH_->value();
+    viewY_ = scrollV_->value();
+
+    miniMapOffsetX_ = (MapWidth - map_.Width()) / 2;
+    miniMapOffsetY_ = (MapHeight - map_.Height()) / 2;
+}
+
+void TMapView::ScrollTo(int x, int y)
+{
+    scrollH_->setValue(x);
+    scrollV_->setValue(y);
+}
+
+void TMapView::ScrollBy(TShiftDirection direction)
+{
+    switch (direction) {
+    case TShiftDirection::Left:
+        scrollH_->setValue(scrollH_->value() - 1);
+        break;
+    case TShiftDirection::Right:
+        scrollH_->setValue(scrollH_->value() + 1);
+        break;
+    case TShiftDirection::Up:
+        scrollV_->setValue(scrollV_->value() - 1);
+        break;
+    case TShiftDirection::Down:
+        scrollV_->setValue(scrollV_->value() + 1);
+        break;
+    }
+}
+
+void TMapView::CenterOn(int x, int y)
+{
+    ScrollTo(x - columns_ / 2, y - rows_ / 2);
+}
+
+bool TMapView::WheelScroll(int steps, QPoint globalPos)
+{
+    const QPoint fromWindow = globalPos - window()->frameGeometry().topLeft();
+    if (fromWindow.x() >= canvas_->width() + 30)
+        return false;
+    QScrollBar* bar = fromWindow.y() < canvas_->height() - 30 ? scrollV_ : scrollH_;
+    if (steps != 0)
+        bar->setValue(bar->value() + 2 * steps);
+    return true;
+}
+
+void TMapView::ScrollBarsMoved()
+{
+    viewX_ = scrollH_->value();
+    viewY_ = scrollV_->value();
+    RedrawMap();
+    DrawMiniMapFrame();
+    if (PointerOverMap()) // the content moved: the cell under the pointer is another
+        PointerMovedTo(canvas_->ToBitmap(canvas_->mapFromGlobal(QCursor::pos())),
+                       QApplication::mouseButtons(), QApplication::keyboardModifiers(), true);
+}
+
+// --- the pointer ---------------------------------------------------------------------------------
+
+bool TMapView::PointerOverMap() const
+{
+    if (state_.Selecting)
+        return true;
+    if (!canvas_->isVisible() || canvas_->width() == 0)
+        return false;
+    return canvas_->rect().contains(canvas_->mapFromGlobal(QCursor::pos()));
+}
+
+void TMapView::PointerMovedTo(QPoint pixel, Qt::MouseButtons buttons,
+                              Qt::KeyboardModifiers modifiers, bool viewMoved)
+{
+    // The block cursor follows the pointer's cell within the view.
+    const int column = CellOf(pixel.x()), row = CellOf(pixel.y());
+    const bool blockMoved = column != blockColumn_ || row != blockRow_;
+    blockColumn_ = column;
+    blockRow_ = row;
+    if (blockMoved)
+        PlaceBlockCursor();
+    const QPoint cell = CellAt(pixel);
+    host_.PointerOverCell(cell.x(), cell.y(), buttons, modifiers, viewMoved);
+}
+
+void TMapView::SetHint(const QString& hint)
+{
+    QToolTip::hideText();
+    canvas_->setToolTip(hint);
+}
+
+void TMapView::MoveBlockCursor(TShiftDirection direction)
+{
+    switch (direction) {
+    case TShiftDirection::Left:
+        --blockColumn_;
+        break;
+    case TShiftDirection::Right:
+        ++blockColumn_;
+        break;
+    case TShiftDirection::Up:
+        --blockRow_;
+        break;
+    case TShiftDirection::Down:
+        ++blockRow_;
+        break;
+    }
+    PlaceBlockCursor();
+}
+
+void TMapView::PlaceBlockCursor()
+{
+    blockCursor_->move(canvas_->pos() + QPoint(blockColumn_, blockRow_) * CellLogicalSize());
+    ClipBlockCursor();
+}
+
+void TMapView::ClipBlockCursor()
+{
+    const int w = state_.Block->Width, h = state_.Block->Height;
+    const int width =
+        blockColumn_ + w > columns_ ? CellPixels * (columns_ - blockColumn_) : CellPixels * w + 1;
+    const int height =
+        blockRow_ + h > rows_ ? CellPixels * (rows_ - blockRow_) : CellPixels * h + 1;
+    blockCursor_->SetPixelSize(std::max(0, width), std::max(0, height));
+}
+
+// --- drawing -------------------------------------------------------------------------------------
+
+void TMapView::RedrawMap()
+{
+    if (!map_.Loaded())
+        return;
+    renderer_.DrawMapIncremental(picture_, LevelScene(map_, &tileset_),
+                                 {viewX_, viewY_, columns_, rows_}, display_, changes_);
+    UpdateCursor();
+    canvas_->update();
+    host_.MapRedrawn();
+}
+
+void TMapView::RedrawMiniMap()
+{
+    if (!map_.Loaded())
+        return;
+    renderer_.DrawMiniMap(miniMapPicture_, map_.Cells(), map_.Width(), map_.Height(), &changes_);
+    DrawMiniMapFrame();
+}
+
+void TMapView::DrawMiniMapFrame()
+{
+    // The picture stays as drawn; the frame goes on a copy of it.
+    miniMapShown_ = miniMapPicture_;
+    if (map_.Loaded())
+        TCanvas(miniMapShown_)
+            .FrameRect(miniMapOffsetX_ + viewX_, miniMapOffsetY_ + viewY_,
+                       miniMapOffsetX_ + viewX_ + columns_, miniMapOffsetY_ + viewY_ + rows_,
+                       MiniMapFrameColour);
+    if (miniMap_)
+        miniMap_->SetBitmap(&miniMapShown_);
+}
+
+void TMapView::MiniMapPressed(QPoint pixel)
+{
+    if (!map_.Loaded())
+        return;
+    if (pixel.x() < miniMapOffsetX_ || pixel.x() > MapWidth - miniMapOffsetX_ ||
+        pixel.y() < miniMapOffsetY_ || pixel.y() > MapHeight - miniMapOffsetY_)
+        return;
+    ScrollTo(pixel.x() - miniMapOffsetX_ - columns_ / 2, pixel.y() - miniMapOffsetY_ - rows_ / 2);
+}
+
+void TMapView::UpdateCursor()
+{
+    if (!map_.Loaded())
+        return;
+    const bool overMap =
+        PointerOverMap() && state_.HoverX < map_.Width() && state_.HoverY < map_.Height();
+    if (!overMap) {
+        renderer_.RestoreCursorBackground(picture_, changes_);
+        blockCursor_->hide();
+        canvas_->update();
+        return;
+    }
+    const TCursorLook look =
+        DecideCursor(state_, {settings_.DrawObjectBrush, settings_.DrawPaintBrush});
+    if (look.Frame)
+        renderer_.DrawCursor(picture_, {viewX_, viewY_, columns_, rows_}, look.X, look.Y,
+                             look.Width, look.Height, look.Dotted, look.Colour, look.Label,
+                             changes_);
+    else
+        renderer_.RestoreCursorBackground(picture_, changes_);
+    if (look.SelectionSize)
+        host_.SelectionSizeShown(look.Width, look.Height);
+    blockCursor_->setVisible(look.BlockPicture);
+    canvas_->update();
+}
+
+void TMapView::RenderBlockCursor()
+{
+    if (!state_.IsBlockMode())
+        return;
+    const TBlock& block = *state_.Block;
+    const int w = block.Width, h = block.Height;
+    blockPicture_ = TBitmap32(CellPixels * w + 1, CellPixels * h + 1, RenderColours::EmptyCell);
+    renderer_.DrawMap(blockPicture_, {block.Cells, nullptr, &tileset_.Image}, {0, 0, w, h},
+                      BlockDrawOptions(state_));
+    TCanvas(blockPicture_)
+        .FrameRect(0, 0, CellPixels * w + 1, CellPixels * h + 1,
+                   state_.AllLayers ? SelectionColour : LayerColour(state_.CurrentLayer()));
+    blockCursor_->SetBitmap(&blockPicture_);
+    ClipBlockCursor();
+    UpdateCursor();
+}

@@ -1,0 +1,145 @@
+#pragma once
+
+#include "editor/editing_state.h"
+#include "editor/mouse_editing.h"
+
+#include <QWidget>
+#include <array>
+#include <functional>
+#include <vector>
+
+class QComboBox;
+class QLabel;
+class QListWidget;
+class QListWidgetItem;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+class QToolButton;
+class TArchive;
+class TMap;
+class TTileset;
+
+// What the Objects page asks of the window.
+class IObjectPanelHost
+{
+public:
+    virtual ~IObjectPanelHost() = default;
+    // The object mode changed: the cursor at the pointer shows it.
+    virtual void ObjectModeChosen() = 0;
+    // A double click on an entry: the map shows its object.
+    virtual void CenterViewOn(int x, int y) = 0;
+    // An edit made in the panel changed the level.
+    virtual void PanelChangedLevel() = 0;
+    // Runs a command inside the window's error guard.
+    virtual void Guard(const std::function<void()>& command) = 0;
+};
+
+// The Objects page: the object buttons that choose what a click places (the editing state's
+// ObjectMode, which the buttons show), the object tables as lists with their details, the few
+// edits made here (switch states, message text, clearing a target area) and the double clicks
+// that show an object on the map.
+class TObjectPanel : public QWidget
+{
+public:
+    TObjectPanel(TMap& map, const TArchive& archive, const TTileset& tileset, TEditingState& state,
+                 IObjectPanelHost& host);
+
+    // Rebuilds the lists whose tables changed, those on screen only.
+    void Refresh();
+    void ChooseMode(int objectMode);
+    // Tab: the partner of the present mode (a monster's trigger, a teleport's other end...).
+    void ChoosePartnerMode();
+    // Shows an object page with the entry of a row selected.
+    void ShowEntry(TObjectPage page, int row);
+    // The middle button's pick: the object's page, entry and mode, to go on placing it.
+    void ShowPicked(const TMapEffects& effects);
+    TObjectPage Page() const;
+    void SelectMonsterTypeEntry(int row);
+    // What the lists and boxes say the next placement refers to.
+    void FillChoice(TPanelChoice& choice) const;
+    void DrawItemGlyphs();
+    // The object pages take the height the layer pages leave.
+    void FitTo(int layerPagesHeight);
+
+private:
+    struct TWallControls
+    {
+        QListWidget* List = nullptr;
+        QComboBox* KeyType = nullptr;
+        QLabel* Trigger = nullptr;
+        QLabel* Target = nullptr;
+        QToolButton* Place = nullptr;
+        QToolButton* Area = nullptr;
+        QPushButton* Clear = nullptr;
+    };
+
+    void BuildPages();
+    void BuildWallPage(QWidget* page, bool insert);
+    QToolButton* ObjectButton(QWidget* parent, const char* name, const QString& caption,
+                              const QString& hint, int tag, QRect place);
+    QToolButton* ButtonFor(int objectMode) const;
+    void ObjectPageChanged();
+    QListWidget* MainListOf(TObjectPage page) const;
+
+    void FillMonsterList(int trigger);
+    void FillTeleportDetails(int teleport);
+    void FillSwitchDetails(int group);
+    void FillWallDetails(bool insert, int trigger);
+    void FillMessageDetails(int message);
+    // The monster type the selected entry of the type list names (the list leaves out the
+    // types not in use), or -1.
+    int SelectedMonsterType() const;
+
+    void SwitchTicked(QListWidgetItem* item);
+    void SaveMessageText();
+    void ClearSwitchTarget();
+    void ClearWallTarget(bool insert);
+
+    void CenterOnPosition(int position);
+    void ShowMonster();
+    void ShowTeleportStart();
+    void ShowTeleportTarget();
+    void ShowSwitchTarget();
+    void ShowSwitch();
+    void ShowWallTarget(bool insert);
+    void ShowMessage();
+
+    TMap& map_;
+    const TArchive& archive_;
+    const TTileset& tileset_;
+    TEditingState& state_;
+    IObjectPanelHost& host_;
+
+    std::array<QToolButton*, 14> itemButtons_{};
+    std::vector<QToolButton*> objectButtons_;
+    QToolButton* sbStartPosition = nullptr;
+    QLabel* lbActiveObjectMode = nullptr;
+    QLabel* lbStartPosition = nullptr;
+    QTabWidget* ObjectTypePages = nullptr;
+    QListWidget* lstMonsterTriggerList = nullptr;
+    QListWidget* lstMonsterList = nullptr;
+    QListWidget* lstMonsterTypeList = nullptr;
+    QToolButton* sbMonsterMonster = nullptr;
+    QToolButton* sbMonsterTrigger = nullptr;
+    QListWidget* lstTeleportList = nullptr;
+    QLabel* lbTeleportStartPos = nullptr;
+    QLabel* lbTeleportTargetPos = nullptr;
+    QToolButton* sbTeleportStart = nullptr;
+    QToolButton* sbTeleportTarget = nullptr;
+    QListWidget* lstSwitchGroupList = nullptr;
+    QComboBox* cbxSwitchType = nullptr;
+    QListWidget* clbSwitchList = nullptr;
+    QToolButton* sbSwitchDown = nullptr;
+    QToolButton* sbSwitchUp = nullptr;
+    QLabel* lbSwitchTarget = nullptr;
+    QToolButton* sbSwitchTarget = nullptr;
+    QPushButton* btnSwitchTargetClear = nullptr;
+    TWallControls insertWall_, removeWall_;
+    QListWidget* lstMessageList = nullptr;
+    QLabel* lbMessagePosition = nullptr;
+    QToolButton* sbMessagePosition = nullptr;
+    QPlainTextEdit* mMessageText = nullptr;
+    QPushButton* btnMessageTextSave = nullptr;
+    std::vector<int> monsterTypeNumbers_; // the type of each entry of lstMonsterTypeList
+};

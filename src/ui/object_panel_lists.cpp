@@ -1,0 +1,279 @@
+// The Objects page's lists: rebuilt from the level's tables, the details of the selected entry,
+// the edits made here and the double clicks that show an object on the map.
+#include "editor/object_lists.h"
+#include "game/archive.h"
+#include "level/map.h"
+#include "ui/object_panel.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+
+namespace {
+
+QStringList ToList(const std::vector<std::string>& texts)
+{
+    QStringList list;
+    list.reserve(static_cast<qsizetype>(texts.size()));
+    for (const std::string& text : texts)
+        list << QString::fromStdString(text);
+    return list;
+}
+
+// Replaces a list's items in one go and keeps its selected position (none counts as 0).
+int Rebuild(QListWidget* list, const QStringList& items)
+{
+    const int selected = std::max(list->currentRow(), 0);
+    const QSignalBlocker quiet(list);
+    list->clear();
+    list->addItems(items);
+    const int row = std::min(selected, static_cast<int>(list->count()) - 1);
+    list->setCurrentRow(row);
+    return selected;
+}
+
+} // namespace
+
+int TObjectPanel::SelectedMonsterType() const
+{
+    const int row = lstMonsterTypeList->currentRow();
+    return row >= 0 && row < static_cast<int>(monsterTypeNumbers_.size())
+               ? monsterTypeNumbers_[static_cast<std::size_t>(row)]
+               : -1;
+}
+
+// --- rebuilding the lists ---------------------------------------------------------------------
+
+void TObjectPanel::Refresh()
+{
+    const TLevelRecords& records = map_.Records();
+    if (map_.TakeObjectsChanged(ocStartPosition))
+        lbStartPosition->setText(QStringLiteral("Start at: %1 , %2")
+                                     .arg(records.Header.StartX)
+                                     .arg(records.Header.StartY));
+    const TObjectPage page = Page();
+    // A list is rebuilt only while it is on screen; the others keep their bits for later.
+    auto take = [&](TObjectPage onPage, std::uint8_t bit) {
+        return page == onPage && map_.TakeObjectsChanged(bit) != 0;
+    };
+    if (take(TObjectPage::Monsters, ocMonsterTriggers))
+        FillMonsterList(Rebuild(lstMonsterTriggerList, ToList(MonsterTriggerEntries(records))));
+    if (take(TObjectPage::Monsters, ocMonsterTypes)) {
+        QStringList texts;
+        monsterTypeNumbers_.clear();
+        for (const TMonsterTypeEntry& entry : MonsterTypeEntries(records, archive_)) {
+            texts << QString::fromStdString(entry.Text);
+            monsterTypeNumbers_.push_back(entry.Type);
+        }
+        Rebuild(lstMonsterTypeList, texts);
+    }
+    if (take(TObjectPage::Teleports, ocTeleports))
+        FillTeleportDetails(Rebuild(lstTeleportList, ToList(TeleportEntries(records))));
+    if (take(TObjectPage::Switches, ocSwitchGroups))
+        FillSwitchDetails(Rebuild(lstSwitchGroupList, ToList(SwitchGroupEntries(records))));
+    if (take(TObjectPage::InsertWalls, ocInsertWalls))
+        FillWallDetails(true,
+                        Rebuild(insertWall_.List, ToList(WallTriggerEntries(records.InsertWalls))));
+    if (take(TObjectPage::RemoveWalls, ocRemoveWalls))
+        FillWallDetails(false,
+                        Rebuild(removeWall_.List, ToList(WallTriggerEntries(records.RemoveWalls))));
+    if (take(TObjectPage::Messages, ocMessages))
+        FillMessageDetails(Rebuild(lstMessageList, ToList(MessageEntries(records))));
+}
+
+void TObjectPanel::FillMonsterList(int trigger)
+{
+    lstMonsterList->clear();
+    if (trigger < 0)
+        return;
+    lstMonsterList->addItems(ToList(MonsterListEntries(map_.Records(), trigger, archive_)));
+}
+
+void TObjectPanel::FillTeleportDetails(int teleport)
+{
+    if (teleport < 0 || teleport >= static_cast<int>(map_.Records().Teleports.size()))
+        return;
+    const TTeleport& entry = map_.Records().Teleports[static_cast<std::size_t>(teleport)];
+    lbTeleportStartPos->setText(QStringLiteral("Start at: ") +
+                                QString::fromStdString(PositionText(entry.StartPos)));
+    lbTeleportTargetPos->setText(QStringLiteral("Target at: ") +
+                                 QString::fromStdString(PositionText(entry.TargetPos)));
+}
+
+void TObjectPanel::FillSwitchDetails(int group)
+{
+    const QSignalBlocker quiet(clbSwitchList);
+    clbSwitchList->clear();
+    if (group < 0 || group >= static_cast<int>(map_.Records().SwitchGroups.size()))
+        return;
+    const TSwitchGroup& switches = map_.Records().SwitchGroups[static_cast<std::size_t>(group)];
+    cbxSwitchType->setCurrentIndex(switches.SwitchType < 2 ? switches.SwitchType : -1);
+    for (const TSwitchEntry& entry : SwitchEntries(map_.Records(), map_.Cells(), group)) {
+        auto* item = new QListWidgetItem(QString::fromStdString(entry.Text), clbSwitchList);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(entry.Ticked ? Qt::Checked : Qt::Unchecked);
+    }
+    lbSwitchTarget->setText(QStringLiteral("Target area: ") +
+                            QString::fromStdString(AreaText(switches.TargetX1, switches.TargetY1,
+                                                            switches.TargetX2, switches.TargetY2)));
+}
+
+void TObjectPanel::FillWallDetails(bool insert, int trigger)
+{
+    const auto& table = insert ? map_.Records().InsertWalls : map_.Records().RemoveWalls;
+    if (trigger < 0 || trigger >= static_cast<int>(table.size()))
+        return;
+    const TWallTrigger& wall = table[static_cast<std::size_t>(trigger)];
+    const TWallControls& controls = insert ? insertWall_ : removeWall_;
+    controls.KeyType->setCurrentIndex(wall.KeyType < 3 ? wall.KeyType : -1);
+    controls.Trigger->setText(QStringLiteral("Trigger tile: %1").arg(wall.TriggerTile));
+    controls.Target->setText(QString::fromStdString(WallTargetText(wall)));
+}
+
+void TObjectPanel::FillMessageDetails(int message)
+{
+    if (message < 0 || message >= static_cast<int>(map_.Records().Messages.size()))
+        return;
+    const TMessage& entry = map_.Records().Messages[static_cast<std::size_t>(message)];
+    lbMessagePosition->setText(QStringLiteral("Position: %1 , %2").arg(entry.X).arg(entry.Y));
+    mMessageText->setPlainText(ToList(MessageTextLines(entry)).join(u'\n'));
+}
+
+// --- edits made in the panel ------------------------------------------------------------------
+
+void TObjectPanel::SwitchTicked(QListWidgetItem* item)
+{
+    const int group = lstSwitchGroupList->currentRow();
+    if (group < 0 || !item)
+        return;
+    // The entry's slot: the n-th listed switch is the n-th used slot of the group.
+    const int row = clbSwitchList->row(item);
+    const auto& positions = map_.Records().SwitchGroups[static_cast<std::size_t>(group)].SwitchPos;
+    int slot = -1;
+    for (int n = 0, listed = 0; n < 4; ++n)
+        if (positions[static_cast<std::size_t>(n)] != FreeSlot && listed++ == row)
+            slot = n;
+    if (slot < 0)
+        return;
+    clbSwitchList->setCurrentItem(item);
+    map_.SetSwitchState(group, slot, item->checkState() == Qt::Checked ? 1 : 0);
+    host_.PanelChangedLevel();
+}
+
+void TObjectPanel::SaveMessageText()
+{
+    const int message = lstMessageList->currentRow();
+    if (message < 0)
+        return;
+    std::vector<std::string> lines;
+    for (const QString& line : mMessageText->toPlainText().split(u'\n'))
+        lines.push_back(line.toStdString());
+    map_.SetMessageText(message, lines);
+    host_.PanelChangedLevel();
+}
+
+void TObjectPanel::ClearSwitchTarget()
+{
+    const int group = lstSwitchGroupList->currentRow();
+    if (group < 0)
+        return;
+    map_.SetSwitchTarget(group, 0, 0, 0, 0, 0);
+    host_.PanelChangedLevel();
+}
+
+void TObjectPanel::ClearWallTarget(bool insert)
+{
+    const int trigger = (insert ? insertWall_ : removeWall_).List->currentRow();
+    if (trigger < 0)
+        return;
+    if (insert)
+        map_.SetInsertWallTarget(trigger, FreeSlot, FreeSlot, FreeSlot, FreeSlot);
+    else
+        map_.SetRemoveWallTarget(trigger, FreeSlot, FreeSlot, FreeSlot, FreeSlot);
+    host_.PanelChangedLevel();
+}
+
+// --- scrolling to an object -------------------------------------------------------------------
+
+// Monsters, teleports and switches store their cell as y * 240 + x.
+void TObjectPanel::CenterOnPosition(int position)
+{
+    host_.CenterViewOn(PositionX(static_cast<std::uint16_t>(position)),
+                       PositionY(static_cast<std::uint16_t>(position)));
+}
+
+void TObjectPanel::ShowMonster()
+{
+    const int trigger = lstMonsterTriggerList->currentRow();
+    if (trigger < 0)
+        return;
+    const int slot = std::max(lstMonsterList->currentRow(), 0);
+    const int position = map_.Records()
+                             .MonsterTriggers[static_cast<std::size_t>(trigger)]
+                             .MonsterPos[static_cast<std::size_t>(std::min(slot, 7))];
+    CenterOnPosition(position);
+}
+
+void TObjectPanel::ShowTeleportStart()
+{
+    const int teleport = lstTeleportList->currentRow();
+    if (teleport < 0)
+        return;
+    const int position = map_.Records().Teleports[static_cast<std::size_t>(teleport)].StartPos;
+    CenterOnPosition(position);
+}
+
+void TObjectPanel::ShowTeleportTarget()
+{
+    const int teleport = lstTeleportList->currentRow();
+    if (teleport < 0)
+        return;
+    const int position = map_.Records().Teleports[static_cast<std::size_t>(teleport)].TargetPos;
+    CenterOnPosition(position);
+}
+
+void TObjectPanel::ShowSwitchTarget()
+{
+    const int group = lstSwitchGroupList->currentRow();
+    if (group < 0)
+        return;
+    const TSwitchGroup& entry = map_.Records().SwitchGroups[static_cast<std::size_t>(group)];
+    host_.CenterViewOn((entry.TargetX1 + entry.TargetX2) / 2,
+                       (entry.TargetY1 + entry.TargetY2) / 2);
+}
+
+void TObjectPanel::ShowSwitch()
+{
+    const int group = lstSwitchGroupList->currentRow();
+    if (group < 0)
+        return;
+    const int slot = std::min(std::max(clbSwitchList->currentRow(), 0), 3);
+    const int position = map_.Records()
+                             .SwitchGroups[static_cast<std::size_t>(group)]
+                             .SwitchPos[static_cast<std::size_t>(slot)];
+    CenterOnPosition(position);
+}
+
+void TObjectPanel::ShowWallTarget(bool insert)
+{
+    const int trigger = (insert ? insertWall_ : removeWall_).List->currentRow();
+    if (trigger < 0)
+        return;
+    const auto& table = insert ? map_.Records().InsertWalls : map_.Records().RemoveWalls;
+    const TWallTrigger& wall = table[static_cast<std::size_t>(trigger)];
+    if (wall.TargetX1 != FreeSlot)
+        host_.CenterViewOn((wall.TargetX1 + wall.TargetX2) / 2,
+                           (wall.TargetY1 + wall.TargetY2) / 2);
+}
+
+void TObjectPanel::ShowMessage()
+{
+    const int message = lstMessageList->currentRow();
+    if (message < 0)
+        return;
+    const TMessage& entry = map_.Records().Messages[static_cast<std::size_t>(message)];
+    if (entry.X != FreeSlot)
+        host_.CenterViewOn(entry.X, entry.Y);
+}

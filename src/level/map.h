@@ -67,6 +67,26 @@ private:
 // Shift directions of the map and the pattern, in the order the set dialog lists them.
 enum class TShiftDirection { Left = 0, Up = 1, Right = 2, Down = 3 };
 
+// One cell's move in a direction: columns and rows, -1, 0 or +1.
+struct TCellStep
+{
+    int Columns = 0, Rows = 0;
+};
+constexpr TCellStep StepOf(TShiftDirection direction)
+{
+    switch (direction) {
+    case TShiftDirection::Left:
+        return {-1, 0};
+    case TShiftDirection::Up:
+        return {0, -1};
+    case TShiftDirection::Right:
+        return {1, 0};
+    case TShiftDirection::Down:
+        break;
+    }
+    return {0, 1};
+}
+
 class TMap : private TLevelRecords
 {
 public:

@@ -315,21 +315,7 @@ void TMap::MoveCells(int dx, int dy)
 
 void TMap::ShiftMap(TShiftDirection direction, int count)
 {
-    int dx = 0, dy = 0;
-    switch (direction) {
-    case TShiftDirection::Left:
-        dx = -count;
-        break;
-    case TShiftDirection::Up:
-        dy = -count;
-        break;
-    case TShiftDirection::Right:
-        dx = count;
-        break;
-    case TShiftDirection::Down:
-        dy = count;
-        break;
-    }
+    const int dx = StepOf(direction).Columns * count, dy = StepOf(direction).Rows * count;
 
     // The tables forget every object's old position, the cells move whole columns and runs
     // of cells at a time, and the objects are attached at their new positions. Only cells with

@@ -185,20 +185,11 @@ void TMapView::ScrollTo(int x, int y)
 
 void TMapView::ScrollBy(TShiftDirection direction)
 {
-    switch (direction) {
-    case TShiftDirection::Left:
-        scrollH_->setValue(scrollH_->value() - 1);
-        break;
-    case TShiftDirection::Right:
-        scrollH_->setValue(scrollH_->value() + 1);
-        break;
-    case TShiftDirection::Up:
-        scrollV_->setValue(scrollV_->value() - 1);
-        break;
-    case TShiftDirection::Down:
-        scrollV_->setValue(scrollV_->value() + 1);
-        break;
-    }
+    const TCellStep step = StepOf(direction);
+    if (step.Columns != 0)
+        scrollH_->setValue(scrollH_->value() + step.Columns);
+    if (step.Rows != 0)
+        scrollV_->setValue(scrollV_->value() + step.Rows);
 }
 
 void TMapView::CenterOn(int x, int y)
@@ -261,20 +252,9 @@ void TMapView::SetHint(const QString& hint)
 
 void TMapView::MoveBlockCursor(TShiftDirection direction)
 {
-    switch (direction) {
-    case TShiftDirection::Left:
-        --blockColumn_;
-        break;
-    case TShiftDirection::Right:
-        ++blockColumn_;
-        break;
-    case TShiftDirection::Up:
-        --blockRow_;
-        break;
-    case TShiftDirection::Down:
-        ++blockRow_;
-        break;
-    }
+    const TCellStep step = StepOf(direction);
+    blockColumn_ += step.Columns;
+    blockRow_ += step.Rows;
     PlaceBlockCursor();
 }
 

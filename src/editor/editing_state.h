@@ -45,6 +45,8 @@ inline constexpr int ObjectPageCount = 6;
 // What a left press does on a tile page.
 enum class TEditMode { Tile, Pattern, Block };
 
+enum class TMouseButton { Left = 0, Right = 1, Middle = 2 };
+
 // The buttons and modifiers of the last mouse or key event, as LastShift keeps them.
 namespace ShiftBits {
 inline constexpr std::uint8_t Shift = 1;
@@ -79,6 +81,7 @@ struct TEditingState
                                                       std::make_unique<TBlock>()};
     int ObjectMode = 0;
     bool Selecting = false;
+    TMouseButton SelectionButton = TMouseButton::Left; // the button that draws the rectangle
     std::uint16_t SelStartX = 0, SelStartY = 0, SelEndX = 0, SelEndY = 0;
 
     int CurrentLayer() const { return LayerOfPage(Page); }

@@ -83,6 +83,11 @@ TKeyDecision DecideKey(const TEditingState& state, TKeyPress key, TObjectPage ob
         decision.Steps.push_back({command, value});
     };
 
+    if (key.Name == TKeyName::Escape && state.Selecting) {
+        add(TKeyCommand::CancelSelection);
+        decision.Consumed = true;
+        return decision;
+    }
     if (key.Name == TKeyName::Space && state.IsTilePage()) {
         TEditMode mode = state.EditMode;
         if (key.Shift) {

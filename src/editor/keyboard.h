@@ -22,6 +22,7 @@ enum class TKeyName {
     NumMinus,
     NumDigit,  // the number pad's digits: Number 0 to 9
     Character, // a digit, a capital letter, or ':', '<', '>', '?' for the punctuation keys
+    Escape,
 };
 
 struct TKeyPress
@@ -49,6 +50,7 @@ enum class TKeyCommand {
     SelectPreset,      // Value: the preset key's character
     Step,              // Value: a TShiftDirection, for the tile, pattern or block cursor
     SelectMonsterType, // Value: the entry of the monster type list
+    CancelSelection,   // the rectangle being drawn is dropped
 };
 
 // What a command acts on; which alternative a command carries is listed with the command.

@@ -111,14 +111,23 @@ TMapEffects PressOnMap(TEditingState& state, TMap& map, const TTileset& tileset,
     TMapEffects effects;
     if (button == TMouseButton::Right && state.RightButtonScrolls())
         return effects;
+    if (state.Selecting) {
+        // A press while a rectangle is drawn: its release was lost (outside the window). The
+        // rectangle is dropped, never carried into this press.
+        state.Selecting = false;
+        effects.SelectionEnded = true;
+        effects.CursorChanged = true;
+    }
     const auto latch = static_cast<std::uint8_t>(button);
     if (state.ClickLatch && state.LatchButton == latch)
         return effects;
     state.ClickLatch = true;
     state.LatchButton = latch;
 
-    if (state.StartsSelection()) {
+    // The middle button only ever picks up what is under it: it draws no rectangle.
+    if (button != TMouseButton::Middle && state.StartsSelection()) {
         state.Selecting = true;
+        state.SelectionButton = button;
         state.SelStartX = state.SelEndX =
             static_cast<std::uint16_t>(std::clamp(x, 0, MapWidth - 1));
         state.SelStartY = state.SelEndY =
@@ -174,12 +183,14 @@ TMapEffects ReleaseOnMap(TEditingState& state, TMap& map, TMouseButton button,
                          const TPanelChoice& choice)
 {
     TMapEffects effects;
-    if (button == TMouseButton::Right && state.RightButtonScrolls())
-        return effects;
     if (!state.Selecting) {
+        if (button == TMouseButton::Right && state.RightButtonScrolls())
+            return effects;
         effects.Recount = state.IsPainting(); // a painting stroke ends
         return effects;
     }
+    if (button != state.SelectionButton)
+        return effects; // another button (the right one scrolling): the rectangle goes on
     state.Selecting = false;
     effects.SelectionEnded = true;
     effects.CursorChanged = true;
@@ -252,5 +263,16 @@ TMapEffects DoubleClickOnMap(TEditingState& state, TMap& map)
                   state.IsTileMode() ? state.CurrentTile : PatternTile);
     effects.Recount = true;
     effects.MapChanged = true;
+    return effects;
+}
+
+TMapEffects CancelSelection(TEditingState& state)
+{
+    TMapEffects effects;
+    if (!state.Selecting)
+        return effects;
+    state.Selecting = false;
+    effects.SelectionEnded = true;
+    effects.CursorChanged = true;
     return effects;
 }

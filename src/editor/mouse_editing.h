@@ -8,8 +8,6 @@
 // what its controls say into a TPanelChoice, calls one of these, and refreshes what the
 // returned effects name.
 
-enum class TMouseButton { Left = 0, Right = 1, Middle = 2 };
-
 // What the controls of the window say at the moment of the event.
 struct TPanelChoice
 {
@@ -40,7 +38,8 @@ struct TMapEffects
     bool PickedSwitchDown = false;
 };
 
-// A press of a button on a cell (not clamped: a drag may press outside the level).
+// A press of a button on a cell (not clamped: a drag may press outside the level). A release
+// of the button that began a rectangle always ends it.
 TMapEffects PressOnMap(TEditingState& state, TMap& map, const TTileset& tileset, int x, int y,
                        TMouseButton button, const TPanelChoice& choice);
 // The pointer reached another cell: with the left or right button held, painting and object
@@ -50,3 +49,5 @@ TMapEffects DragOnMap(TEditingState& state, TMap& map, const TTileset& tileset, 
 TMapEffects ReleaseOnMap(TEditingState& state, TMap& map, TMouseButton button,
                          const TPanelChoice& choice);
 TMapEffects DoubleClickOnMap(TEditingState& state, TMap& map);
+// Escape while a rectangle is drawn: it is dropped and nothing changes.
+TMapEffects CancelSelection(TEditingState& state);

@@ -3,6 +3,8 @@
 #include "level/map.h"
 #include "tiles/tileset.h"
 
+#include <algorithm>
+
 namespace {
 
 std::size_t Index(TPresetKind kind)
@@ -71,6 +73,9 @@ bool LoadSelectedPreset(TEditingState& state, TMap& map, const TTileset& tileset
             block.Cells[x][y] = TMapCell{};
     block.Width = std::min<std::uint16_t>(preset.Width, PatternSize);
     block.Height = std::min<std::uint16_t>(preset.Height, PatternSize);
+    // A preset is of one layer, the page's: a copy to the clipboard says so.
+    block.Layer = static_cast<std::uint16_t>(std::clamp(state.CurrentLayer(), 0, LayerCount - 1));
+    block.AllLayers = 0;
     for (std::size_t x = 0; x < block.Width; ++x)
         for (std::size_t y = 0; y < block.Height; ++y) {
             TMapCell& cell = block.Cells[x][y];

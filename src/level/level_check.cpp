@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 
 namespace {
 
@@ -103,7 +104,9 @@ private:
                 if (kind == ckInsertWall || kind == ckRemoveWall)
                     wallCells_[kind == ckInsertWall ? 0 : 1][slot].Note(x, y);
                 else if (kind == ckSwitch)
-                    switchCells_[slot].Note(x, y);
+                    CheckSwitchCell(x, y, index);
+                else if (kind == ckTeleport)
+                    CheckTeleportCell(x, y, cell, index);
                 else if (kind == ckMonsterTrigger)
                     triggerCells_[slot].Note(x, y);
                 else if (kind == ckMonster)
@@ -114,7 +117,7 @@ private:
                     goldKey_ = true;
                 else if (cell.FunctionCode == MessageCode) {
                     if (cell.Link < records_.Messages.size())
-                        messageCells_[cell.Link].Note(x, y);
+                        CheckMessageCell(x, y, cell.Link);
                     else
                         Add(cellErrors_, TFindingGrade::Error, TFindingObject::Message, -1, x, y,
                             "Message at " + At(x, y) + " has no message number (" +
@@ -122,6 +125,40 @@ private:
                 }
             }
         }
+    }
+
+    // A cell of an object whose table names its cell: the table must name this one.
+    void CheckTeleportCell(int x, int y, const TMapCell& cell, int teleport)
+    {
+        const TTeleport& ends = records_.Teleports[static_cast<std::size_t>(teleport)];
+        const bool start = cell.Link == 0;
+        if ((start ? ends.StartPos : ends.TargetPos) != EncodePosition(x, y))
+            Add(cellErrors_, TFindingGrade::Error, TFindingObject::Teleport, teleport, x, y,
+                "Teleport " + std::to_string(teleport) + ": " + (start ? "start" : "target") +
+                    " cell at " + At(x, y) + " is not the teleport's " +
+                    (start ? "start" : "target"));
+    }
+
+    void CheckSwitchCell(int x, int y, int group)
+    {
+        switchCells_[static_cast<std::size_t>(group)].Note(x, y);
+        const auto& positions = records_.SwitchGroups[static_cast<std::size_t>(group)].SwitchPos;
+        if (std::find(positions.begin(), positions.end(), EncodePosition(x, y)) == positions.end())
+            Add(cellErrors_, TFindingGrade::Error, TFindingObject::SwitchGroup, group, x, y,
+                "Switch group " + std::to_string(group) + ": switch at " + At(x, y) +
+                    " is not listed by its group");
+    }
+
+    void CheckMessageCell(int x, int y, std::uint8_t number)
+    {
+        messageCells_[number].Note(x, y);
+        const TMessage& message = records_.Messages[number];
+        const bool besideAnchor = message.X != FreeSlot && message.Y == y &&
+                                  std::abs(static_cast<int>(message.X) - x) <= 1;
+        if (!besideAnchor)
+            Add(cellErrors_, TFindingGrade::Error, TFindingObject::Message, number, x, y,
+                "Message at " + At(x, y) + " is not at or beside message " +
+                    std::to_string(number) + "'s anchor");
     }
 
     void CheckMonsterCell(int x, int y, const TMapCell& cell, int type)
@@ -152,6 +189,9 @@ private:
         if (!Inside(x, y))
             Error(TFindingObject::Start, -1, x, y,
                   "Start position at " + At(x, y) + " is outside the level");
+        else if (!Inside(x + 1, y + 1)) // the player stands on 2 x 2 cells
+            Error(TFindingObject::Start, -1, x, y,
+                  "Start position at " + At(x, y) + ": its 2 x 2 marker leaves the level");
     }
 
     void CheckTeleports()
@@ -173,6 +213,9 @@ private:
                 if (!Inside(end.Position))
                     Error(TFindingObject::Teleport, index, x, y,
                           name + end.End + " at " + At(x, y) + " is outside the level");
+                else if (map_.Cell(x, y).FunctionCode != CodeBase(ckTeleport) + n)
+                    Error(TFindingObject::Teleport, index, x, y,
+                          name + end.End + " at " + At(x, y) + " has no teleport cell");
                 else if (end.Other == 0)
                     Error(TFindingObject::Teleport, index, x, y,
                           name + end.End + " at " + At(x, y) + " has no " + end.OtherEnd);
@@ -194,6 +237,9 @@ private:
                 if (!Inside(position))
                     Error(TFindingObject::SwitchGroup, index, x, y,
                           name + "switch at " + At(x, y) + " is outside the level");
+                else if (map_.Cell(x, y).FunctionCode != CodeBase(ckSwitch) + n)
+                    Error(TFindingObject::SwitchGroup, index, x, y,
+                          name + "switch at " + At(x, y) + " has no switch cell");
                 else
                     firstSwitch.Note(x, y);
             }
@@ -260,12 +306,22 @@ private:
             const TMonsterTrigger& trigger = records_.MonsterTriggers[n];
             for (std::size_t slot = 0; slot < trigger.MonsterType.size(); ++slot) {
                 const std::uint16_t position = trigger.MonsterPos[slot];
-                if (trigger.MonsterType[slot] == FreeSlot || Inside(position))
+                const std::uint16_t type = trigger.MonsterType[slot];
+                if (type == FreeSlot)
                     continue;
                 const int x = PositionX(position), y = PositionY(position);
-                Error(TFindingObject::MonsterTrigger, static_cast<int>(n), x, y,
-                      "Monster trigger " + std::to_string(n) + ": monster at " + At(x, y) +
-                          " is outside the level");
+                const std::string monster =
+                    "Monster trigger " + std::to_string(n) + ": monster at " + At(x, y);
+                if (!Inside(position)) {
+                    Error(TFindingObject::MonsterTrigger, static_cast<int>(n), x, y,
+                          monster + " is outside the level");
+                    continue;
+                }
+                const TMapCell& cell = map_.Cell(x, y);
+                if (cell.FunctionCode != CodeBase(ckMonster) + type || cell.Link != n)
+                    Error(TFindingObject::MonsterTrigger, static_cast<int>(n), x, y,
+                          monster + " has no cell of a monster of type " + std::to_string(type) +
+                              " of this trigger");
             }
         }
     }
@@ -274,10 +330,17 @@ private:
     {
         for (std::size_t n = 0; n < records_.Messages.size(); ++n) {
             const TMessage& message = records_.Messages[n];
-            if (message.X != FreeSlot && !Inside(message.X, message.Y))
+            if (message.X == FreeSlot)
+                continue;
+            const std::string anchor =
+                "Message " + std::to_string(n) + ": anchor at " + At(message.X, message.Y);
+            if (!Inside(message.X, message.Y))
                 Error(TFindingObject::Message, static_cast<int>(n), message.X, message.Y,
-                      "Message " + std::to_string(n) + ": anchor at " + At(message.X, message.Y) +
-                          " is outside the level");
+                      anchor + " is outside the level");
+            else if (const TMapCell& cell = map_.Cell(message.X, message.Y);
+                     cell.FunctionCode != MessageCode || cell.Link != n)
+                Error(TFindingObject::Message, static_cast<int>(n), message.X, message.Y,
+                      anchor + " has no message cell");
         }
     }
 

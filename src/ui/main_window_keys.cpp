@@ -26,6 +26,9 @@ TKeyPress NameKey(const QKeyEvent& event)
         return press;
     }
     switch (key) {
+    case Qt::Key_Escape:
+        press.Name = TKeyName::Escape;
+        return press;
     case Qt::Key_Space:
         press.Name = TKeyName::Space;
         return press;
@@ -127,6 +130,9 @@ void TMainWindow::RunKeyStep(const TKeyStep& step)
         break;
     case TKeyCommand::SelectMonsterType:
         objectPanel_->SelectMonsterTypeEntry(step.Number());
+        break;
+    case TKeyCommand::CancelSelection:
+        ShowMapEffects(CancelSelection(state_));
         break;
     }
 }

@@ -50,35 +50,24 @@ TMapView::TMapView(QWidget* parent, TRenderer& renderer, const TMap& map, const 
         connect(bar, &QScrollBar::valueChanged, this, [this] { ScrollBarsMoved(); });
     }
 
-    // The block cursor lies over the picture: its pixels are the picture's, moved.
-    auto onPicture = [this](QPoint pixel) {
-        return pixel + canvas_->ToBitmap(blockCursor_->pos() - canvas_->pos());
-    };
+    // The block cursor only shows: the mouse goes through it to the picture, which so keeps
+    // the mouse from press to release even when the cursor hides during a drag.
+    blockCursor_->setAttribute(Qt::WA_TransparentForMouseEvents);
     canvas_->OnMouseMove = [this](QMouseEvent& event, QPoint pixel) {
         PointerMovedTo(pixel, event.buttons(), event.modifiers(), false);
-    };
-    blockCursor_->OnMouseMove = [this, onPicture](QMouseEvent& event, QPoint pixel) {
-        PointerMovedTo(onPicture(pixel), event.buttons(), event.modifiers(), false);
     };
     canvas_->OnMouseDown = [this](QMouseEvent& event, QPoint pixel) {
         const QPoint cell = CellAt(pixel);
         host_.MapPressed(cell.x(), cell.y(), event.button(), event.buttons(), event.modifiers());
     };
-    blockCursor_->OnMouseDown = [this, onPicture](QMouseEvent& event, QPoint pixel) {
-        const QPoint cell = CellAt(onPicture(pixel));
-        host_.MapPressed(cell.x(), cell.y(), event.button(), event.buttons(), event.modifiers());
-    };
     canvas_->OnMouseUp = [this](QMouseEvent& event, QPoint) {
         host_.MapReleased(event.button(), event.buttons(), event.modifiers());
     };
-    blockCursor_->OnMouseUp = canvas_->OnMouseUp;
     canvas_->OnDoubleClick = [this](QMouseEvent&, QPoint) { host_.MapDoubleClicked(); };
-    blockCursor_->OnDoubleClick = canvas_->OnDoubleClick;
     canvas_->OnMouseLeave = [this] {
         if (!PointerOverMap())
             host_.PointerLeftMap();
     };
-    blockCursor_->OnMouseLeave = canvas_->OnMouseLeave;
 }
 
 void TMapView::AttachMiniMap(TImageView& miniMap)

@@ -127,19 +127,21 @@ TEST_F(MouseEditingTest, BlocksAreCopiedCutAndPlaced)
 {
     map.PaintArea(0, 0, 9, 2, TLayer::Background, 4);
     state.EditMode = TEditMode::Block;
+    // Offered as a preset only when a preset can hold it: at most 8 x 8.
     const struct
     {
-        int width;
+        int width, height;
         bool offered;
-    } sizes[] = {{9, false}, {8, true}};
+    } sizes[] = {{9, 2, false}, {8, 9, false}, {8, 2, true}};
     for (const auto& each : sizes) {
         state.ClickLatch = false;
         Modifiers(ShiftBits::Shift);
         Press(0, 0);
         state.SelEndX = static_cast<std::uint16_t>(each.width - 1);
-        state.SelEndY = 1;
-        EXPECT_EQ(Release().OfferBlockPreset, each.offered) << each.width;
+        state.SelEndY = static_cast<std::uint16_t>(each.height - 1);
+        EXPECT_EQ(Release().OfferBlockPreset, each.offered) << each.width << " x " << each.height;
         EXPECT_EQ(state.Block->Width, each.width);
+        EXPECT_EQ(state.Block->Height, each.height);
         EXPECT_EQ(state.SavedBlock[0]->Width, each.width);
     }
     EXPECT_EQ(Background(0, 0), 4) << "a copy leaves the map as it was";
@@ -248,4 +250,105 @@ TEST_F(MouseEditingTest, DoubleClickFloodFillsAsOneStep)
     EXPECT_EQ(Background(3, 3), 7);
     map.Undo();
     EXPECT_EQ(Background(3, 3), 2);
+}
+
+// Each target-area mode gives the dragged rectangle to its own list's record and no other.
+TEST_F(MouseEditingTest, EachTargetModeSetsItsOwnRecord)
+{
+    state.Page = ObjectPage;
+    choice.SwitchGroup = 3;
+    choice.InsertTrigger = 5;
+    choice.RemoveTrigger = 7;
+    const struct
+    {
+        int mode;
+        int switchX2, insertX2, removeX2; // the records' right edge afterwards (0 or 65535: unset)
+    } cases[] = {
+        {ObjectModes::SwitchTargetArea, 14, FreeSlot, FreeSlot},
+        {ObjectModes::InsertWallTargetArea, 0, 14, FreeSlot},
+        {ObjectModes::RemoveWallTargetArea, 0, FreeSlot, 14},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.mode);
+        map.ClearLevel();
+        state.ObjectMode = each.mode;
+        state.ClickLatch = false;
+        Press(12, 8);
+        state.SelEndX = 14;
+        state.SelEndY = 9;
+        Release();
+        const TLevelRecords& records = map.Records();
+        EXPECT_EQ(records.SwitchGroups[3].TargetX2, each.switchX2);
+        EXPECT_EQ(records.InsertWalls[5].TargetX2, each.insertX2);
+        EXPECT_EQ(records.RemoveWalls[7].TargetX2, each.removeX2);
+    }
+}
+
+// In a target-area mode the middle button still only picks up: it draws no rectangle and sets
+// no area, and the next left drag is a rectangle of its own.
+TEST_F(MouseEditingTest, TheMiddleButtonNeverSetsAnArea)
+{
+    state.Page = ObjectPage;
+    state.ObjectMode = ObjectModes::RemoveWallTargetArea;
+    choice.RemoveTrigger = 8;
+    map.SetRemoveWallTarget(8, 12, 34, 13, 35);
+    map.PlaceObject(8, 50, ckItem, MessageCode, 0);
+    const TMapEffects picked = Press(8, 50, TMouseButton::Middle);
+    EXPECT_TRUE(picked.PickObject);
+    EXPECT_FALSE(state.Selecting);
+    Release(TMouseButton::Middle);
+    EXPECT_EQ(map.Records().RemoveWalls[8].TargetX1, 12);
+    EXPECT_EQ(map.Records().RemoveWalls[8].TargetY2, 35);
+}
+
+// A rectangle ends with the release of the button that draws it, whatever scrolls meanwhile;
+// Escape drops it; a press that finds one still open (its release lost) drops it too.
+TEST_F(MouseEditingTest, ARectangleEndsWithItsButtonOrEscape)
+{
+    map.PaintArea(0, 0, 10, 10, TLayer::Background, 4);
+    state.EditMode = TEditMode::Block;
+    state.Block->Width = 1;
+    state.Block->Height = 3;
+    Modifiers(ShiftBits::Shift | ShiftBits::Left);
+    Press(2, 2);
+    ASSERT_TRUE(state.Selecting);
+    state.SelEndX = 4;
+    state.SelEndY = 3;
+    EXPECT_FALSE(Release(TMouseButton::Right).SelectionEnded) << "the right button scrolled";
+    EXPECT_TRUE(state.Selecting);
+    const TMapEffects ended = Release();
+    EXPECT_TRUE(ended.SelectionEnded);
+    EXPECT_TRUE(ended.OfferBlockPreset);
+    EXPECT_EQ(state.Block->Width, 3);
+
+    state.ClickLatch = false;
+    Press(2, 2);
+    ASSERT_TRUE(state.Selecting);
+    EXPECT_TRUE(CancelSelection(state).SelectionEnded);
+    EXPECT_FALSE(state.Selecting);
+    EXPECT_EQ(state.Block->Width, 3) << "nothing was copied";
+
+    state.ClickLatch = false;
+    Press(2, 2);
+    state.ClickLatch = false;
+    Modifiers(0);
+    const TMapEffects next = Press(6, 6); // the release of the rectangle never came
+    EXPECT_TRUE(next.SelectionEnded);
+    EXPECT_FALSE(state.Selecting);
+    EXPECT_EQ(state.Block->Width, 3);
+}
+
+// The middle button on a switch tells which state it shows: down or up.
+TEST_F(MouseEditingTest, PickingUpASwitchKnowsItsState)
+{
+    state.Page = ObjectPage;
+    TLevelProperties properties = map.Records().Properties;
+    properties.SwitchDownTile = 20;
+    properties.SwitchUpTile = 21;
+    map.SetLevelProperties(properties);
+    map.PlaceObject(5, 5, ckSwitch, 1, 0); // the down-state button
+    map.PlaceObject(6, 5, ckSwitch, 1, 1); // the up-state button
+    EXPECT_TRUE(Press(5, 5, TMouseButton::Middle).PickedSwitchDown);
+    state.ClickLatch = false;
+    EXPECT_FALSE(Press(6, 5, TMouseButton::Middle).PickedSwitchDown);
 }

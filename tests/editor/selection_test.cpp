@@ -22,16 +22,17 @@ TPattern Preset(int width, int height, std::uint8_t first)
 } // namespace
 
 // A block preset of the foreground group paints the foreground and the hidden byte alike; the
-// block's layer and all-layers state stay; an own copy is loaded as it is.
+// block is of the page's layer alone (so a copy to the clipboard carries that layer); an own
+// copy is loaded as it is.
 TEST(Selection, BlockPresetsFillTheirGroupsBytes)
 {
     TTileset tileset;
     TMap map;
     TEditingState state;
     tileset.AddPreset(Preset(2, 3, 40), TPresetKind::Block, TPresetGroup::Foreground);
-    state.Page = 2; // the foreground group
+    state.Page = 1; // the foreground group
     state.EditMode = TEditMode::Block;
-    state.Block->Layer = 2;
+    state.Block->Layer = 0;
     state.Block->AllLayers = 1;
     state.Block->Cells[7][7].Background = 9; // inside the 8 x 8 corner: cleared
     state.Block->Cells[9][0].Background = 9; // beyond it: kept
@@ -44,8 +45,8 @@ TEST(Selection, BlockPresetsFillTheirGroupsBytes)
     EXPECT_EQ(block.Cells[1][2].Background, NoTile);
     EXPECT_EQ(block.Cells[7][7], TMapCell{});
     EXPECT_EQ(block.Cells[9][0].Background, 9);
-    EXPECT_EQ(block.Layer, 2);
-    EXPECT_EQ(block.AllLayers, 1);
+    EXPECT_EQ(block.Layer, 1);
+    EXPECT_EQ(block.AllLayers, 0);
 
     state.PresetIndex[1][1] = -1;
     state.SavedBlock[1]->Width = 5;

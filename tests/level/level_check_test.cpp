@@ -130,7 +130,53 @@ TEST_F(MapTest, EachRuleFindsItsFaultAndNothingElse)
          "warning: Message 0 at x 3, y 3 has no text @3,3\n"},
         {"switch cell its group does not list",
          [](TCellGrid& c, TLevelRecords&) { At(c, 6, 7) = Object(40, 0); },
-         "error: Switch group 7: switch at x 6, y 7 has no target area @6,7\n"},
+         "error: Switch group 7: switch at x 6, y 7 has no target area @6,7\n"
+         "error: Switch group 7: switch at x 6, y 7 is not listed by its group @6,7\n"},
+        // Cells and tables that disagree, as other tools or a damaged archive leave them.
+        {"teleport cell its table does not list",
+         [](TCellGrid& c, TLevelRecords&) { At(c, 12, 30) = Object(23, 1); },
+         "error: Teleport 0: target cell at x 12, y 30 is not the teleport's target @12,30\n"},
+        {"teleport end with no teleport cell",
+         [](TCellGrid& c, TLevelRecords& r) {
+             r.Teleports[2] = {EncodePosition(3, 3), EncodePosition(9, 3)};
+             At(c, 3, 3) = Object(25, 0);
+         },
+         "error: Teleport 2: target at x 9, y 3 has no teleport cell @9,3\n"},
+        {"switch with no switch cell",
+         [](TCellGrid&, TLevelRecords& r) {
+             r.SwitchGroups[1].SwitchPos[0] = EncodePosition(4, 4);
+             r.SwitchGroups[1].TargetX1 = 9;
+         },
+         "error: Switch group 1: switch at x 4, y 4 has no switch cell @4,4\n"},
+        {"monster with no monster cell",
+         [](TCellGrid& c, TLevelRecords& r) {
+             r.MonsterTriggers[3].MonsterType[0] = 1;
+             r.MonsterTriggers[3].MonsterPos[0] = EncodePosition(8, 8);
+             At(c, 8, 8) = Object(106, 3); // a monster of type 0, not 1
+         },
+         "error: Monster trigger 3: monster at x 8, y 8 has no cell of a monster of type 1 of "
+         "this trigger @8,8\n"},
+        {"message anchor with no message cell, and a message cell away from it",
+         [](TCellGrid& c, TLevelRecords& r) {
+             r.Messages[4].X = 10, r.Messages[4].Y = 10;
+             r.Messages[4].Text[0][0] = 'H';
+             At(c, 20, 10) = Object(MessageCode, 4);
+         },
+         "error: Message at x 20, y 10 is not at or beside message 4's anchor @20,10\n"
+         "error: Message 4: anchor at x 10, y 10 has no message cell @10,10\n"},
+        {"start position whose marker leaves the level",
+         [](TCellGrid&, TLevelRecords& r) { r.Header.StartX = 239, r.Header.StartY = 20; },
+         "error: Start position at x 239, y 20: its 2 x 2 marker leaves the level @239,20\n"},
+        {"switch target with reversed corners, one of them outside",
+         [](TCellGrid&, TLevelRecords& r) {
+             TSwitchGroup& group = r.SwitchGroups[5];
+             std::tie(group.TargetX1, group.TargetY1, group.TargetX2, group.TargetY2) =
+                 std::tuple(250, 5, 10, 5);
+         },
+         "error: Switch group 5: target area x 250, y 5 to x 10, y 5 is outside the level "
+         "@-1,-1\n"},
+        {"an unused remove-wall trigger of all zeros",
+         [](TCellGrid&, TLevelRecords& r) { r.RemoveWalls[6] = {0, 0, 0, 0, 0, 0}; }, ""},
         {"monster trigger with a free first slot and a monster after it",
          [](TCellGrid& c, TLevelRecords& r) {
              r.MonsterTriggers[7].MonsterType[1] = 1;

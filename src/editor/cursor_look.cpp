@@ -71,6 +71,21 @@ TPixel SelectionFrameColour(const TEditingState& state)
     return SelectionColour;
 }
 
+// Whether a block has anything its picture would show: a tile of a drawn layer, or an object.
+bool BlockShowsAnything(const TBlock& block, const TDrawOptions& drawn)
+{
+    for (std::size_t x = 0; x < std::min<std::size_t>(block.Width, MapWidth); ++x)
+        for (std::size_t y = 0; y < std::min<std::size_t>(block.Height, MapHeight); ++y) {
+            const TMapCell& cell = block.Cells[x][y];
+            if ((drawn.Background && cell.Background != NoTile) ||
+                (drawn.Foreground && cell.Foreground != NoTile) ||
+                (drawn.Hidden && cell.Hidden != NoTile) ||
+                (drawn.Objects && cell.FunctionCode != NoCode))
+                return true;
+        }
+    return false;
+}
+
 } // namespace
 
 TPixel LayerColour(int layer)
@@ -111,8 +126,20 @@ TCursorLook DecideCursor(const TEditingState& state, const TCursorSettings& sett
         look.Height = state.BrushHeight;
         look.Colour = LayerColour(state.CurrentLayer());
     }
-    look.BlockPicture = state.IsBlockMode() && state.Block->Width > 0 && state.Block->Height > 0 &&
-                        !state.Selecting;
+    const TBlock& block = *state.Block;
+    if (state.IsBlockMode() && block.Width > 0 && block.Height > 0 && !state.Selecting) {
+        if (BlockShowsAnything(block, BlockDrawOptions(state))) {
+            look.BlockPicture = true;
+        } else {
+            // A block of nothing but empty cells: its frame, over the map it would not hide.
+            look.Frame = true;
+            look.X = state.HoverX;
+            look.Y = state.HoverY;
+            look.Width = block.Width;
+            look.Height = block.Height;
+            look.Colour = state.AllLayers ? SelectionColour : LayerColour(state.CurrentLayer());
+        }
+    }
     return look;
 }
 

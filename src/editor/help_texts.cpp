@@ -45,6 +45,13 @@ std::string KeyShortcutsText()
                   "Ctrl + B/F/H/J = Toggle specific layer",
                   "Ctrl + M = Show markers",
                   "Ctrl + G = Show grid",
+                  "Ctrl + L = Show connections",
+                  "",
+                  "F8 = Launch game",
+                  "Shift + F8 = Test from the cell under the pointer",
+                  "F9 = Check level",
+                  "Ctrl + PageUp/PageDown = Previous/next object page",
+                  "Escape = Drop the rectangle being drawn",
                   "",
                   "0 - 9, A - Z = Select block/pattern preset"});
 }

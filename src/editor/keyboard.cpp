@@ -88,6 +88,13 @@ TKeyDecision DecideKey(const TEditingState& state, TKeyPress key, TObjectPage ob
         decision.Consumed = true;
         return decision;
     }
+    if ((key.Name == TKeyName::PageUp || key.Name == TKeyName::PageDown) && key.Ctrl &&
+        state.IsObjectPage()) {
+        // The usual keys of tabs: they reach the object pages from the keyboard.
+        add(TKeyCommand::StepObjectPage, key.Name == TKeyName::PageDown ? 1 : -1);
+        decision.Consumed = true;
+        return decision;
+    }
     if (key.Name == TKeyName::Space && state.IsTilePage()) {
         TEditMode mode = state.EditMode;
         if (key.Shift) {

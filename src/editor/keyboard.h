@@ -23,6 +23,8 @@ enum class TKeyName {
     NumDigit,  // the number pad's digits: Number 0 to 9
     Character, // a digit, a capital letter, or ':', '<', '>', '?' for the punctuation keys
     Escape,
+    PageUp,
+    PageDown,
 };
 
 struct TKeyPress
@@ -51,6 +53,7 @@ enum class TKeyCommand {
     Step,              // Value: a TShiftDirection, for the tile, pattern or block cursor
     SelectMonsterType, // Value: the entry of the monster type list
     CancelSelection,   // the rectangle being drawn is dropped
+    StepObjectPage,    // Value: +1 the next object page, -1 the previous one
 };
 
 // What a command acts on; which alternative a command carries is listed with the command.

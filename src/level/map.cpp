@@ -42,6 +42,15 @@ void TMap::MarkSaved()
 {
     savedState_ = history_.StateId();
     changedOutsideHistory_ = false;
+    ReportHistory(); // the window shows whether the level is modified
+}
+
+void TMap::ChangedOutsideHistory()
+{
+    if (changedOutsideHistory_)
+        return;
+    changedOutsideHistory_ = true;
+    ReportHistory();
 }
 
 void TMap::ClearLevel()

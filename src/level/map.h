@@ -241,8 +241,9 @@ private:
     // After undo or redo: what changed with the tables, and the counts.
     void HistoryApplied(const TMapHistory::TApplied& applied);
     void SetWallState(const TWallState& state);
-    // A change outside the history (the level properties) makes the level modified for good.
-    void ChangedOutsideHistory() { changedOutsideHistory_ = true; }
+    // A change outside the history (the level properties) makes the level modified until it is
+    // saved.
+    void ChangedOutsideHistory();
     // The state the level was last loaded, made or saved in.
     void MarkSaved();
 

@@ -21,7 +21,8 @@ class IMapListener
 {
 public:
     virtual ~IMapListener() = default;
-    // Sent whenever the history changes; the window enables "Undo" and "Redo" from it.
+    // Sent whenever the history changes, and when the level becomes modified or saved; the
+    // window enables "Undo" and "Redo" and shows whether the level is modified.
     virtual void UndoRedoAvailable(bool canUndo, bool canRedo) = 0;
     // Sent after every recount.
     virtual void StatisticsChanged(const TStats& stats) = 0;

@@ -33,6 +33,8 @@ TBlockPresetDialog::TBlockPresetDialog(QWidget* parent, IPresetDialogHost& host,
         BlockPresetImageMouseDown(pixel, event.button());
     };
     setFixedSize(BlockPresetImage->size());
+    // The window takes the keys itself (the preset keys, Escape) once it is shown.
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 void TBlockPresetDialog::ShowPresets(TPresetKind kind, TPresetGroup group)

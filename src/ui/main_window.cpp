@@ -15,9 +15,13 @@
 #include <QCloseEvent>
 #include <QFont>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMimeData>
+#include <QPlainTextEdit>
+#include <QSpinBox>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTextEdit>
 #include <QWheelEvent>
 
 TMainWindow::TMainWindow(TRenderer& renderer, TMap& map, TTileset& tileset, TSettings& settings,
@@ -88,6 +92,7 @@ void TMainWindow::AttachDialogs(TSetDialog& setDialog, TBlockPresetDialog& prese
                                 TLevelPropertiesDialog& levelPropertiesDialog)
 {
     SetDialog = &setDialog;
+    SetDialog->move(365, 188); // where it opens until the settings say otherwise
     PresetDialog = &presetDialog;
     PresetDialog->move(presetDialogLeft_, presetDialogTop_);
     PresetDialog->ShowPresets(state_.PresetKind(), state_.PresetGroup());
@@ -107,12 +112,22 @@ void TMainWindow::Guard(const std::function<void()>& command)
 
 // --- window events ------------------------------------------------------------------------------
 
+bool TMainWindow::IsTextField(const QWidget* widget)
+{
+    return qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QPlainTextEdit*>(widget) ||
+           qobject_cast<const QTextEdit*>(widget) || qobject_cast<const QAbstractSpinBox*>(widget);
+}
+
 void TMainWindow::closeEvent(QCloseEvent* event)
 {
-    if (map_.Loaded() && settings_.AlwaysAskOnQuit &&
-        dialogs_.Message(this, QStringLiteral("Do you really want to quit?"),
-                         QStringLiteral("ZarboEditor"), TMessageIcon::Question,
-                         TButtons::YesNo) != TAnswer::Yes) {
+    bool close = true;
+    if (map_.Loaded() && map_.Modified())
+        Guard([&] { close = MayDropLevel(); });
+    else if (map_.Loaded() && settings_.AlwaysAskOnQuit && !exitRequested_)
+        close = dialogs_.Message(this, QStringLiteral("Do you really want to quit?"),
+                                 QStringLiteral("ZarboEditor"), TMessageIcon::Question,
+                                 TButtons::YesNo) == TAnswer::Yes;
+    if (!close) {
         event->ignore();
         return;
     }
@@ -159,8 +174,9 @@ bool TMainWindow::eventFilter(QObject* watched, QEvent* event)
     // Key preview: the window sees every key meant for it before the control with the focus.
     // A key a control passes on to its parent comes by again: only its first receiver counts.
     QWidget* receiver = QApplication::focusWidget() ? QApplication::focusWidget() : this;
+    // While the user types into a text box, every key is the box's (its shortcuts too).
     if (event->type() == QEvent::KeyPress && watched == receiver && receiver->window() == this &&
-        isActiveWindow()) {
+        isActiveWindow() && !IsTextField(receiver)) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ControlModifier)) {
             Guard([this] { CMDialogKey(); });
@@ -191,6 +207,7 @@ void TMainWindow::UndoRedoAvailable(bool canUndo, bool canRedo)
 {
     Undo1->setEnabled(canUndo);
     Redo1->setEnabled(canRedo);
+    ShowCaption();
 }
 
 void TMainWindow::StatisticsChanged(const TStats&)

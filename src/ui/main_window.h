@@ -174,8 +174,12 @@ private:
     void RefreshLevelCheck();
     // Centres the map on a finding's cell and shows its object in the object panel.
     void ShowFinding(const TLevelFinding& finding);
+    // The check window moves aside when it covers the cell.
+    void KeepCellInSight(int x, int y);
 
     // --- the keyboard (main_window_keys.cpp) ---------------------------------------------------
+    // A control the user types text into: keys go to it, never to the window's commands.
+    static bool IsTextField(const QWidget* widget);
     // The window's key preview: true when the key is consumed.
     bool FormKeyDown(QKeyEvent& event);
     void RunKeyStep(const TKeyStep& step);
@@ -203,6 +207,10 @@ private:
     // everything that shows it drawn afresh.
     void ShowNewLevel(const QString& source, const QString& caption);
     void SetCaption(const QString& name);
+    void ShowCaption();
+    // Before anything replaces the level or the window closes: changes not saved are saved,
+    // discarded or the command stops (false).
+    bool MayDropLevel();
     // Files dropped on the window: the first one is imported.
     void WMDropFiles(const QList<QUrl>& files);
 
@@ -307,6 +315,8 @@ private:
     QAction* About1 = nullptr;
 
     bool resizeAttached_ = true;
+    bool exitRequested_ = false; // File, Exit: closing without the quit question
+    QString captionName_;        // the level's name in the title
     QTimer* levelCheckTimer_ = nullptr;
     TTestSandbox testSandbox_; // "Test from here"
     int wheelRemainder_ = 0;   // wheel angle not yet turned into a scroll

@@ -5,6 +5,7 @@
 #include "ui/level_check_dialog.h"
 #include "ui/main_window.h"
 
+#include <QScreen>
 #include <QTabWidget>
 #include <QTimer>
 #include <optional>
@@ -41,12 +42,30 @@ void TMainWindow::RefreshLevelCheck()
         LevelCheckDialog->ShowFindings(CheckLevel(map_), map_.Loaded());
 }
 
+void TMainWindow::KeepCellInSight(int x, int y)
+{
+    // The window the finding was picked in moves aside when it covers the finding's cell:
+    // above or below the cell, whichever the screen has room for.
+    const QRect cell = mapView_->CellOnScreen(x, y).adjusted(-32, -32, 32, 32);
+    const QRect frame = LevelCheckDialog->frameGeometry();
+    if (cell.isEmpty() || !frame.intersects(cell))
+        return;
+    const QScreen* screen = LevelCheckDialog->screen();
+    const QRect room = screen ? screen->availableGeometry() : QRect(cell.center(), QSize());
+    const int below = cell.bottom() + 1, above = cell.top() - frame.height();
+    const int top =
+        below + frame.height() <= room.bottom() + 1 ? below : std::max(room.top(), above);
+    LevelCheckDialog->move(LevelCheckDialog->x(), LevelCheckDialog->y() + top - frame.top());
+}
+
 void TMainWindow::ShowFinding(const TLevelFinding& finding)
 {
     if (!map_.Loaded())
         return;
-    if (finding.X >= 0)
+    if (finding.X >= 0) {
         CenterViewOn(finding.X, finding.Y);
+        KeepCellInSight(finding.X, finding.Y);
+    }
     std::optional<TObjectPage> page;
     switch (finding.Object) {
     case TFindingObject::Teleport:

@@ -9,6 +9,7 @@
 #include "ui/status_panel.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
@@ -89,7 +90,8 @@ void TMainWindow::AllLayersChosen(bool allLayers)
     state_.AllLayers = allLayers;
     ShowEditMode();
     ApplySelection();
-    if (isVisible())
+    // The keys go on reaching the window, but a text being typed keeps the focus.
+    if (isVisible() && !IsTextField(QApplication::focusWidget()))
         LayerPages->setFocus();
     btnSavePreset->hide();
 }
@@ -238,7 +240,7 @@ void TMainWindow::KeyShortcuts1Click()
 
 void TMainWindow::Mouseactions1Click()
 {
-    ShowMessage(MouseActionsText(), "Mouse actions", TMessageIcon::None);
+    ShowMessage(MouseActionsText(), "Mouse Actions", TMessageIcon::None);
 }
 
 void TMainWindow::About1Click()

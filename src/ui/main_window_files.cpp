@@ -33,10 +33,37 @@ void TMainWindow::ShowNewLevel(const QString& source, const QString& caption)
 
 void TMainWindow::SetCaption(const QString& name)
 {
-    setWindowTitle(name.isEmpty() ? QStringLiteral("Zarbo Mirel Level Editor")
-                                  : QStringLiteral("Zarbo Mirel Level Editor - ") + name);
+    captionName_ = name;
+    ShowCaption();
     if (LevelPropertiesDialog)
         LevelPropertiesDialog->SetCaptionName(name);
+}
+
+void TMainWindow::ShowCaption()
+{
+    // An asterisk marks changes not yet saved, as desktop editors show them.
+    const QString modified = map_.Loaded() && map_.Modified() ? QStringLiteral("*") : QString();
+    setWindowTitle(captionName_.isEmpty()
+                       ? QStringLiteral("Zarbo Mirel Level Editor")
+                       : QStringLiteral("Zarbo Mirel Level Editor - ") + captionName_ + modified);
+}
+
+bool TMainWindow::MayDropLevel()
+{
+    if (!map_.Loaded() || !map_.Modified())
+        return true;
+    const QString name = captionName_.isEmpty() ? QStringLiteral("the level") : captionName_;
+    switch (dialogs_.Message(this, QStringLiteral("Save changes to %1?").arg(name),
+                             QStringLiteral("ZarboEditor"), TMessageIcon::Question,
+                             TButtons::SaveDiscardCancel)) {
+    case TAnswer::Save:
+        Savemap1Click();
+        return !map_.Modified(); // a save cancelled on the way keeps the level
+    case TAnswer::Discard:
+        return true;
+    default:
+        return false;
+    }
 }
 
 bool TMainWindow::RunLevelCheck()
@@ -56,6 +83,8 @@ void TMainWindow::Newmap1Click()
     const int tileset = SetDialog->SelectedTileset();
     if (tileset < 0 || tileset >= archive_.TilesetCount())
         return; // no profile: no tileset to make a map with
+    if (!MayDropLevel())
+        return;
     map_.NewMap(tileset, archive_);
     tileset_.SelectTileset(tileset);
     ShowNewLevel(QStringLiteral("Map not saved"), QStringLiteral("Untitled"));
@@ -63,13 +92,13 @@ void TMainWindow::Newmap1Click()
 
 void TMainWindow::Openmap1Click()
 {
-    if (SetDialog->Execute(TSetDialog::TMode::Level) == 1)
+    if (SetDialog->Execute(TSetDialog::TMode::Level) == 1 && MayDropLevel())
         OpenLevel(SetDialog->SelectedLevel());
 }
 
 void TMainWindow::Reopenmap1Click()
 {
-    if (map_.Loaded() && map_.LevelIndex() != -1)
+    if (map_.Loaded() && map_.LevelIndex() != -1 && MayDropLevel())
         OpenLevel(map_.LevelIndex());
 }
 
@@ -148,7 +177,7 @@ void TMainWindow::Importmap1Click()
 {
     const QString path = dialogs_.OpenFileName(this, QStringLiteral("Import map"), MapFileFilter,
                                                QStringLiteral("zmm"));
-    if (!path.isEmpty())
+    if (!path.isEmpty() && MayDropLevel())
         ImportMapFile(path);
 }
 
@@ -202,9 +231,11 @@ void TMainWindow::Savemapimage1Click()
 
 void TMainWindow::Exit1Click()
 {
-    // At once: no quit question, and neither the settings nor the presets are written.
-    resizeAttached_ = false;
-    QApplication::exit(0);
+    // As closing the window, but without the quit question: unsaved changes are asked about,
+    // and the settings and presets are written.
+    exitRequested_ = true;
+    close();
+    exitRequested_ = false;
 }
 
 void TMainWindow::WMDropFiles(const QList<QUrl>& files)
@@ -212,5 +243,8 @@ void TMainWindow::WMDropFiles(const QList<QUrl>& files)
     if (files.isEmpty() || !files.constFirst().isLocalFile())
         return;
     const QString path = files.constFirst().toLocalFile(); // only the first file
-    Guard([this, path] { ImportMapFile(path); });
+    Guard([this, path] {
+        if (MayDropLevel())
+            ImportMapFile(path);
+    });
 }

@@ -29,6 +29,12 @@ TKeyPress NameKey(const QKeyEvent& event)
     case Qt::Key_Escape:
         press.Name = TKeyName::Escape;
         return press;
+    case Qt::Key_PageUp:
+        press.Name = TKeyName::PageUp;
+        return press;
+    case Qt::Key_PageDown:
+        press.Name = TKeyName::PageDown;
+        return press;
     case Qt::Key_Space:
         press.Name = TKeyName::Space;
         return press;
@@ -133,6 +139,9 @@ void TMainWindow::RunKeyStep(const TKeyStep& step)
         break;
     case TKeyCommand::CancelSelection:
         ShowMapEffects(CancelSelection(state_));
+        break;
+    case TKeyCommand::StepObjectPage:
+        objectPanel_->StepPage(step.Number());
         break;
     }
 }

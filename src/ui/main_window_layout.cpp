@@ -1,6 +1,7 @@
 // Building the main window's controls: menus, the editor panel and the status bar, at the
 // places and with the names and captions the editor has always had.
 #include "ui/image_view.h"
+#include "ui/looks.h"
 #include "ui/main_window.h"
 #include "ui/map_view.h"
 #include "ui/object_panel.h"
@@ -212,13 +213,7 @@ void TMainWindow::BuildDisplayToggles()
         {TDisplayToggle::Markers, "sbShowMarkers", "Mark", "Show markers"},
         {TDisplayToggle::Grid, "sbShowGrid", "Grid", "Show grid"},
     };
-    // Down and up must tell apart at a glance: a pressed toggle takes the selection colours.
-    const QString toggleLook = QStringLiteral(
-        "QToolButton { border: 1px solid palette(mid); border-radius: 2px;"
-        " background: palette(button); color: palette(button-text); }"
-        "QToolButton:hover { border-color: palette(highlight); }"
-        "QToolButton:checked { background: palette(highlight); color: palette(highlighted-text);"
-        " border-color: palette(dark); }");
+    const QString toggleLook = ToggleButtonLook();
     const TDrawOptions& display = mapView_->Display();
     const bool shown[] = {display.Background, display.Foreground, display.Hidden,
                           display.Objects,    display.Markers,    display.Grid};
@@ -318,7 +313,9 @@ void TMainWindow::BuildTileControls()
     btnSavePreset =
         new QPushButton(QStringLiteral("Save pattern as preset"), TileLayerControlsPanel);
     btnSavePreset->setObjectName(QStringLiteral("btnSavePreset"));
-    btnSavePreset->setGeometry(140, 356, 121, 21);
+    // As wide as the panel leaves, so "Save pattern as preset" shows whole.
+    btnSavePreset->setGeometry(136, 356, 136, 21);
+    btnSavePreset->setStyleSheet(QStringLiteral("QPushButton { padding: 0 2px; }"));
     btnSavePreset->hide();
     connect(btnSavePreset, &QPushButton::clicked, this,
             [this] { Guard([this] { btnSavePresetClick(); }); });
@@ -343,22 +340,24 @@ void TMainWindow::BuildStatusBar()
 
 void TMainWindow::LayoutStatusPanels()
 {
-    std::array<int, StatusPanelCount> widths{80, 64, 70, 64, 180, 250, 100, 0};
+    std::array<int, StatusPanelCount> widths{80, 64, 70, 64, 0, 250, 100, 0};
     for (std::size_t grows : {StatusPanel::Tileset, StatusPanel::Statistics, StatusPanel::Points})
         widths[grows] = std::max(widths[grows], StatusPanels[grows]->TextWidth());
-    if (resizeAttached_)
-        widths[StatusPanel::Source] = std::max(20, width() - 682);
     widths[StatusPanel::Version] = StatusPanels[StatusPanel::Version]->TextWidth();
 
-    // What the bar can give: its width less the gaps its layout leaves between panels.
+    // What the bar can give: its width less the gaps its layout leaves between panels. The
+    // source (a path, elided with its hint) takes what the others leave; when that is not
+    // enough the others are narrowed in turn, the least read first.
     const int gaps = statusBar()->style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing);
     const int available = width() - static_cast<int>(StatusPanelCount) * (std::max(gaps, 0) + 2);
-    int total = 0;
-    for (int each : widths)
-        total += each;
     constexpr int Narrowest = 24;
+    int others = 0;
+    for (int each : widths)
+        others += each;
+    widths[StatusPanel::Source] = resizeAttached_ ? std::max(Narrowest, available - others) : 180;
+    int total = others + widths[StatusPanel::Source];
     for (std::size_t panel :
-         {StatusPanel::Statistics, StatusPanel::Source, StatusPanel::Points, StatusPanel::Tileset,
+         {StatusPanel::Source, StatusPanel::Points, StatusPanel::Tileset, StatusPanel::Statistics,
           StatusPanel::Cursor, StatusPanel::Selection, StatusPanel::MapSize}) {
         const int cut = std::clamp(total - available, 0, std::max(0, widths[panel] - Narrowest));
         widths[panel] -= cut;

@@ -77,6 +77,8 @@ void TMainWindow::ShowPresetWindow()
         return;
     PresetDialog->show();
     PresetDialog->raise();
+    PresetDialog->activateWindow(); // its keys (Escape, the preset keys) work at once
+    PresetDialog->setFocus();
 }
 
 void TMainWindow::PresetPicked(TPresetKind kind, TPresetGroup group, int slot)

@@ -138,6 +138,15 @@ QPoint TMapView::CellAt(QPoint pixel) const
     return {viewX_ + CellOf(pixel.x()), viewY_ + CellOf(pixel.y())};
 }
 
+QRect TMapView::CellOnScreen(int x, int y) const
+{
+    const int column = x - viewX_, row = y - viewY_;
+    if (column < 0 || row < 0 || column >= columns_ || row >= rows_)
+        return {};
+    const int cell = CellLogicalSize();
+    return {canvas_->mapToGlobal(QPoint(column * cell, row * cell)), QSize(cell, cell)};
+}
+
 void TMapView::UpdateLayout()
 {
     const int cell = CellLogicalSize();

@@ -69,6 +69,8 @@ public:
 
     // The level cell under a pixel of the view's picture, not clamped.
     QPoint CellAt(QPoint pixel) const;
+    // Where a level cell is on the screen, in global coordinates (empty when out of view).
+    QRect CellOnScreen(int x, int y) const;
     bool PointerOverMap() const;
     // The hint shown while the pointer rests on the map.
     void SetHint(const QString& hint);

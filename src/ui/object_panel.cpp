@@ -5,17 +5,29 @@
 #include "level/map.h"
 #include "render/block_image.h"
 #include "tiles/tileset.h"
+#include "ui/looks.h"
 
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QIcon>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 
 namespace {
+
+// Where the object pages lie on the Objects page: two rows of buttons that choose the page,
+// then the page, whose own tab bar is hidden.
+constexpr int ChoosersTop = 146;
+constexpr int ChooserHeight = 22;
+constexpr int PageChooserWidth = 92;
+constexpr int PagesTop = ChoosersTop + 2 * ChooserHeight;
+// The width right of a page's main list: enough for "Target area: 174 : 175 , 44 : 45".
+constexpr int RightWidth = 176;
 
 // A label that answers a double click (the position labels scroll the map to their object).
 class TClickLabel : public QLabel
@@ -46,7 +58,7 @@ QLabel* Label(QWidget* parent, const char* name, const QString& text, int left, 
     auto* label = new QLabel(text, parent);
     label->setObjectName(QString::fromLatin1(name));
     label->move(left, top);
-    label->setMinimumWidth(170);
+    label->setMinimumWidth(RightWidth);
     return label;
 }
 
@@ -101,19 +113,41 @@ void TObjectPanel::BuildPages()
 
     ObjectTypePages = new QTabWidget(page);
     ObjectTypePages->setObjectName(QStringLiteral("ObjectTypePages"));
-    ObjectTypePages->tabBar()->setExpanding(false);
-    ObjectTypePages->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 3px 4px; }"));
-    ObjectTypePages->setGeometry(0, 148, 276, 300);
-    const char* const pages[][2] = {
-        {"OTPageMonsters", "Monsters"},      {"OTPageTeleports", "Teleports"},
-        {"OTPageSwitches", "Switches"},      {"OTPageInsertWall", "Insert wall"},
-        {"OTPageRemoveWall", "Remove wall"}, {"OTPageMessages", "Messages"}};
-    for (const auto& each : pages) {
+    ObjectTypePages->setGeometry(0, PagesTop, 276, 300);
+    const char* const pages[][3] = {{"OTPageMonsters", "Monsters", "tabMonsters"},
+                                    {"OTPageTeleports", "Teleports", "tabTeleports"},
+                                    {"OTPageSwitches", "Switches", "tabSwitches"},
+                                    {"OTPageInsertWall", "Insert wall", "tabInsertWall"},
+                                    {"OTPageRemoveWall", "Remove wall", "tabRemoveWall"},
+                                    {"OTPageMessages", "Messages", "tabMessages"}};
+    // Six captions do not fit one row of tabs in the panel's width: the pages are chosen by two
+    // rows of buttons instead, every one always in view.
+    ObjectTypePages->tabBar()->hide();
+    auto* choosers = new QButtonGroup(this);
+    for (int index = 0; index < ObjectPageCount; ++index) {
+        const auto& each = pages[index];
         auto* widget = new QWidget;
         widget->setObjectName(QString::fromLatin1(each[0]));
         widget->resize(270, 260);
         ObjectTypePages->addTab(widget, QString::fromLatin1(each[1]));
+        auto* chooser = new QToolButton(page);
+        chooser->setObjectName(QString::fromLatin1(each[2]));
+        chooser->setText(QString::fromLatin1(each[1]));
+        chooser->setToolTip(QString::fromLatin1(each[1]) +
+                            QStringLiteral(" (Ctrl+PageUp, Ctrl+PageDown)"));
+        chooser->setCheckable(true);
+        chooser->setStyleSheet(ToggleButtonLook());
+        chooser->setGeometry(PageChooserWidth * (index % 3),
+                             ChoosersTop + ChooserHeight * (index / 3), PageChooserWidth - 1,
+                             ChooserHeight - 1);
+        chooser->setChecked(index == 0);
+        choosers->addButton(chooser, index);
     }
+    connect(choosers, &QButtonGroup::idClicked, ObjectTypePages, &QTabWidget::setCurrentIndex);
+    connect(ObjectTypePages, &QTabWidget::currentChanged, choosers, [choosers](int index) {
+        if (QAbstractButton* chooser = choosers->button(index))
+            chooser->setChecked(true);
+    });
     auto pageAt = [this](int index) { return ObjectTypePages->widget(index); };
     constexpr int Right = 96; // controls right of the main list
 
@@ -146,14 +180,14 @@ void TObjectPanel::BuildPages()
     lbTeleportStartPos = new TClickLabel(QStringLiteral("Start at: 0 , 0"), teleports,
                                          [this] { ShowTeleportStart(); });
     lbTeleportStartPos->setObjectName(QStringLiteral("lbTeleportStartPos"));
-    lbTeleportStartPos->setGeometry(Right, 4, 170, 16);
+    lbTeleportStartPos->setGeometry(Right, 4, RightWidth, 16);
     sbTeleportStart = ObjectButton(teleports, "sbTeleportStart", QStringLiteral("Set start"),
                                    QStringLiteral("Teleport start"), ObjectModes::TeleportStart,
                                    QRect(Right, 22, 80, 22));
     lbTeleportTargetPos = new TClickLabel(QStringLiteral("Target at: 0 , 0"), teleports,
                                           [this] { ShowTeleportTarget(); });
     lbTeleportTargetPos->setObjectName(QStringLiteral("lbTeleportTargetPos"));
-    lbTeleportTargetPos->setGeometry(Right, 52, 170, 16);
+    lbTeleportTargetPos->setGeometry(Right, 52, RightWidth, 16);
     sbTeleportTarget = ObjectButton(teleports, "sbTeleportTarget", QStringLiteral("Set target"),
                                     QStringLiteral("Teleport target"), ObjectModes::TeleportTarget,
                                     QRect(Right, 70, 80, 22));
@@ -185,7 +219,7 @@ void TObjectPanel::BuildPages()
     lbSwitchTarget = new TClickLabel(QStringLiteral("Target area: 0 : 0 , 0 : 0"), switches,
                                      [this] { ShowSwitchTarget(); });
     lbSwitchTarget->setObjectName(QStringLiteral("lbSwitchTarget"));
-    lbSwitchTarget->setGeometry(Right, 174, 170, 16);
+    lbSwitchTarget->setGeometry(Right, 174, RightWidth, 16);
     sbSwitchTarget = ObjectButton(switches, "sbSwitchTarget", QStringLiteral("Set Target area"),
                                   QStringLiteral("Switch target area"),
                                   ObjectModes::SwitchTargetArea, QRect(Right, 192, 110, 22));
@@ -212,7 +246,7 @@ void TObjectPanel::BuildPages()
     lbMessagePosition =
         new TClickLabel(QStringLiteral("Position: 0 , 0"), messages, [this] { ShowMessage(); });
     lbMessagePosition->setObjectName(QStringLiteral("lbMessagePosition"));
-    lbMessagePosition->setGeometry(Right, 4, 170, 16);
+    lbMessagePosition->setGeometry(Right, 4, RightWidth, 16);
     sbMessagePosition = ObjectButton(messages, "sbMessagePosition", QStringLiteral("Place message"),
                                      QStringLiteral("Place message"), ObjectModes::Message,
                                      QRect(Right, 22, 90, 22));
@@ -265,7 +299,7 @@ void TObjectPanel::BuildWallPage(QWidget* page, bool insert)
     auto* target = new TClickLabel(QStringLiteral("Target area: 0 : 0 , 0 : 0"), page,
                                    [this, insert] { ShowWallTarget(insert); });
     target->setObjectName(QString::fromLatin1(name("lb%1Target")));
-    target->setGeometry(Right, 92, 170, 16);
+    target->setGeometry(Right, 92, RightWidth, 16);
     QToolButton* area = ObjectButton(
         page, name("sb%1Target").constData(), QStringLiteral("Set Target area"),
         insert ? QStringLiteral("Insert wall target") : QStringLiteral("Remove wall target"),
@@ -430,7 +464,14 @@ void TObjectPanel::FillChoice(TPanelChoice& choice) const
 
 void TObjectPanel::FitTo(int layerPagesHeight)
 {
-    ObjectTypePages->setGeometry(0, 148, width(), std::max(120, layerPagesHeight - 30 - 148));
+    ObjectTypePages->setGeometry(0, PagesTop, width(),
+                                 std::max(120, layerPagesHeight - 30 - PagesTop));
+}
+
+void TObjectPanel::StepPage(int step)
+{
+    const int index = (ObjectTypePages->currentIndex() + step + ObjectPageCount) % ObjectPageCount;
+    ObjectTypePages->setCurrentIndex(index);
 }
 
 void TObjectPanel::DrawItemGlyphs()

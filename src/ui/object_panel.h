@@ -61,6 +61,8 @@ public:
     void DrawItemGlyphs();
     // The object pages take the height the layer pages leave.
     void FitTo(int layerPagesHeight);
+    // The next (+1) or previous (-1) object page, round.
+    void StepPage(int step);
 
 private:
     struct TWallControls

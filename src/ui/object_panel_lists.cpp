@@ -29,6 +29,9 @@ int Rebuild(QListWidget* list, const QStringList& items)
     const QSignalBlocker quiet(list);
     list->clear();
     list->addItems(items);
+    // The main lists are narrow: an entry's whole text is its hint.
+    for (int row = 0; row < list->count(); ++row)
+        list->item(row)->setToolTip(list->item(row)->text());
     const int row = std::min(selected, static_cast<int>(list->count()) - 1);
     list->setCurrentRow(row);
     return selected;
@@ -89,6 +92,8 @@ void TObjectPanel::FillMonsterList(int trigger)
     if (trigger < 0)
         return;
     lstMonsterList->addItems(ToList(MonsterListEntries(map_.Records(), trigger, archive_)));
+    for (int row = 0; row < lstMonsterList->count(); ++row) // wider than the list at times
+        lstMonsterList->item(row)->setToolTip(lstMonsterList->item(row)->text());
 }
 
 void TObjectPanel::FillTeleportDetails(int teleport)

@@ -169,6 +169,11 @@ void TSetDialog::FitListsToNames()
         list->resize(list->parentWidget()->size());
         dialogWidth = std::max(dialogWidth, list->parentWidget()->width());
     }
+    // Wide enough for the longest title too: a title bar cuts what does not fit.
+    const QString titles[] = {QStringLiteral("Set map size"), QStringLiteral("Shift map"),
+                              QStringLiteral("Select level"), QStringLiteral("Select Tileset")};
+    for (const QString& title : titles)
+        dialogWidth = std::max(dialogWidth, fontMetrics().horizontalAdvance(title) + 120);
     setFixedSize(dialogWidth, height());
 }
 

@@ -32,7 +32,7 @@ TEST(CursorLook, EachModeDrawsItsFrame)
          0,
          false,
          {true, 7, 9, 3, 2, true, foreground, "", false, false}},
-        {"block mode: no frame, the block's picture",
+        {"block mode: no frame, the block's picture (a 2 x 2 of tile 5)",
          0,
          TEditMode::Block,
          0,
@@ -100,6 +100,7 @@ TEST(CursorLook, EachModeDrawsItsFrame)
         state.SelEndY = 5;
         state.Block->Width = 2;
         state.Block->Height = 2;
+        state.Block->Cells[1][1].Background = 5;
         const TCursorLook look = DecideCursor(state, {});
         const TCursorLook& expected = each.expected;
         EXPECT_EQ(look.Frame, expected.Frame);
@@ -141,4 +142,25 @@ TEST(CursorLook, BlocksShowTheirLayer)
     state.AllLayers = true;
     const TDrawOptions all = BlockDrawOptions(state);
     EXPECT_TRUE(all.Background && all.Foreground && all.Hidden && all.Objects);
+}
+
+// A block of empty cells in its layer (a foreground preset on the background page) is framed,
+// not drawn as a solid rectangle that hides the map.
+TEST(CursorLook, AnEmptyBlockIsAFrame)
+{
+    TEditingState state;
+    state.EditMode = TEditMode::Block;
+    state.HoverX = 7;
+    state.HoverY = 9;
+    state.Block->Width = 1;
+    state.Block->Height = 3;
+    state.Block->Cells[0][1].Foreground = 8; // a tile, but not of the background
+    const TCursorLook look = DecideCursor(state, {});
+    EXPECT_FALSE(look.BlockPicture);
+    EXPECT_TRUE(look.Frame);
+    EXPECT_EQ(look.Width, 1);
+    EXPECT_EQ(look.Height, 3);
+    EXPECT_EQ(look.Colour, LayerColour(0));
+    state.Page = 1;
+    EXPECT_TRUE(DecideCursor(state, {}).BlockPicture);
 }

@@ -190,6 +190,38 @@ TEST(Keyboard, TheKeyTable)
          {{C::ShowPage, 2}},
          false},
         {"Num +", 3, TEditMode::Tile, Key(TKeyName::NumPlus), 0, false, {{C::Renumber, 1}}, false},
+        {"Ctrl+PageDown on the Objects page: the next object page",
+         3,
+         TEditMode::Tile,
+         Key(TKeyName::PageDown, 0, false, true),
+         2,
+         false,
+         {{C::StepObjectPage, 1}},
+         true},
+        {"Ctrl+PageUp on the Objects page: the previous one",
+         3,
+         TEditMode::Tile,
+         Key(TKeyName::PageUp, 0, false, true),
+         0,
+         false,
+         {{C::StepObjectPage, -1}},
+         true},
+        {"Ctrl+PageDown on a tile page: not ours",
+         1,
+         TEditMode::Tile,
+         Key(TKeyName::PageDown, 0, false, true),
+         0,
+         false,
+         {},
+         false},
+        {"Escape with no rectangle drawn: not ours",
+         0,
+         TEditMode::Block,
+         Key(TKeyName::Escape),
+         0,
+         false,
+         {},
+         false},
         // Shift+arrow is the number-pad key with that arrow: a step that way, or that monster
         // type on the Monsters tab.
         {"Shift+Up on a tile page",
@@ -265,4 +297,15 @@ TEST(Keyboard, TabAlternatesPagesAndPartners)
     EXPECT_EQ(TabObjectMode(ObjectModes::RemoveWallTargetArea), ObjectModes::RemoveWallTrigger);
     EXPECT_EQ(TabObjectMode(ObjectModes::SwitchTargetArea), ObjectModes::SwitchTargetArea);
     EXPECT_EQ(TabObjectMode(3), 3);
+}
+
+TEST(Keyboard, EscapeDropsTheRectangleBeingDrawn)
+{
+    TEditingState state;
+    state.Selecting = true;
+    const TKeyDecision decision =
+        DecideKey(state, Key(TKeyName::Escape), TObjectPage::Monsters, false);
+    EXPECT_EQ(Steps(decision),
+              (std::vector<std::pair<TKeyCommand, int>>{{TKeyCommand::CancelSelection, 0}}));
+    EXPECT_TRUE(decision.Consumed);
 }

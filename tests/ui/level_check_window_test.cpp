@@ -35,9 +35,14 @@ TEST_F(EditorTest, CheckLevelListsFindingsShowsThemAndFollowsEdits)
     EXPECT_EQ(LayerPages()->currentIndex(), ObjectPage);
     EXPECT_EQ(ObjectPages()->currentIndex(), 3);
     EXPECT_EQ(Find<QListWidget>("lstInsertTriggerList")->currentRow(), 20);
+    // Placed over the map's centre, where the finding's cell will be, the window moves aside.
+    check->move(Canvas()->mapToGlobal(Canvas()->rect().center()) -
+                QPoint(check->width() / 2, check->height() / 2));
     emit check->lstFindings->itemActivated(check->lstFindings->item(1));
     EXPECT_EQ(ObjectPages()->currentIndex(), 0);
     EXPECT_EQ(Find<QListWidget>("lstMonsterTriggerList")->currentRow(), 240);
+    EXPECT_FALSE(check->frameGeometry().intersects(View().CellOnScreen(200, 5)))
+        << "the finding's cell is in sight";
 
     // An edit: the list follows once the edits pause.
     Map().ClearCell(150, 10);

@@ -749,6 +749,7 @@ TEST_F(EditorTest, LevelPropertiesChangeTheLevelAtOnce)
         probe.LoadFromArchive(3, editor->Archive);
         return probe.Records();
     }();
+    dialogs.answers.push_back(TAnswer::Discard); // the changes above are not saved
     OpenLevel(3);
     EXPECT_EQ(std::memcmp(&Map().Records(), &before, sizeof before), 0);
     EXPECT_EQ(props.seLevelMonsterShootDelay->value(), before.Header.MonsterShootDelay);
@@ -773,10 +774,16 @@ TEST_F(EditorTest, HelpTextsAreTheEditorsOwnDocumentation)
     Action("About1")->trigger();
     ASSERT_EQ(dialogs.messages.size(), 3u);
     const QStringList keys = dialogs.messages[0].text.split(u'\r');
-    ASSERT_EQ(keys.size(), 26);
+    ASSERT_EQ(keys.size(), 33);
+    EXPECT_EQ(dialogs.messages[0].caption, QStringLiteral("Key Shortcuts"));
     EXPECT_EQ(keys[0], QStringLiteral("Space = Open preset window"));
     EXPECT_EQ(keys[7], QString());
-    EXPECT_EQ(keys[25], QStringLiteral("0 - 9, A - Z = Select block/pattern preset"));
+    // The keys of the menus and the pages the editor added are listed too.
+    for (const char* added : {"Ctrl + L = Show connections", "F9 = Check level",
+                              "Shift + F8 = Test from the cell under the pointer"})
+        EXPECT_TRUE(keys.contains(QString::fromLatin1(added))) << added;
+    EXPECT_EQ(keys.back(), QStringLiteral("0 - 9, A - Z = Select block/pattern preset"));
+    EXPECT_EQ(dialogs.messages[1].caption, QStringLiteral("Mouse Actions"));
     const QStringList mouse = dialogs.messages[1].text.split(u'\r');
     ASSERT_EQ(mouse.size(), 34);
     EXPECT_EQ(mouse[4], QStringLiteral("Double click = Fill area (\"Bucket\")"));
@@ -836,7 +843,7 @@ TEST_F(EditorTest, ObjectButtonsSetTheModeOneAtATime)
         int down = 0;
         for (const QToolButton* button :
              Find<QWidget>("LrPageObject")->findChildren<QToolButton*>())
-            down += button->isCheckable() && button->isChecked();
+            down += button->isChecked() && !button->objectName().startsWith(u"tab"); // not pages
         EXPECT_EQ(down, 1);
         each.button->click(); // clicking the pressed button keeps it pressed
         EXPECT_TRUE(each.button->isChecked());

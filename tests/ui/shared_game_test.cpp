@@ -3,6 +3,7 @@
 #include "ui/editor_fixture.h"
 
 #include <QAction>
+#include <QTest>
 
 namespace {
 
@@ -60,5 +61,66 @@ TEST_F(EditorTest, SavingALevelAnotherProgramChangedAsksFirst)
 
     Action("Savemap1")->trigger(); // saved by this editor since: no question
     EXPECT_EQ(dialogs.messages.size(), 3u);
+    EXPECT_EQ(dialogs.unexpected, 0);
+}
+
+// Changes not saved are never dropped without asking: the title marks them, and opening,
+// reopening, importing, a new map and closing ask to save, discard or cancel. Undoing back to
+// the saved level is no change.
+TEST_F(EditorTest, UnsavedChangesAreAskedAboutBeforeTheyAreDropped)
+{
+    Start();
+    OpenLevel(1);
+    const QString title = QStringLiteral("Zarbo Mirel Level Editor - Great Hall");
+    EXPECT_EQ(Window().windowTitle(), title);
+    QTest::mouseMove(Canvas(), QPoint(40, 40));
+    QTest::mouseClick(Canvas(), Qt::LeftButton, {}, QPoint(40, 40));
+    EXPECT_EQ(Window().windowTitle(), title + QStringLiteral("*"));
+
+    const std::size_t asked = dialogs.messages.size();
+    PickInSetDialog(2);
+    dialogs.answers.push_back(TAnswer::Cancel);
+    Action("Openmap1")->trigger();
+    ASSERT_EQ(dialogs.messages.size(), asked + 1);
+    EXPECT_EQ(dialogs.messages.back().text, QStringLiteral("Save changes to Great Hall?"));
+    EXPECT_EQ(Map().LevelIndex(), 1) << "cancelled: the edited level stays";
+    dialogs.answers.push_back(TAnswer::Cancel);
+    Action("Reopenmap1")->trigger();
+    EXPECT_TRUE(Map().Modified());
+
+    Action("Undo1")->trigger();
+    EXPECT_EQ(Window().windowTitle(), title) << "undone to the level as loaded";
+    Action("Redo1")->trigger();
+    dialogs.answers.push_back(TAnswer::Save);
+    PickInSetDialog(2);
+    Action("Openmap1")->trigger();
+    EXPECT_EQ(Map().LevelIndex(), 2) << "saved, then opened";
+    auto saved = std::make_unique<TMap>();
+    saved->LoadFromArchive(1, editor->Archive);
+    EXPECT_NE(saved->Cell(View().ViewX() + 1, View().ViewY() + 1), TMapCell{})
+        << "the painted level was saved";
+
+    // Closing: cancel keeps the window, discard closes it.
+    QTest::mouseMove(Canvas(), QPoint(72, 40));
+    QTest::mouseClick(Canvas(), Qt::LeftButton, {}, QPoint(72, 40));
+    dialogs.answers.push_back(TAnswer::Cancel);
+    Window().close();
+    EXPECT_TRUE(Window().isVisible());
+    dialogs.answers.push_back(TAnswer::Discard);
+    Window().close();
+    EXPECT_FALSE(Window().isVisible());
+    EXPECT_EQ(dialogs.unexpected, 0);
+}
+
+// File, Exit ends like closing the window: the settings are written (a difficulty chosen in
+// the Test menu is kept), without the quit question.
+TEST_F(EditorTest, ExitWritesTheSettings)
+{
+    Start();
+    OpenLevel(0);
+    Action("Hard1")->trigger();
+    Action("Exit1")->trigger();
+    EXPECT_FALSE(Window().isVisible());
+    EXPECT_NE(folder.Read("ZarboEditor.ini").find("TestMapDifficulty=2"), std::string::npos);
     EXPECT_EQ(dialogs.unexpected, 0);
 }

@@ -1,0 +1,83 @@
+// Every page can be reached with the mouse and the keyboard, and keys typed into a text box
+// are the box's.
+
+#include "ui/block_preset_dialog.h"
+#include "ui/editor_fixture.h"
+
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTextCursor>
+
+// At the smallest window every object page has its button in view, and Ctrl+PageDown and
+// Ctrl+PageUp step through the pages.
+TEST_F(EditorTest, EveryObjectPageIsReachableAtTheSmallestWindow)
+{
+    Start();
+    OpenLevel(2);
+    Window().resize(Window().minimumSize());
+    QApplication::processEvents();
+    LayerPagesSelect(ObjectPage);
+    SaveLook(Window(), QStringLiteral("objects-smallest"));
+    QWidget* panel = Find<QWidget>("LrPageObject");
+    const char* const choosers[] = {"tabMonsters",   "tabTeleports",  "tabSwitches",
+                                    "tabInsertWall", "tabRemoveWall", "tabMessages"};
+    for (int page = ObjectPageCount - 1; page >= 0; --page) {
+        QToolButton* chooser = Find<QToolButton>(choosers[page]);
+        ASSERT_TRUE(chooser->isVisible()) << choosers[page];
+        EXPECT_TRUE(panel->rect().contains(chooser->geometry())) << choosers[page];
+        QTest::mouseClick(chooser, Qt::LeftButton);
+        EXPECT_EQ(ObjectPages()->currentIndex(), page);
+    }
+    Window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Window()));
+    ObjectPages()->setCurrentIndex(4);
+    Key(Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_EQ(ObjectPages()->currentIndex(), 5) << "the Messages page";
+    EXPECT_TRUE(Find<QToolButton>("tabMessages")->isChecked());
+    Key(Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_EQ(ObjectPages()->currentIndex(), 0);
+    Key(Qt::Key_PageUp, Qt::ControlModifier);
+    EXPECT_EQ(ObjectPages()->currentIndex(), 5);
+}
+
+// A message typed into its box arrives whole: letters that are commands elsewhere (Shift+A,
+// C, D, E) and Ctrl+A are the box's while it has the focus.
+TEST_F(EditorTest, KeysTypedIntoATextBoxAreTheBoxs)
+{
+    Start();
+    OpenLevel(2);
+    Window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Window()));
+    LayerPagesSelect(ObjectPage);
+    ObjectPages()->setCurrentIndex(5);
+    auto* text = Find<QPlainTextEdit>("mMessageText");
+    text->clear();
+    text->setFocus();
+    const TDrawOptions display = View().Display();
+    QTest::keyClicks(text, QStringLiteral("A Cat Ate Dinner!"));
+    EXPECT_EQ(text->toPlainText(), QStringLiteral("A Cat Ate Dinner!"));
+    EXPECT_EQ(QApplication::focusWidget(), text);
+    EXPECT_EQ(State().EditMode, TEditMode::Tile);
+    QTest::keyClick(text, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(text->textCursor().selectedText(), QStringLiteral("A Cat Ate Dinner!"));
+    EXPECT_EQ(View().Display().Foreground, display.Foreground);
+    EXPECT_EQ(View().Display().Hidden, display.Hidden);
+}
+
+// Space opens the preset window with the focus in it, so its keys work at once: Escape
+// closes it.
+TEST_F(EditorTest, ThePresetWindowTakesTheFocus)
+{
+    Start();
+    OpenLevel(0);
+    Window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Window()));
+    Find<QRadioButton>("rbPatternMode")->click();
+    Key(Qt::Key_Space);
+    TBlockPresetDialog& presets = *editor->PresetDialog;
+    ASSERT_TRUE(WaitUntil([&] {
+        return QApplication::focusWidget() && QApplication::focusWidget()->window() == &presets;
+    })) << "the keys go to the preset window";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(presets.isVisible());
+}

@@ -32,6 +32,13 @@ namespace {
 constexpr const char* Usage =
     "Usage: zarbo-cli [--program-folder DIR] [--game-folder DIR] COMMAND ...\n"
     "       zarbo-cli --help | --version\n"
+    "  --program-folder DIR          where the settings (ZarboEditor.ini), the version profiles\n"
+    "                                (config/) and the tile information (tilesets/) are; by\n"
+    "                                default the editor's own: beside the programs for a copy\n"
+    "                                you unpacked or built, ~/.config/zarbo-editor and\n"
+    "                                ~/.local/share/zarbo-editor for an installed one\n"
+    "  --game-folder DIR             the game's folder, which holds ZARBO.DAT; by default the\n"
+    "                                GameFolder of the settings\n"
     "Commands (levels and tilesets are numbered from 0, as in the version profile):\n"
     "  info                          the game version, tilesets, levels and monster types\n"
     "  export LEVEL OUT.zmm          write a level of the archive to a map file\n"
@@ -47,9 +54,13 @@ constexpr const char* Usage =
     "  stats SOURCE                  count the items, keys, monsters and points of a level\n"
     "                                number or a map file\n"
     "  check SOURCE|all              the level check of a level number, a map file or every\n"
-    "                                level, as LEVEL: error|warning: text; exit 1 on errors\n"
-    "  make-demo DIR                 write the demo game into DIR and its version profile and\n"
-    "                                tile information beside the programs\n";
+    "                                level, as LEVEL: error|warning: text, then a summary;\n"
+    "                                exit 1 on errors\n"
+    "  make-demo DIR [--force]       write the demo game into DIR, and its version profile and\n"
+    "                                tile information into the program folder (for an\n"
+    "                                installed copy ~/.local/share/zarbo-editor) where they\n"
+    "                                are missing; a DIR that holds a game is refused unless\n"
+    "                                --force, which first moves that game aside\n";
 
 // A failure the user must read: one line, exit code 1.
 struct Failure : std::runtime_error
@@ -96,6 +107,9 @@ struct Game
         settings.LoadSettings(layout, windows);
         if (gameFolder)
             settings.GameFolder = WithTrailingSeparator(*gameFolder);
+        if (!FileExists(settings.GameFolder + "ZARBO.DAT"))
+            throw Failure("there is no game data (ZARBO.DAT) in " + settings.GameFolder +
+                          "; name the game's folder with --game-folder");
         FailOnMessage messages;
         archive.OpenArchive(settings, messages);
         tileset.Init(archive, settings.ProgramFolder, settings.SharedDataFolder);
@@ -107,10 +121,17 @@ struct Game
     {
         return Number(text, "tileset", archive.TilesetCount());
     }
+    static bool IsDigits(const std::string& text)
+    {
+        return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+    }
     // A level or tileset number of this game.
     static int Number(const std::string& text, const std::string& what, int count)
     {
         const auto number = TryStrToInt(text);
+        if (!number && IsDigits(text))
+            throw Failure("there is no " + what + " " + text + ": out of range (this game has " +
+                          what + "s 0 to " + std::to_string(count - 1) + ")");
         if (!number)
             throw UsageError("a " + what + " is a number");
         if (*number < 0 || *number >= count)
@@ -121,6 +142,10 @@ struct Game
     // A level number, or else a map file; the level's or the file's tileset is selected.
     void LoadSource(const std::string& source)
     {
+        if (IsDigits(source) && !TryStrToInt(source))
+            throw Failure("there is no level " + source +
+                          ": out of range (this game has levels 0 to " +
+                          std::to_string(archive.LevelCount() - 1) + ")");
         if (TryStrToInt(source)) {
             const int level = Level(source);
             map->LoadFromArchive(level, archive);
@@ -142,6 +167,7 @@ int Check(Game& game, const std::string& source, std::ostream& out)
             sources.push_back(std::to_string(level));
     }
     bool anyError = false;
+    int errors = 0, warnings = 0;
     for (const std::string& each : sources) {
         try {
             game.LoadSource(each);
@@ -152,14 +178,23 @@ int Check(Game& game, const std::string& source, std::ostream& out)
                 throw;
             out << each << ": error: cannot be read: " << error.what() << "\n";
             anyError = true;
+            ++errors;
             continue;
         }
         for (const TLevelFinding& finding : CheckLevel(*game.map)) {
             const bool isError = finding.Grade == TFindingGrade::Error;
             anyError = anyError || isError;
+            ++(isError ? errors : warnings);
             out << each << ": " << (isError ? "error" : "warning") << ": " << finding.Text << "\n";
         }
     }
+    auto counted = [](int count, const char* what) {
+        return std::to_string(count) + " " + what + (count == 1 ? "" : "s");
+    };
+    if (source == "all") // a line says the levels were checked, even when all are clean
+        out << counted(static_cast<int>(sources.size()), "level")
+            << " checked: " << counted(errors, "error") << ", " << counted(warnings, "warning")
+            << "\n";
     return anyError ? 1 : 0;
 }
 
@@ -196,6 +231,15 @@ Arguments ParseCommand(std::vector<std::string>::const_iterator it,
         }
     }
     return parsed;
+}
+
+// Makes a folder with its parents; a failure says which folder and why.
+void CreateFolders(const std::string& folder)
+{
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error)
+        throw Failure("cannot create the folder " + folder + ": " + error.message());
 }
 
 void ExpectCount(const Arguments& arguments, std::size_t count)
@@ -276,7 +320,7 @@ int RenderAll(const Game& game, const TInstallLayout& layout,
               const std::string& format, const TDrawOptions& show, int scale, std::ostream& out,
               std::ostream& err)
 {
-    std::filesystem::create_directories(folder);
+    CreateFolders(folder);
     const int levels = game.archive.LevelCount();
     std::vector<std::string> written(static_cast<std::size_t>(levels)),
         failed(static_cast<std::size_t>(levels));
@@ -352,12 +396,21 @@ int Run(const std::vector<std::string>& all, std::ostream& out, std::ostream& er
     const auto it = rest.cbegin() + 1;
 
     if (command == "make-demo") {
-        const Arguments arguments = ParseCommand(it, rest.cend());
+        std::vector<std::string> words(it, rest.cend());
+        const auto force = std::find(words.begin(), words.end(), "--force");
+        const bool replace = force != words.end();
+        if (replace)
+            words.erase(force);
+        const Arguments arguments = ParseCommand(words.cbegin(), words.cend());
         if (arguments.positional.size() != 1)
             throw UsageError("make-demo takes one folder");
-        MakeDemoGame(arguments.positional[0], layout.ProgramFolder);
-        out << "Wrote the demo game into " << WithTrailingSeparator(arguments.positional[0])
-            << "\n";
+        const std::string folder = WithTrailingSeparator(arguments.positional[0]);
+        const TDemoReport report = MakeDemoGame(folder, layout.ProgramFolder, replace);
+        if (!report.MovedAside.empty())
+            out << "Moved the game that was in " << folder << " to " << report.MovedAside << "\n";
+        for (const std::string& kept : report.KeptFiles)
+            out << "Kept " << kept << " as it was\n";
+        out << "Wrote the demo game into " << folder << "\n";
         return 0;
     }
 
@@ -414,6 +467,8 @@ int Run(const std::vector<std::string>& all, std::ostream& out, std::ostream& er
                          ScaleFrom(arguments), out, err);
     } else if (command == "tileset") {
         ExpectCount(arguments, 2);
+        if (!IsPngFileName(arguments.positional[1]) && !IsBmpFileName(arguments.positional[1]))
+            throw UsageError("a picture's name ends in .bmp or .png");
         TBitmap32 image;
         game.archive.DecodeTileset(image, game.Tileset(arguments.positional[0]));
         SaveImageFile(image, arguments.positional[1]);
@@ -438,6 +493,11 @@ int RunZarboCli(const std::vector<std::string>& arguments, std::ostream& out, st
 {
     try {
         return Run(arguments, out, err);
+    } catch (const std::filesystem::filesystem_error& error) {
+        // What the library says names the call; the user wants the folder and the reason.
+        err << "zarbo-cli: cannot create or use the folder " << error.path1().string() << ": "
+            << error.code().message() << "\n";
+        return 1;
     } catch (const UsageError& error) {
         err << "zarbo-cli: " << error.what() << "\n" << Usage;
         return 2;

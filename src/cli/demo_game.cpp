@@ -2,12 +2,16 @@
 
 #include "cli/demo_art.h"
 #include "game/archive.h"
+#include "game/ini_file.h"
 #include "game/paths.h"
+#include "gfx/errors.h"
 #include "gfx/file_io.h"
 #include "level/map.h"
 #include "render/renderer.h"
 #include "tiles/tileset.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <random>
@@ -283,10 +287,56 @@ void BuildLevel(TMap& map, int number)
 
 } // namespace
 
-void MakeDemoGame(const std::string& gameFolderPath, const std::string& programFolderPath)
+namespace {
+
+// The game's own files in a game folder.
+constexpr const char* GameFiles[] = {"ZARBO.DAT", "ZARBO.DAT.orig", "ZARBO.SAV", "ZARBO.EXE"};
+
+// Moves the game files of a folder into a new folder beside them ("before-demo", then
+// "before-demo-2", ...); returns that folder.
+std::string MoveGameAside(const std::string& gameFolder)
+{
+    namespace fs = std::filesystem;
+    std::string aside;
+    for (int n = 1; aside.empty() || fs::exists(aside); ++n)
+        aside = gameFolder + "before-demo" + (n == 1 ? "" : "-" + std::to_string(n)) + "/";
+    std::error_code error;
+    fs::create_directories(aside, error);
+    if (error)
+        throw EInOutError(aside, "Cannot make the folder", error.message());
+    for (const char* name : GameFiles)
+        if (FileExists(gameFolder + name) &&
+            ::rename((gameFolder + name).c_str(), (aside + name).c_str()) != 0)
+            throw EInOutError(gameFolder + name, "Cannot move", SystemErrorText(errno));
+    return aside;
+}
+
+// A file the user may have made their own (a profile, tile information with presets) is
+// written only where it is missing.
+void WriteIfMissing(const std::string& folder, const std::string& name, const std::string& data,
+                    TDemoReport& report)
+{
+    if (FileExists(folder + name))
+        report.KeptFiles.push_back(folder + name);
+    else
+        WriteFileIn(folder, name, data);
+}
+
+} // namespace
+
+TDemoReport MakeDemoGame(const std::string& gameFolderPath, const std::string& programFolderPath,
+                         bool replace)
 {
     const std::string gameFolder = WithTrailingSeparator(gameFolderPath);
     const std::string programFolder = WithTrailingSeparator(programFolderPath);
+    TDemoReport report;
+    if (FileExists(gameFolder + "ZARBO.DAT")) {
+        if (!replace)
+            throw EInOutError(gameFolder, "Cannot write the demo game into",
+                              "the folder already holds a game (ZARBO.DAT); --force moves it "
+                              "aside and writes the demo");
+        report.MovedAside = MoveGameAside(gameFolder);
+    }
 
     // The archive: a header, the palette, the tilesets, the level area and some data after it.
     std::string archive = "ZARBO.DAT - Zarbo Mirel demo archive, made by zarbo-cli make-demo.";
@@ -313,27 +363,17 @@ void MakeDemoGame(const std::string& gameFolderPath, const std::string& programF
     std::string monsterKeys;
     for (std::size_t type = 0; type < std::size(MonsterTypeNames); ++type)
         monsterKeys += std::to_string(type) + "=" + MonsterTypeNames[type] + "\n";
+    const std::string profile = "[Basic]\nPalette_Offset=" + std::to_string(PaletteOffset) +
+                                "\nLevel_Base_Offset=" + std::to_string(levelBase) +
+                                "\n\n[Tilesets]\n" + tilesetKeys + "\n[Levels]\n" + levelKeys +
+                                "\n[Monster_Types]\n" + monsterKeys;
 
-    WriteFileIn(gameFolder, "ZARBO.DAT", archive);
-    WriteFileIn(programFolder, "config/versions.ini",
-                "[Versions]\n" + std::string(DemoVersionName) + "=" +
-                    std::to_string(archive.size()) + "\n");
-    const std::string profilePath = programFolder + "config/" + DemoVersionName + ".ini";
-    WriteFileIn(programFolder, std::string("config/") + DemoVersionName + ".ini",
-                "[Basic]\nPalette_Offset=" + std::to_string(PaletteOffset) +
-                    "\nLevel_Base_Offset=" + std::to_string(levelBase) + "\n\n[Tilesets]\n" +
-                    tilesetKeys + "\n[Levels]\n" + levelKeys + "\n[Monster_Types]\n" + monsterKeys);
-    for (const TDemoTheme& theme : DemoThemes())
-        WriteFileIn(programFolder, "tilesets/" + theme.Name + ".ini", TileInfoFile());
-
-    std::string save(1024, '\0');
-    save.replace(84, 6, "PLAYER");
-    WriteFileIn(gameFolder, "ZARBO.SAV", save);
-
-    // The levels, built with the editor's own operations and saved into their slots.
+    // The levels, built with the editor's own operations and saved into their slots of the
+    // archive held in memory: the file is written once, finished, with no copy of a half one.
     TArchive demo;
     demo.ArchivePath = gameFolder + "ZARBO.DAT";
-    demo.LoadVersionProfile(profilePath);
+    demo.LoadVersionProfile(TIniFile::FromText(profile));
+    demo.HoldInMemory(std::vector<std::uint8_t>(archive.begin(), archive.end()));
     TTileset tiles;
     tiles.ItemTiles = DemoItemTiles();
     for (std::size_t i = 0; i < tiles.WindowEdgeTiles.size(); ++i)
@@ -344,5 +384,24 @@ void MakeDemoGame(const std::string& gameFolderPath, const std::string& programF
         BuildLevel(*map, level);
         map->SaveToArchive(level, demo);
     }
+    const std::vector<std::uint8_t> finished =
+        demo.ReadBytes(0, static_cast<std::int64_t>(archive.size()));
+
+    // The version list keeps every other version it names.
+    const std::string listPath = programFolder + "config/versions.ini";
+    TIniFile versions(listPath);
+    versions.WriteString("Versions", DemoVersionName, std::to_string(archive.size()));
+    std::filesystem::create_directories(std::filesystem::path(listPath).parent_path());
+    versions.UpdateFile();
+    WriteIfMissing(programFolder, std::string("config/") + DemoVersionName + ".ini", profile,
+                   report);
+    for (const TDemoTheme& theme : DemoThemes())
+        WriteIfMissing(programFolder, "tilesets/" + theme.Name + ".ini", TileInfoFile(), report);
+
+    WriteFileIn(gameFolder, "ZARBO.DAT", std::string(finished.begin(), finished.end()));
+    std::string save(1024, '\0');
+    save.replace(84, 6, "PLAYER");
+    WriteFileIn(gameFolder, "ZARBO.SAV", save);
     WriteFileIn(gameFolder, "ZARBO.EXE", DemoProgram(demo));
+    return report;
 }

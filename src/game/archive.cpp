@@ -57,7 +57,15 @@ TArchive::RecogniseVersion(const std::vector<std::pair<std::string, std::string>
             return name;
         }
     }
-    const std::string profileName = versions.empty() ? std::string() : versions.back().first;
+    if (versions.empty()) {
+        // No profile at all: there is no version to fall back on.
+        messages.ShowMessage("Could not detect your game version - no version profiles were "
+                             "found (config/versions.ini is missing or empty).\rThe levels and "
+                             "graphics cannot be read.",
+                             "Error", TMessageIcon::Warning);
+        return {};
+    }
+    const std::string profileName = versions.back().first;
     messages.ShowMessage("Could not detect your game version - the ZARBO.DAT file size does "
                          "not match any known size.\rUsing settings for this version: " +
                              profileName + "\rThe levels and graphics may be broken.",

@@ -72,9 +72,9 @@ TAnswer TQtDialogs::Message(QWidget* parent, const QString& text, const QString&
 namespace {
 
 QString RunFileDialog(QWidget* parent, QFileDialog::AcceptMode mode, const QString& title,
-                      const QString& filter, const QString& defaultSuffix)
+                      const QString& filter, const QString& defaultSuffix, const QString& folder)
 {
-    QFileDialog dialog(parent, title, QString(), QtFileFilter(filter));
+    QFileDialog dialog(parent, title, folder, QtFileFilter(filter));
     dialog.setAcceptMode(mode);
     dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
                                                        : QFileDialog::AnyFile);
@@ -87,15 +87,15 @@ QString RunFileDialog(QWidget* parent, QFileDialog::AcceptMode mode, const QStri
 } // namespace
 
 QString TQtDialogs::OpenFileName(QWidget* parent, const QString& title, const QString& filter,
-                                 const QString& defaultSuffix)
+                                 const QString& defaultSuffix, const QString& folder)
 {
-    return RunFileDialog(parent, QFileDialog::AcceptOpen, title, filter, defaultSuffix);
+    return RunFileDialog(parent, QFileDialog::AcceptOpen, title, filter, defaultSuffix, folder);
 }
 
 QString TQtDialogs::SaveFileName(QWidget* parent, const QString& title, const QString& filter,
-                                 const QString& defaultSuffix)
+                                 const QString& defaultSuffix, const QString& folder)
 {
-    return RunFileDialog(parent, QFileDialog::AcceptSave, title, filter, defaultSuffix);
+    return RunFileDialog(parent, QFileDialog::AcceptSave, title, filter, defaultSuffix, folder);
 }
 
 int TQtDialogs::RunModal(QDialog& dialog)

@@ -21,11 +21,12 @@ public:
     virtual TAnswer Message(QWidget* parent, const QString& text, const QString& caption,
                             TMessageIcon icon, TButtons buttons) = 0;
 
-    // filter in the form "Description|*.ext|Description|*.ext"; an empty result means cancelled.
+    // filter in the form "Description|*.ext|Description|*.ext"; the dialog starts in folder;
+    // an empty result means cancelled.
     virtual QString OpenFileName(QWidget* parent, const QString& title, const QString& filter,
-                                 const QString& defaultSuffix) = 0;
+                                 const QString& defaultSuffix, const QString& folder) = 0;
     virtual QString SaveFileName(QWidget* parent, const QString& title, const QString& filter,
-                                 const QString& defaultSuffix) = 0;
+                                 const QString& defaultSuffix, const QString& folder) = 0;
 
     // Runs a dialog modally; returns its result (1 OK, 2 Cancel).
     virtual int RunModal(QDialog& dialog) = 0;
@@ -38,9 +39,9 @@ public:
     TAnswer Message(QWidget* parent, const QString& text, const QString& caption, TMessageIcon icon,
                     TButtons buttons) override;
     QString OpenFileName(QWidget* parent, const QString& title, const QString& filter,
-                         const QString& defaultSuffix) override;
+                         const QString& defaultSuffix, const QString& folder) override;
     QString SaveFileName(QWidget* parent, const QString& title, const QString& filter,
-                         const QString& defaultSuffix) override;
+                         const QString& defaultSuffix, const QString& folder) override;
     int RunModal(QDialog& dialog) override;
 };
 

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QFont>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -102,6 +103,13 @@ void TMainWindow::AttachDialogs(TSetDialog& setDialog, TBlockPresetDialog& prese
 
 void TMainWindow::ImportAtStart(const QString& path)
 {
+    if (!QFileInfo(path).isFile()) {
+        dialogs_.Message(this,
+                         QStringLiteral("Cannot find the map file %1 given on the command line.")
+                             .arg(QFileInfo(path).absoluteFilePath()),
+                         QStringLiteral("ZarboEditor"), TMessageIcon::Error, TButtons::Ok);
+        return;
+    }
     Guard([&] { ImportMapFile(path); });
 }
 

@@ -211,6 +211,9 @@ private:
     // Before anything replaces the level or the window closes: changes not saved are saved,
     // discarded or the command stops (false).
     bool MayDropLevel();
+    // A file dialog's answer (empty: cancelled), starting where the user went last.
+    QString AskFileName(bool save, const QString& title, const QString& filter,
+                        const QString& suffix);
     // Files dropped on the window: the first one is imported.
     void WMDropFiles(const QList<QUrl>& files);
 
@@ -317,6 +320,7 @@ private:
     bool resizeAttached_ = true;
     bool exitRequested_ = false; // File, Exit: closing without the quit question
     QString captionName_;        // the level's name in the title
+    QString lastFolder_;         // where the last file dialog went
     QTimer* levelCheckTimer_ = nullptr;
     TTestSandbox testSandbox_; // "Test from here"
     int wheelRemainder_ = 0;   // wheel angle not yet turned into a scroll

@@ -173,10 +173,23 @@ bool TMainWindow::SaveLevel(int level)
     return true;
 }
 
+QString TMainWindow::AskFileName(bool save, const QString& title, const QString& filter,
+                                 const QString& suffix)
+{
+    // The game's folder at first, then wherever the user went last.
+    const QString folder =
+        lastFolder_.isEmpty() ? QString::fromStdString(settings_.GameFolder) : lastFolder_;
+    const QString path = save ? dialogs_.SaveFileName(this, title, filter, suffix, folder)
+                              : dialogs_.OpenFileName(this, title, filter, suffix, folder);
+    if (!path.isEmpty())
+        lastFolder_ = QFileInfo(path).absolutePath();
+    return path;
+}
+
 void TMainWindow::Importmap1Click()
 {
-    const QString path = dialogs_.OpenFileName(this, QStringLiteral("Import map"), MapFileFilter,
-                                               QStringLiteral("zmm"));
+    const QString path =
+        AskFileName(false, QStringLiteral("Import map"), MapFileFilter, QStringLiteral("zmm"));
     if (!path.isEmpty() && MayDropLevel())
         ImportMapFile(path);
 }
@@ -201,8 +214,8 @@ void TMainWindow::Exportmap1Click()
     if (settings_.CheckMapErrorsOnSave)
         RunLevelCheck();
     // Suggested as a map file: a name without an ending becomes NAME.zmm, which Import takes.
-    const QString path = dialogs_.SaveFileName(this, QStringLiteral("Export map"), MapFileFilter,
-                                               QStringLiteral("zmm"));
+    const QString path =
+        AskFileName(true, QStringLiteral("Export map"), MapFileFilter, QStringLiteral("zmm"));
     if (!path.isEmpty())
         ExportMapFile(path);
 }
@@ -222,9 +235,9 @@ void TMainWindow::Savemapimage1Click()
 {
     if (!map_.Loaded())
         return;
-    const QString path = dialogs_.SaveFileName(
-        this, QStringLiteral("Save map image"),
-        QStringLiteral("Image (*.bmp)|*.bmp|PNG image (*.png)|*.png"), QStringLiteral("bmp"));
+    const QString path = AskFileName(true, QStringLiteral("Save map image"),
+                                     QStringLiteral("Image (*.bmp)|*.bmp|PNG image (*.png)|*.png"),
+                                     QStringLiteral("bmp"));
     if (!path.isEmpty())
         renderer_.SaveMapImage(path.toStdString(), map_, &tileset_, mapView_->Display());
 }

@@ -313,9 +313,8 @@ void TMainWindow::BuildTileControls()
     btnSavePreset =
         new QPushButton(QStringLiteral("Save pattern as preset"), TileLayerControlsPanel);
     btnSavePreset->setObjectName(QStringLiteral("btnSavePreset"));
-    // As wide as the panel leaves, so "Save pattern as preset" shows whole.
-    btnSavePreset->setGeometry(136, 356, 136, 21);
-    btnSavePreset->setStyleSheet(QStringLiteral("QPushButton { padding: 0 2px; }"));
+    // A row of its own under the modes, so "Save pattern as preset" shows whole.
+    btnSavePreset->setGeometry(8, 366, 260, 22);
     btnSavePreset->hide();
     connect(btnSavePreset, &QPushButton::clicked, this,
             [this] { Guard([this] { btnSavePresetClick(); }); });

@@ -199,8 +199,8 @@ void TMainWindow::Selectnext1Click()
 void TMainWindow::Loadcustomimage1Click()
 {
     const QString path =
-        dialogs_.OpenFileName(this, QStringLiteral("Load Tileset image"),
-                              QStringLiteral("Tileset image (*.bmp)|*.bmp"), QStringLiteral("bmp"));
+        AskFileName(false, QStringLiteral("Load Tileset image"),
+                    QStringLiteral("Tileset image (*.bmp)|*.bmp"), QStringLiteral("bmp"));
     if (path.isEmpty())
         return;
     tileset_.LoadCustomImage(path.toStdString());

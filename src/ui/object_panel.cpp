@@ -26,8 +26,11 @@ constexpr int ChoosersTop = 146;
 constexpr int ChooserHeight = 22;
 constexpr int PageChooserWidth = 92;
 constexpr int PagesTop = ChoosersTop + 2 * ChooserHeight;
-// The width right of a page's main list: enough for "Target area: 174 : 175 , 44 : 45".
-constexpr int RightWidth = 176;
+// A page's main list on the left; the rest of the page's width is enough for
+// "Target area: 174 : 175 , 44 : 45" (list entries cut short show whole as their hint).
+constexpr int ListWidth = 78;
+constexpr int Right = ListWidth + 6;
+constexpr int RightWidth = 186;
 
 // A label that answers a double click (the position labels scroll the map to their object).
 class TClickLabel : public QLabel
@@ -48,7 +51,7 @@ QListWidget* MainList(QWidget* page, const char* name)
 {
     auto* list = new QListWidget(page);
     list->setObjectName(QString::fromLatin1(name));
-    list->setGeometry(0, 0, 89, page->height());
+    list->setGeometry(0, 0, ListWidth, page->height());
     list->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
     return list;
 }
@@ -149,7 +152,6 @@ void TObjectPanel::BuildPages()
             chooser->setChecked(true);
     });
     auto pageAt = [this](int index) { return ObjectTypePages->widget(index); };
-    constexpr int Right = 96; // controls right of the main list
 
     // Monsters.
     QWidget* monsters = pageAt(0);
@@ -277,7 +279,6 @@ void TObjectPanel::BuildPages()
 
 void TObjectPanel::BuildWallPage(QWidget* page, bool insert)
 {
-    constexpr int Right = 96;
     const char* prefix = insert ? "Insert" : "Remove";
     auto name = [prefix](const char* format) {
         return QString::fromLatin1(format).arg(QString::fromLatin1(prefix)).toLatin1();

@@ -227,7 +227,8 @@ TEST_F(CliTest, CheckPrintsEachFindingOfEachLevelAndFailsOnErrors)
 {
     const Result demoLevels = Run({"check", "all"});
     EXPECT_EQ(demoLevels.exitCode, 0) << demoLevels.err;
-    EXPECT_EQ(demoLevels.out, "") << "every demo level is clean";
+    EXPECT_EQ(demoLevels.out, "9 levels checked: 0 errors, 0 warnings\n")
+        << "every demo level is clean";
 
     ASSERT_EQ(Run({"export", "4", scratch / "level.zmm"}).exitCode, 0);
     OpenedDemo opened(Program(), GameFolder());
@@ -278,11 +279,21 @@ TEST_F(CliTest, BadInputsFailWithOneClearLine)
     {
         const char* what;
         std::vector<std::string> arguments;
-        const char* message;
+        std::string message;
     } cases[] = {
-        {"missing archive",
+        {"missing archive: the folder searched is named",
          {"--program-folder", Program(), "--game-folder", scratch / "none", "info"},
-         "ZARBO.DAT"},
+         "there is no game data (ZARBO.DAT) in " + scratch / "none/"},
+        {"no version profile at all",
+         {"--program-folder", scratch / "empty-program", "--game-folder", GameFolder(), "info"},
+         "no version profiles were found"},
+        {"a level number too large for any game",
+         {"--program-folder", Program(), "--game-folder", GameFolder(), "check", "99999999999"},
+         "out of range"},
+        {"a folder that cannot be made",
+         {"--program-folder", Program(), "--game-folder", GameFolder(), "render-all",
+          "/proc/no-such-folder"},
+         "cannot create the folder /proc/no-such-folder"},
         {"unknown version",
          {"--program-folder", Program(), "--game-folder", scratch / "odd", "info"},
          "does not match"},
@@ -327,7 +338,8 @@ TEST_F(CliTest, WrongUsageShowsTheUsage)
                                                       {"export", "1", "x.zmm", "y.zmm"},
                                                       {"render", "0", "x.bmp", "y.bmp"},
                                                       {"make-demo", "a", "b"},
-                                                      {"render", "0", "level.jpg"}}) {
+                                                      {"render", "0", "level.jpg"},
+                                                      {"tileset", "0", "tiles.txt"}}) {
         const Result result = Run(arguments);
         SCOPED_TRACE(arguments.empty() ? "" : arguments[0]);
         EXPECT_EQ(result.exitCode, 2);
@@ -342,6 +354,9 @@ TEST_F(CliTest, HelpAndVersionFollowTheCommandLineConventions)
     const Result help = RunRaw({"--help"});
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_TRUE(help.out.starts_with("Usage: zarbo-cli")) << help.out;
+    for (const char* told :
+         {"--program-folder DIR  ", "--game-folder DIR  ", "~/.local/share/zarbo-editor"})
+        EXPECT_NE(help.out.find(told), std::string::npos) << told;
     EXPECT_EQ(help.err, "");
     const Result version = RunRaw({"--version"});
     EXPECT_EQ(version.exitCode, 0);

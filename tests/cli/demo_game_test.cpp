@@ -1,10 +1,12 @@
 #include "cli/demo_art.h"
 #include "cli/demo_game.h"
 #include "game/archive.h"
+#include "gfx/errors.h"
 #include "level/map.h"
 #include "render/renderer.h"
 #include "support/temp_folder.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <set>
 
@@ -93,4 +95,35 @@ TEST(DemoGame, LevelsUseEveryKindOfObject)
     EXPECT_TRUE(itemCodes.count(MessageCode));
     EXPECT_TRUE(teleportBothEnds && removalTarget && insertionTarget && wallWithKey &&
                 wallWithoutKey && messageText && animation && monsterType);
+}
+
+// A folder that holds a game is refused, or with replace its game moves aside first; the
+// finished demo is written once (no copy of a half-made archive), and a user's tile
+// information and the other versions of the version list stay.
+TEST(DemoGame, NeverOverwritesAGameOrAUsersFiles)
+{
+    TempFolder folder;
+    const std::string game = folder / "game/", program = folder / "program/";
+    folder.Write("game/ZARBO.DAT", std::string("the user's own game"));
+    folder.Write("game/ZARBO.SAV", std::string("saved"));
+    EXPECT_THROW(MakeDemoGame(game, program), EInOutError);
+    EXPECT_EQ(folder.Read("game/ZARBO.DAT"), "the user's own game");
+
+    folder.Write("program/tilesets/Castle.ini", std::string("[Blocks_Background]\n1=1.1.5\n"));
+    folder.Write("program/config/versions.ini", std::string("[Versions]\nReal=123456\n"));
+    const TDemoReport report = MakeDemoGame(game, program, true);
+    EXPECT_EQ(report.MovedAside, game + "before-demo/");
+    EXPECT_EQ(folder.Read("game/before-demo/ZARBO.DAT"), "the user's own game");
+    EXPECT_EQ(folder.Read("game/before-demo/ZARBO.SAV"), "saved");
+    EXPECT_EQ(folder.Read("program/tilesets/Castle.ini"), "[Blocks_Background]\n1=1.1.5\n");
+    EXPECT_EQ(report.KeptFiles, std::vector<std::string>{program + "tilesets/Castle.ini"});
+    const std::string versions = folder.Read("program/config/versions.ini");
+    EXPECT_NE(versions.find("Real=123456"), std::string::npos);
+    EXPECT_NE(versions.find("Demo="), std::string::npos);
+
+    TempFolder fresh;
+    MakeDemoGame(fresh / "game", fresh / "program");
+    EXPECT_EQ(folder.Read("game/ZARBO.DAT"), fresh.Read("game/ZARBO.DAT"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "game/ZARBO.DAT.orig"));
+    EXPECT_FALSE(std::filesystem::exists(fresh / "game/ZARBO.DAT.orig"));
 }

@@ -116,11 +116,16 @@ TEST_F(GameFolder, VersionIsRecognisedByExactSize)
             ASSERT_EQ(messages.shown.size(), 1u);
             EXPECT_EQ(messages.shown[0].caption, "Error");
             EXPECT_EQ(messages.shown[0].icon, TMessageIcon::Warning);
+            // With no profile at all there is no version to name.
             EXPECT_EQ(messages.shown[0].text,
-                      std::string("Could not detect your game version - the ZARBO.DAT file size "
-                                  "does not match any known size.\rUsing settings for this "
-                                  "version: ") +
-                          each.profileUsed + "\rThe levels and graphics may be broken.");
+                      *each.profileUsed
+                          ? std::string("Could not detect your game version - the ZARBO.DAT "
+                                        "file size does not match any known size.\rUsing "
+                                        "settings for this version: ") +
+                                each.profileUsed + "\rThe levels and graphics may be broken."
+                          : std::string("Could not detect your game version - no version "
+                                        "profiles were found (config/versions.ini is missing "
+                                        "or empty).\rThe levels and graphics cannot be read."));
         }
         if (*each.profileUsed) {
             ASSERT_EQ(archive.LevelCount(), 1);

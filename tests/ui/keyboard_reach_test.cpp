@@ -4,7 +4,10 @@
 #include "ui/block_preset_dialog.h"
 #include "ui/editor_fixture.h"
 
+#include <QLabel>
+#include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTextCursor>
 
@@ -80,4 +83,34 @@ TEST_F(EditorTest, ThePresetWindowTakesTheFocus)
     })) << "the keys go to the preset window";
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     EXPECT_FALSE(presets.isVisible());
+}
+
+// At the default window size every text shows whole: the statistics, the preset button, the
+// longest target area; where a list is narrower than its entries, an entry's whole text is
+// its hint.
+TEST_F(EditorTest, TextsShowWholeAtTheDefaultSize)
+{
+    Start();
+    OpenLevel(2);
+    QApplication::processEvents();
+    auto* statistics = Find<TStatusPanel>("StatusPanel5");
+    EXPECT_TRUE(statistics->text().contains(QStringLiteral("Mon:")));
+    EXPECT_LE(statistics->TextWidth(), statistics->width()) << statistics->text().toStdString();
+
+    auto* save = Find<QPushButton>("btnSavePreset");
+    for (const QString& caption :
+         {QStringLiteral("Save pattern as preset"), QStringLiteral("Save block as preset")}) {
+        save->setText(caption);
+        EXPECT_LE(save->sizeHint().width(), save->width()) << caption.toStdString();
+    }
+    LayerPagesSelect(ObjectPage);
+    const QString widest = QStringLiteral("Target area: 174 : 175 , 44 : 45");
+    for (const char* name : {"lbSwitchTarget", "lbInsertTarget", "lbRemoveTarget"}) {
+        auto* label = Find<QLabel>(name);
+        EXPECT_LE(label->fontMetrics().horizontalAdvance(widest), label->width()) << name;
+        EXPECT_LE(label->geometry().right(), label->parentWidget()->width()) << name;
+    }
+    auto* triggers = Find<QListWidget>("lstMonsterTriggerList");
+    ASSERT_GT(triggers->count(), 0);
+    EXPECT_EQ(triggers->item(0)->toolTip(), triggers->item(0)->text());
 }

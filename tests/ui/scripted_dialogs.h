@@ -20,7 +20,7 @@ public:
     std::vector<Shown> messages;
     std::deque<TAnswer> answers;
     std::deque<QString> fileNames;
-    std::vector<QString> fileDialogTitles, fileDialogFilters, fileDialogSuffixes;
+    std::vector<QString> fileDialogTitles, fileDialogFilters, fileDialogSuffixes, fileDialogFolders;
     std::deque<std::function<int(QDialog&)>> modalRuns;
     int unexpected = 0;
 
@@ -39,13 +39,15 @@ public:
         return answer;
     }
     QString OpenFileName(QWidget*, const QString& title, const QString& filter,
-                         const QString& suffix) override
+                         const QString& suffix, const QString& folder) override
     {
+        fileDialogFolders.push_back(folder);
         return NextFile(title, filter, suffix);
     }
     QString SaveFileName(QWidget*, const QString& title, const QString& filter,
-                         const QString& suffix) override
+                         const QString& suffix, const QString& folder) override
     {
+        fileDialogFolders.push_back(folder);
         return NextFile(title, filter, suffix);
     }
     int RunModal(QDialog& dialog) override

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QTest>
+#include <filesystem>
 
 namespace {
 
@@ -123,4 +124,23 @@ TEST_F(EditorTest, ExitWritesTheSettings)
     EXPECT_FALSE(Window().isVisible());
     EXPECT_NE(folder.Read("ZarboEditor.ini").find("TestMapDifficulty=2"), std::string::npos);
     EXPECT_EQ(dialogs.unexpected, 0);
+}
+
+// A map file named on the command line that is not there is said to be missing; the file
+// dialogs start in the game's folder, then where the user went last.
+TEST_F(EditorTest, MissingStartFilesAreToldAndFileDialogsStartInTheGameFolder)
+{
+    Start({QStringLiteral("no-such-map.zmm")});
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_TRUE(dialogs.messages[0].text.contains(QStringLiteral("no-such-map.zmm")));
+    EXPECT_FALSE(Map().Loaded());
+
+    OpenLevel(1);
+    const QString elsewhere = QString::fromStdString(folder / "maps/level.zmm");
+    std::filesystem::create_directories(folder / "maps");
+    ExportTo(elsewhere);
+    ExportTo(QString::fromStdString(folder / "maps/again.zmm"));
+    ASSERT_EQ(dialogs.fileDialogFolders.size(), 2u);
+    EXPECT_EQ(dialogs.fileDialogFolders[0], QString::fromStdString(editor->Settings.GameFolder));
+    EXPECT_EQ(dialogs.fileDialogFolders[1], QString::fromStdString(folder / "maps"));
 }

@@ -234,6 +234,38 @@ TEST_F(GameFolder, SectionsAreReadAndWrittenInPlace)
     EXPECT_EQ(after, expected);
 }
 
+// All or nothing: the writes of an update abandoned by an exception never reach the archive,
+// not even when a later update commits.
+TEST_F(GameFolder, AnAbandonedUpdateLeavesNoWritesForTheNextOne)
+{
+    const std::size_t size = 64 + 2 * LevelSizeBytes;
+    WriteArchive(size);
+    archive.ArchivePath = folder / "ZARBO.DAT";
+    archive.LevelBaseOffset = 64;
+    archive.Levels.resize(2);
+
+    const std::vector<std::uint8_t> abandoned(SectionSizes[4], 0x11);
+    try {
+        TArchiveUpdate update(archive);
+        archive.WriteLevelSection(abandoned, 0, TLevelSection::SwitchGroups);
+        throw std::runtime_error("cut short before the commit");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(folder.Read("ZARBO.DAT"), Bytes(size));
+
+    const std::vector<std::uint8_t> committed(SectionSizes[4], 0x22);
+    {
+        TArchiveUpdate update(archive);
+        archive.WriteLevelSection(committed, 1, TLevelSection::SwitchGroups);
+        update.Commit();
+    }
+    std::string expected = Bytes(size);
+    expected.replace(
+        static_cast<std::size_t>(archive.LevelSectionOffset(1, TLevelSection::SwitchGroups)),
+        committed.size(), committed.size(), '\x22');
+    EXPECT_EQ(folder.Read("ZARBO.DAT"), expected);
+}
+
 TEST_F(GameFolder, ABatchOpensTheFileOnceAndSingleAccessesEachTime)
 {
     WriteArchive(100);

@@ -2,6 +2,7 @@
 #include "gfx/errors.h"
 #include "support/temp_folder.h"
 
+#include <array>
 #include <fstream>
 #include <gtest/gtest.h>
 
@@ -45,6 +46,23 @@ TEST(SaveFile, ATestWritesOnlyItsFiveFields)
         if (!inField) {
             ASSERT_EQ(after[i], before[i]) << "byte " << i;
         }
+    }
+}
+
+// Nine levels to an episode: the fields split a level index at the episode boundaries.
+TEST(SaveFile, EpisodeAndLevelSplitAtNineLevels)
+{
+    const struct
+    {
+        int levelIndex;
+        std::uint32_t episode, level;
+    } cases[] = {{8, 0, 8}, {9, 1, 0}, {17, 1, 8}, {18, 2, 0}};
+    for (const auto& each : cases) {
+        std::array<char, SaveHeadBytes> head{};
+        PatchSaveFields(head, each.levelIndex, 0);
+        const std::string bytes(head.begin(), head.end());
+        EXPECT_EQ(Field(bytes, 30, 2), each.episode) << "level index " << each.levelIndex;
+        EXPECT_EQ(Field(bytes, 48, 2), each.level) << "level index " << each.levelIndex;
     }
 }
 

@@ -112,6 +112,11 @@ TEST_F(StorageTest, LinksAreRebuiltFromTheTables)
         records.Messages[5].Y = 1;
         records.Messages[6].X = 239;
         records.Messages[6].Y = 3;
+        // A damaged anchor one row below the level: column 20's row 60 would be column 21's
+        // row 0 in memory, which holds a message no table lists.
+        records.Messages[7].X = 20;
+        records.Messages[7].Y = 60;
+        cellAt(21, 0, 15);
         for (int x = 10; x <= 13; ++x)
             cellAt(x, 1, 15);
         cellAt(239, 3, 15);
@@ -125,10 +130,11 @@ TEST_F(StorageTest, LinksAreRebuiltFromTheTables)
     {
         int x, y;
         std::uint8_t link;
-    } expected[] = {
-        {1, 1, 0},       {2, 1, 1},   {3, 1, 0},      {4, 1, 1},      {5, 1, NoLink},  {6, 1, 2},
-        {7, 1, 3},       {8, 1, 5},   {9, 1, NoLink}, {10, 1, 4},     {11, 1, 4},      {12, 1, 4},
-        {13, 1, NoLink}, {239, 3, 6}, {238, 3, 6},    {0, 4, NoLink}, {20, 20, NoLink}};
+    } expected[] = {{1, 1, 0},        {2, 1, 1},      {3, 1, 0},   {4, 1, 1},
+                    {5, 1, NoLink},   {6, 1, 2},      {7, 1, 3},   {8, 1, 5},
+                    {9, 1, NoLink},   {10, 1, 4},     {11, 1, 4},  {12, 1, 4},
+                    {13, 1, NoLink},  {239, 3, 6},    {238, 3, 6}, {0, 4, NoLink},
+                    {20, 20, NoLink}, {21, 0, NoLink}};
     for (const auto& each : expected) {
         SCOPED_TRACE(testing::Message() << each.x << "," << each.y);
         EXPECT_EQ(map.Cell(each.x, each.y).Link, each.link);

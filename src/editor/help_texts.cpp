@@ -53,6 +53,10 @@ std::string KeyShortcutsText()
                   "Ctrl + PageUp/PageDown = Previous/next object page",
                   "Escape = Drop the rectangle being drawn",
                   "",
+                  "Ctrl + Plus/Minus = Zoom in/out",
+                  "Ctrl + 0 = Usual size (100%)",
+                  "Ctrl + 9 = Fit the whole level",
+                  "",
                   "0 - 9, A - Z = Select block/pattern preset"});
 }
 
@@ -91,7 +95,8 @@ std::string MouseActionsText()
                   "Right = Delete preset",
                   "Middle = Show/hide keys",
                   "",
-                  "Hold right button while selecting to scroll map."});
+                  "Hold right button while selecting to scroll map.",
+                  "Ctrl + Wheel = Zoom about the cell under the pointer"});
 }
 
 std::string AboutText(const std::string& gameVersion)

@@ -11,6 +11,7 @@ namespace {
 
 constexpr std::string_view Preferences = "Preferences";
 constexpr std::string_view Paths = "Paths";
+constexpr std::string_view View = "View";
 constexpr std::string_view Gui = "GUI";
 
 struct GuiKey
@@ -116,6 +117,9 @@ void TSettings::LoadSettings(const TInstallLayout& layout, IGuiState& mainWindow
     TestMapDifficulty = ini.ReadInteger(Preferences, "TestMapDifficulty", 1);
     DosboxParameters = ini.ReadString(Preferences, "DosboxParameters", "");
 
+    MapZoom = ini.ReadString(View, "MapZoom", "100%");
+    PaletteZoom = ini.ReadInteger(View, "PaletteZoom", 1) == 2 ? 2 : 1;
+
     // A present but empty value means the same as a missing one: the program folder.
     GameFolder = ini.ReadString(Paths, "GameFolder", ProgramFolder);
     GameFolder = GameFolder.empty() ? ProgramFolder : WithTrailingSeparator(GameFolder);
@@ -148,6 +152,9 @@ void TSettings::SaveSettings(const IGuiState& windows) const
     ini.WriteBool(Preferences, "DrawPaintBrush", DrawPaintBrush);
     ini.WriteInteger(Preferences, "TestMapDifficulty", TestMapDifficulty);
     ini.WriteString(Preferences, "DosboxParameters", DosboxParameters);
+
+    ini.WriteString(View, "MapZoom", MapZoom);
+    ini.WriteInteger(View, "PaletteZoom", PaletteZoom);
 
     ini.WriteString(Paths, "GameFolder", GameFolder);
     ini.WriteString(Paths, "GameExecutable", GameExecutable);

@@ -59,6 +59,10 @@ public:
     std::int32_t TestMapDifficulty = 0; // 0 Easy, 1 Moderate, 2 Hard; other values kept as read
     std::string DosboxParameters;
 
+    // [View]
+    std::string MapZoom = "100%"; // "25%" ... "400%" or "Fit"; another name means 100%
+    std::int32_t PaletteZoom = 1; // 1 or 2
+
     // [Paths]
     std::string GameFolder; // always ends in a separator
     std::string GameExecutable;

@@ -70,16 +70,17 @@ void TCanvas::HorizontalLine(int x0, int x1, int y, TPixel colour, int penWidth)
     FillRect(x0, y - penWidth / 2, x1, y - penWidth / 2 + penWidth, colour);
 }
 
-void TCanvas::Hatch(int left, int top, int right, int bottom, TPixel colour)
+void TCanvas::Hatch(int left, int top, int right, int bottom, TPixel colour, int phase)
 {
+    phase = (phase % 8 + 8) % 8;
     left = std::max(left, clipLeft_);
     top = std::max(top, clipTop_);
     right = std::min(right, clipRight_);
     bottom = std::min(bottom, clipBottom_);
     for (int y = top; y < bottom; ++y) {
         TPixel* row = bitmap_.Row(y);
-        // First x at or after left on the line x + y = 7 (mod 8).
-        int x = left + ((7 - (left + y) % 8) + 8) % 8;
+        // First x at or after left on the line x + y + phase = 7 (mod 8).
+        int x = left + ((7 - (left + y + phase) % 8) + 8) % 8;
         for (; x < right; x += 8)
             row[x] = colour;
     }
@@ -123,6 +124,39 @@ void TCanvas::DrawTileDoubled(const TBitmap32& source, int sourceX, int sourceY,
                 std::memcpy(bitmap_.Row(ty) + x + first, doubled + first,
                             static_cast<std::size_t>(last - first) * sizeof(TPixel));
         }
+    }
+}
+
+void TCanvas::DrawTileSized(const TBitmap32& source, int sourceX, int sourceY, int x, int y,
+                            int size)
+{
+    if (size == 32) {
+        DrawTileDoubled(source, sourceX, sourceY, x, y);
+        return;
+    }
+    const int first = std::max(0, clipLeft_ - x), last = std::min(size, clipRight_ - x);
+    if (size <= 0 || first >= last)
+        return;
+    // One row of the tile drawn at the size, made once per source row and copied to every
+    // target row that shows it.
+    std::vector<TPixel>& line = tileRow_;
+    line.resize(static_cast<std::size_t>(size));
+    int shownRow = -1;
+    for (int j = std::max(0, clipTop_ - y); j < std::min(size, clipBottom_ - y); ++j) {
+        const int row = 16 * j / size;
+        if (row != shownRow) {
+            shownRow = row;
+            const int sy = sourceY + row;
+            const bool rowInside = sy >= 0 && sy < source.Height();
+            const TPixel* from = rowInside ? source.Row(sy) : nullptr;
+            for (int i = first; i < last; ++i) {
+                const int sx = sourceX + 16 * i / size;
+                line[static_cast<std::size_t>(i)] =
+                    from && sx >= 0 && sx < source.Width() ? from[sx] : BlackPixel;
+            }
+        }
+        std::memcpy(bitmap_.Row(y + j) + x + first, line.data() + first,
+                    static_cast<std::size_t>(last - first) * sizeof(TPixel));
     }
 }
 

@@ -3,6 +3,7 @@
 #include "gfx/bitmap.h"
 
 #include <string_view>
+#include <vector>
 
 // Drawing into a TBitmap32 with exactly the operations the editor needs. Rectangles are given
 // as left, top, right, bottom with right and bottom exclusive; everything is clipped to the
@@ -43,12 +44,17 @@ public:
     void Line(int x0, int y0, int x1, int y1, TPixel colour, int penWidth = 1);
 
     // A backward-diagonal ("/") hatch, one line every 8 pixels aligned to the bitmap, drawn
-    // over the rectangle; the pixels between the lines keep their colour.
-    void Hatch(int left, int top, int right, int bottom, TPixel colour);
+    // over the rectangle; the pixels between the lines keep their colour. A phase moves the
+    // lines along, so a picture that scrolls keeps them where they were on what it shows.
+    void Hatch(int left, int top, int right, int bottom, TPixel colour, int phase = 0);
 
     // Copies 16 x 16 pixels of source from (sourceX, sourceY) to (x, y), each pixel doubled.
     // Source pixels outside the source bitmap come out black: nothing is read past it.
     void DrawTileDoubled(const TBitmap32& source, int sourceX, int sourceY, int x, int y);
+    // The same tile drawn size x size pixels: target pixel (i, j) shows source pixel
+    // (16 i / size, 16 j / size), so from 16 up each source pixel covers a whole block, and
+    // below 16 the tile is sampled, never blended. Clipped and read like DrawTileDoubled.
+    void DrawTileSized(const TBitmap32& source, int sourceX, int sourceY, int x, int y, int size);
 
     // Copies a rectangle of another bitmap (or of this one: overlapping areas are handled).
     void CopyRect(int x, int y, const TBitmap32& source, int left, int top, int right, int bottom);
@@ -61,4 +67,5 @@ private:
 
     TBitmap32& bitmap_;
     int clipLeft_ = 0, clipTop_ = 0, clipRight_, clipBottom_;
+    std::vector<TPixel> tileRow_; // DrawTileSized's row, kept for the next tile
 };

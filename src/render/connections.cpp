@@ -27,6 +27,12 @@ TConnection ToArea(int x, int y, int x1, int y1, int x2, int y2, TPixel colour)
             false};
 }
 
+// A level pixel at the usual size, at a drawing's cell size.
+int AtScale(int levelPixel, int cell)
+{
+    return cell == CellPixels ? levelPixel : levelPixel * cell / CellPixels;
+}
+
 TConnection BrokenAt(int x, int y)
 {
     return {Centre(x), Centre(y), Centre(x), Centre(y), ConnectionColours::Broken, true};
@@ -123,31 +129,38 @@ void DrawConnections(TCanvas& canvas, const std::vector<TConnection>& connection
         return right + Reach >= clip.Left && left - Reach < clip.Right &&
                bottom + Reach >= clip.Top && top - Reach < clip.Bottom;
     };
-    const int offsetX = CellPixels * view.X, offsetY = CellPixels * view.Y;
+    const int cell = view.Cell;
+    const int offsetX = cell * view.X, offsetY = cell * view.Y;
+    // Crosses and arrow heads shrink with cells smaller than the usual ones, never grow.
+    const int shrink = std::min(cell, CellPixels);
+    const int arm = std::max(2, 9 * shrink / CellPixels),
+              head = std::max(3, 12 * shrink / CellPixels);
+    const int pen = shrink < CellPixels / 2 ? 1 : 2;
     for (const TConnection& each : connections) {
-        const int x0 = each.FromX - offsetX, y0 = each.FromY - offsetY;
+        const int x0 = AtScale(each.FromX, cell) - offsetX,
+                  y0 = AtScale(each.FromY, cell) - offsetY;
         if (each.Broken) {
             if (!showing(x0, y0, x0, y0))
                 continue;
-            canvas.Line(x0 - 9, y0 - 9, x0 + 8, y0 + 8, each.Colour, 2);
-            canvas.Line(x0 - 9, y0 + 8, x0 + 8, y0 - 9, each.Colour, 2);
+            canvas.Line(x0 - arm, y0 - arm, x0 + arm - 1, y0 + arm - 1, each.Colour, pen);
+            canvas.Line(x0 - arm, y0 + arm - 1, x0 + arm - 1, y0 - arm, each.Colour, pen);
             continue;
         }
-        const int x1 = each.ToX - offsetX, y1 = each.ToY - offsetY;
+        const int x1 = AtScale(each.ToX, cell) - offsetX, y1 = AtScale(each.ToY, cell) - offsetY;
         if (!showing(std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)))
             continue;
         canvas.Line(x0, y0, x1, y1, each.Colour, 1);
         if ((x0 == x1 && y0 == y1) || !showing(x1, y1, x1, y1))
             continue;
-        // The arrow head: two strokes of 12 pixels back from the target end, the line's
-        // direction turned by 0.44 radians (25 degrees) either way.
+        // The arrow head: two strokes of 12 pixels (at the usual size) back from the target
+        // end, the line's direction turned by 0.44 radians (25 degrees) either way.
         const double length = std::hypot(x1 - x0, y1 - y0);
         const double cosine = (x1 - x0) / length, sine = (y1 - y0) / length;
         constexpr double TurnCos = 0.904752, TurnSin = 0.425939; // cos and sin of 0.44
         for (const double side : {-TurnSin, TurnSin}) {
             const double dx = cosine * TurnCos - sine * side, dy = sine * TurnCos + cosine * side;
-            canvas.Line(x1, y1, x1 - static_cast<int>(std::lround(12 * dx)),
-                        y1 - static_cast<int>(std::lround(12 * dy)), each.Colour, 2);
+            canvas.Line(x1, y1, x1 - static_cast<int>(std::lround(head * dx)),
+                        y1 - static_cast<int>(std::lround(head * dy)), each.Colour, pen);
         }
     }
 }
@@ -156,10 +169,12 @@ std::vector<std::vector<TConnection>> SplitIntoBands(const std::vector<TConnecti
                                                      TViewport view, int bandHeight, int bands)
 {
     std::vector<std::vector<TConnection>> split(static_cast<std::size_t>(std::max(bands, 0)));
-    const int offsetY = CellPixels * view.Y;
+    const int offsetY = view.Cell * view.Y;
     for (const TConnection& each : connections) {
-        const int top = std::min(each.FromY, each.Broken ? each.FromY : each.ToY) - offsetY;
-        const int bottom = std::max(each.FromY, each.Broken ? each.FromY : each.ToY) - offsetY;
+        const int fromY = AtScale(each.FromY, view.Cell);
+        const int toY = each.Broken ? fromY : AtScale(each.ToY, view.Cell);
+        const int top = std::min(fromY, toY) - offsetY;
+        const int bottom = std::max(fromY, toY) - offsetY;
         const int first = std::max((top - Reach) / bandHeight - 1, 0);
         const int last = std::min((bottom + Reach) / bandHeight + 1, bands - 1);
         for (int band = first; band <= last; ++band)

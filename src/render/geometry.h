@@ -22,9 +22,14 @@ struct TPixelRect
     bool operator==(const TPixelRect&) const = default;
 };
 
-// The part of the level a view shows: its top-left cell and its size in cells.
+// The editor's usual cell: a 16-pixel tile doubled.
+inline constexpr int CellPixels = 32;
+
+// The part of the level a view shows: its top-left cell, its size in cells, and how many
+// pixels of the drawing a cell takes (labels are drawn only from the usual size up).
 struct TViewport
 {
     int X = 0, Y = 0;
     int Cols = 0, Rows = 0;
+    int Cell = CellPixels;
 };

@@ -27,8 +27,6 @@ struct TDrawOptions
     bool Labels = true;       // the texts of markers and frames
 };
 
-inline constexpr int CellPixels = 32;
-
 // Colours of the drawing, as #RRGGBB.
 namespace RenderColours {
 inline constexpr TPixel EmptyCell = RGBPixel(0xA0, 0xE0, 0xFF);

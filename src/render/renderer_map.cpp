@@ -8,8 +8,21 @@
 
 namespace {
 
+// Lines as wide as two game pixels' share of the cell: 2 pixels at the usual size.
+int PenFor(int cell)
+{
+    return std::max(1, cell / 16);
+}
+
+bool LabelsFit(int cell)
+{
+    return cell >= CellPixels;
+}
+
+// hatchPhase: the view's origin in level pixels, so the hatch stays on the level when it
+// scrolls by cells of any size.
 void DrawCell(TCanvas& canvas, const TMapCell& cell, const TBitmap32* tiles, int left, int top,
-              const TDrawOptions& show)
+              int size, int hatchPhase, const TDrawOptions& show)
 {
     std::uint8_t tile = NoTile;
     bool hatched = false;
@@ -24,13 +37,13 @@ void DrawCell(TCanvas& canvas, const TMapCell& cell, const TBitmap32* tiles, int
         hatched = false;
     }
 
-    const int right = left + CellPixels, bottom = top + CellPixels;
+    const int right = left + size, bottom = top + size;
     if (tile == NoTile || !tiles)
         canvas.FillRect(left, top, right, bottom, RenderColours::EmptyCell);
     else
-        canvas.DrawTileDoubled(*tiles, tile % 20 * 16, tile / 20 * 16, left, top);
+        canvas.DrawTileSized(*tiles, tile % 20 * 16, tile / 20 * 16, left, top, size);
     if (hatched)
-        canvas.Hatch(left, top, right, bottom, RenderColours::Hatch);
+        canvas.Hatch(left, top, right, bottom, RenderColours::Hatch, hatchPhase);
 
     if (!show.Objects || cell.FunctionCode == NoCode)
         return;
@@ -50,7 +63,7 @@ void DrawCell(TCanvas& canvas, const TMapCell& cell, const TBitmap32* tiles, int
         label = MarkerLabels[kind] + std::to_string(found.Index);
     }
     canvas.FrameRect(left, top, right, bottom, colour);
-    if (!show.Labels)
+    if (!show.Labels || !LabelsFit(size))
         return;
     canvas.TextOut(left + 3, top + 3, label, colour);
 
@@ -66,17 +79,18 @@ void DrawCell(TCanvas& canvas, const TMapCell& cell, const TBitmap32* tiles, int
 }
 
 // A target frame from its corner cells, with its text; the view origin is subtracted.
-void DrawTargetFrame(TCanvas& canvas, int viewX, int viewY, int x1, int y1, int x2, int y2,
-                     TPixel colour, const std::string& text, bool label)
+void DrawTargetFrame(TCanvas& canvas, TViewport view, int x1, int y1, int x2, int y2, TPixel colour,
+                     const std::string& text, bool label)
 {
-    const int left = CellPixels * (x1 - viewX), top = CellPixels * (y1 - viewY);
-    const int right = CellPixels * (x2 - viewX) + CellPixels;
-    const int bottom = CellPixels * (y2 - viewY) + CellPixels;
+    const int cell = view.Cell;
+    const int left = cell * (x1 - view.X), top = cell * (y1 - view.Y);
+    const int right = cell * (x2 - view.X) + cell;
+    const int bottom = cell * (y2 - view.Y) + cell;
     if (right <= 0 || bottom <= 0 || left >= canvas.Bitmap().Width() ||
         top >= canvas.Bitmap().Height())
         return; // wholly outside this view
-    canvas.FrameRect(left, top, right, bottom, colour, 2);
-    if (label)
+    canvas.FrameRect(left, top, right, bottom, colour, PenFor(cell));
+    if (label && LabelsFit(cell))
         canvas.TextOut(left + 4, top + 4, text, colour);
 }
 
@@ -99,13 +113,13 @@ void TRenderer::DrawMap(TBitmap32& bitmap, const TMapScene& scene, TViewport vie
     std::vector<std::vector<TConnection>> connections(static_cast<std::size_t>(bands));
     if (show.Connections && scene.Records)
         connections = SplitIntoBands(LevelConnections(scene.Cells, *scene.Records), view,
-                                     BandRows * CellPixels, bands);
+                                     BandRows * view.Cell, bands);
     for (int band = 0; band < bands; ++band) {
         const int firstRow = band * BandRows,
                   lastRow = std::min(firstRow + BandRows, view.Rows) - 1;
         TCanvas canvas(bitmap);
-        canvas.SetClip(0, CellPixels * firstRow, bitmap.Width(),
-                       band == bands - 1 ? bitmap.Height() : CellPixels * (lastRow + 1));
+        canvas.SetClip(0, view.Cell * firstRow, bitmap.Width(),
+                       band == bands - 1 ? bitmap.Height() : view.Cell * (lastRow + 1));
         if (firstRow <= lastRow)
             DrawRegion(canvas, scene, view, {0, view.Cols - 1, firstRow, lastRow}, show);
         DrawGrid(canvas, view, show);
@@ -143,9 +157,9 @@ void TRenderer::DrawMapIncremental(TBitmap32& bitmap, const TMapScene& scene, TV
     if (plan.ShiftColumns != 0 || plan.ShiftRows != 0) {
         // Move the pixels already drawn by (mx, my); the canvas copies overlapping rectangles
         // safely. Whatever would come from outside the view is drawn by the plan's regions.
-        const int mx = CellPixels * plan.ShiftColumns, my = CellPixels * plan.ShiftRows;
-        const int right = CellPixels * view.Cols - std::max(mx, 0);
-        const int bottom = CellPixels * view.Rows - std::max(my, 0);
+        const int mx = view.Cell * plan.ShiftColumns, my = view.Cell * plan.ShiftRows;
+        const int right = view.Cell * view.Cols - std::max(mx, 0);
+        const int bottom = view.Cell * view.Rows - std::max(my, 0);
         TCanvas(bitmap).CopyRect(std::max(mx, 0), std::max(my, 0), bitmap, std::max(-mx, 0),
                                  std::max(-my, 0), right, bottom);
     }
@@ -160,6 +174,7 @@ void TRenderer::DrawMapIncremental(TBitmap32& bitmap, const TMapScene& scene, TV
 void TRenderer::DrawRegion(TCanvas& canvas, const TMapScene& scene, TViewport view,
                            const TViewRegion& region, const TDrawOptions& show) const
 {
+    const int hatchPhase = view.Cell * (view.X + view.Y);
     for (int row = region.FirstRow; row <= region.LastRow; ++row) {
         const int y = view.Y + row;
         if (y >= MapHeight)
@@ -169,7 +184,7 @@ void TRenderer::DrawRegion(TCanvas& canvas, const TMapScene& scene, TViewport vi
             if (x >= MapWidth)
                 break;
             DrawCell(canvas, scene.Cells[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)],
-                     scene.Tiles, CellPixels * column, CellPixels * row, show);
+                     scene.Tiles, view.Cell * column, view.Cell * row, view.Cell, hatchPhase, show);
         }
     }
 }
@@ -178,13 +193,13 @@ void TRenderer::DrawGrid(TCanvas& canvas, TViewport view, const TDrawOptions& sh
 {
     if (!show.Grid)
         return;
+    const int cell = view.Cell, pen = PenFor(cell);
     for (int i = 0; i <= view.Cols; ++i)
         if ((view.X + i) % 2 == 0)
-            canvas.VerticalLine(CellPixels * i, 0, CellPixels * view.Rows, RenderColours::Grid, 2);
+            canvas.VerticalLine(cell * i, 0, cell * view.Rows, RenderColours::Grid, pen);
     for (int j = 0; j <= view.Rows; ++j)
         if ((view.Y + j) % 2 == 0)
-            canvas.HorizontalLine(0, CellPixels * view.Cols, CellPixels * j, RenderColours::Grid,
-                                  2);
+            canvas.HorizontalLine(0, cell * view.Cols, cell * j, RenderColours::Grid, pen);
 }
 
 void TRenderer::DrawStartAndTargets(TCanvas& canvas, const TMapScene& scene, TViewport view,
@@ -192,18 +207,19 @@ void TRenderer::DrawStartAndTargets(TCanvas& canvas, const TMapScene& scene, TVi
 {
     if (!show.Markers || !scene.Records)
         return;
-    const int viewX = view.X, viewY = view.Y;
+    const int cell = view.Cell;
     const TLevelRecords& records = *scene.Records;
-    const int startLeft = CellPixels * (records.Header.StartX - viewX);
-    const int startTop = CellPixels * (records.Header.StartY - viewY);
-    canvas.FrameRect(startLeft, startTop, startLeft + 64, startTop + 64, RenderColours::Start);
-    if (show.Labels)
-        canvas.TextOut(startLeft + 20, startTop + 26, "Start", RenderColours::Start);
+    const int startLeft = cell * (records.Header.StartX - view.X);
+    const int startTop = cell * (records.Header.StartY - view.Y);
+    canvas.FrameRect(startLeft, startTop, startLeft + 2 * cell, startTop + 2 * cell,
+                     RenderColours::Start);
+    if (show.Labels && LabelsFit(cell)) // about the middle of the 2 x 2 marker
+        canvas.TextOut(startLeft + cell - 12, startTop + cell - 6, "Start", RenderColours::Start);
 
     for (std::size_t n = 0; n < records.SwitchGroups.size(); ++n) {
         const TSwitchGroup& group = records.SwitchGroups[n];
         if (group.TargetX1 != 0 || group.TargetY1 != 0)
-            DrawTargetFrame(canvas, viewX, viewY, group.TargetX1, group.TargetY1, group.TargetX2,
+            DrawTargetFrame(canvas, view, group.TargetX1, group.TargetY1, group.TargetX2,
                             group.TargetY2, RenderColours::SwitchTarget,
                             std::string("Switch ") +
                                 (group.SwitchType == 0 ? "removal" : "insertion") + " " +
@@ -221,7 +237,7 @@ void TRenderer::DrawStartAndTargets(TCanvas& canvas, const TMapScene& scene, TVi
         for (std::size_t n = 0; n < kind.walls.size(); ++n) {
             const TWallTrigger& wall = kind.walls[n];
             if ((wall.TargetX1 != 0 || wall.TargetY1 != 0) && wall.TargetX1 != FreeSlot)
-                DrawTargetFrame(canvas, viewX, viewY, wall.TargetX1, wall.TargetY1, wall.TargetX2,
+                DrawTargetFrame(canvas, view, wall.TargetX1, wall.TargetY1, wall.TargetX2,
                                 wall.TargetY2, kind.colour, kind.text + std::to_string(n),
                                 show.Labels);
         }

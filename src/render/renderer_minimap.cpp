@@ -73,13 +73,14 @@ void TRenderer::DrawCursor(TBitmap32& bitmap, TViewport view, int x, int y, int 
                            TMapViewState& state) const
 {
     RestoreCursorBackground(bitmap, state);
-    const int left = CellPixels * (x - view.X), top = CellPixels * (y - view.Y);
-    const int right = CellPixels * (x + width - view.X);
-    const int bottom = CellPixels * (y + height - view.Y);
+    const int cell = view.Cell;
+    const int left = cell * (x - view.X), top = cell * (y - view.Y);
+    const int right = cell * (x + width - view.X);
+    const int bottom = cell * (y + height - view.Y);
     // The frame's area plus one pixel, cut at the view's edges.
     TPixelRect& saved = state.CursorRect;
-    saved = {std::max(left, 0), std::max(top, 0), std::min(right + 1, CellPixels * view.Cols),
-             std::min(bottom + 1, CellPixels * view.Rows)};
+    saved = {std::max(left, 0), std::max(top, 0), std::min(right + 1, cell * view.Cols),
+             std::min(bottom + 1, cell * view.Rows)};
     if (saved.Width() <= 0 || saved.Height() <= 0)
         return; // wholly outside the view: nothing to save or draw
     TBitmap32& background = state.CursorBackground;
@@ -91,6 +92,6 @@ void TRenderer::DrawCursor(TBitmap32& bitmap, TViewport view, int x, int y, int 
 
     TCanvas canvas(bitmap);
     canvas.FrameRect(left, top, right, bottom, colour, 1, dotted);
-    if (!label.empty())
+    if (!label.empty() && cell >= CellPixels)
         canvas.TextOut(left + 3, top + 3, label, colour);
 }

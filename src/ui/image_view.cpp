@@ -21,7 +21,14 @@ void TImageView::SetBitmap(const TBitmap32* bitmap)
 double TImageView::Scale() const
 {
     const double ratio = devicePixelRatioF();
-    return std::max(1.0, std::floor(ratio)) / ratio;
+    const double factor = deviceFactor_ > 0 ? deviceFactor_ : std::max(1.0, std::floor(ratio));
+    return factor / ratio;
+}
+
+void TImageView::SetDeviceFactor(int factor)
+{
+    deviceFactor_ = factor;
+    update();
 }
 
 void TImageView::SetPixelSize(int width, int height)

@@ -21,8 +21,10 @@ public:
     const TBitmap32* Bitmap() const { return bitmap_; }
     // Resizes the control to show w x h bitmap pixels.
     void SetPixelSize(int width, int height);
-    // Logical units per bitmap pixel: 1 on ordinary screens.
+    // Logical units per bitmap pixel: 1 on ordinary screens. Each bitmap pixel covers a whole
+    // number of device pixels: the device factor, or else the screen's ratio rounded down.
     double Scale() const;
+    void SetDeviceFactor(int factor);
     QPoint ToBitmap(QPointF logical) const;
 
     std::function<void(QMouseEvent&, QPoint)> OnMouseDown;
@@ -41,4 +43,5 @@ protected:
 
 private:
     const TBitmap32* bitmap_ = nullptr;
+    int deviceFactor_ = 0; // 0: the screen's ratio rounded down
 };

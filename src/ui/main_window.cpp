@@ -86,6 +86,7 @@ void TMainWindow::FormCreate()
     default:
         break; // another value leaves the form's default checked
     }
+    ApplyViewSettings();
     PageChosen(state_.Page);
 }
 
@@ -202,8 +203,16 @@ bool TMainWindow::eventFilter(QObject* watched, QEvent* event)
         wheelRemainder_ += wheel->angleDelta().y();
         const int notches = wheelRemainder_ / 120;
         wheelRemainder_ -= notches * 120;
-        if (mapView_->WheelScroll(-notches, wheel->globalPosition().toPoint()))
+        // With Ctrl the wheel zooms about the cell under the pointer.
+        if (wheel->modifiers() & Qt::ControlModifier) {
+            bool zoomed = false;
+            Guard(
+                [&] { zoomed = mapView_->WheelZoom(notches, wheel->globalPosition().toPoint()); });
+            if (zoomed)
+                return true;
+        } else if (mapView_->WheelScroll(-notches, wheel->globalPosition().toPoint())) {
             return true;
+        }
         wheelRemainder_ = 0;
     }
     return QMainWindow::eventFilter(watched, event);

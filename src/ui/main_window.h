@@ -25,6 +25,7 @@ class IDialogs;
 class QAction;
 class QCheckBox;
 class QLabel;
+class QMenuBar;
 class QPushButton;
 class QRadioButton;
 class QSlider;
@@ -49,8 +50,9 @@ inline constexpr std::size_t Source = 4; // where the level comes from
 inline constexpr std::size_t Statistics = 5;
 inline constexpr std::size_t Points = 6;
 inline constexpr std::size_t Version = 7;
+inline constexpr std::size_t Zoom = 8; // the map view's zoom, at the far right
 } // namespace StatusPanel
-inline constexpr std::size_t StatusPanelCount = 8;
+inline constexpr std::size_t StatusPanelCount = 9;
 
 // The main window: it composes the map view (TMapView), the editor panel with the palette and
 // the Objects page (TObjectPanel), the menus and the status bar, and wires them to the editing
@@ -127,6 +129,7 @@ private:
     void PointerLeftMap() override;
     void SelectionSizeShown(int width, int height) override;
     void MapRedrawn() override;
+    void ZoomChanged() override;
     TPanelChoice PanelChoice() const;
     void ShowMapEffects(const TMapEffects& effects);
 
@@ -135,6 +138,13 @@ private:
     void CenterViewOn(int x, int y) override;
     void PanelChangedLevel() override;
     void Guard(const std::function<void()>& command) override;
+
+    // --- the View menu: how large the map and the palette are drawn (main_window_view.cpp) -----
+    void BuildViewMenu(QMenuBar* bar);
+    void ZoomChosen(TZoom zoom);
+    void DoublePaletteChosen(bool on);
+    // The zoom and palette size the settings keep, at start.
+    void ApplyViewSettings();
 
     // --- what the user paints with (main_window_selection.cpp) ------------------------------
     void ApplySelection();
@@ -299,6 +309,10 @@ private:
     QAction* Redo1 = nullptr;
     QAction* Copy1 = nullptr;
     QAction* Paste1 = nullptr;
+    QAction* Zoomin1 = nullptr;
+    QAction* Zoomout1 = nullptr;
+    std::array<QAction*, 7> zoomItems_{}; // the fixed zooms in order, then Fit level
+    QAction* Doublepalette1 = nullptr;
     QAction* Selecttileset1 = nullptr;
     QAction* Selectnext1 = nullptr;
     QAction* Loadcustomimage1 = nullptr;

@@ -15,6 +15,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
 #include <QStatusBar>
@@ -75,6 +76,8 @@ void TMainWindow::BuildMenus()
     edit->addSeparator()->setObjectName(QStringLiteral("N10"));
     Copy1 = AddItem(edit, "Copy1", "Copy", QKeySequence(Qt::CTRL | Qt::Key_C));
     Paste1 = AddItem(edit, "Paste1", "Paste", QKeySequence(Qt::CTRL | Qt::Key_V));
+
+    BuildViewMenu(bar);
 
     QMenu* tileset = AddMenu(bar, "ileset1", "&Tileset");
     Selecttileset1 = AddItem(tileset, "Selecttileset1", "Select tileset...");
@@ -241,10 +244,15 @@ void TMainWindow::BuildTileControls()
     TileLayerControlsPanel->setGeometry(0, 0, 276, 400);
     RaisedBevel(TileLayerControlsPanel, 4, 4, 260, 260)
         ->setObjectName(QStringLiteral("BlockFrame"));
-    BlockImage = new TImageView(TileLayerControlsPanel, QStringLiteral("BlockImage"));
-    BlockImage->move(6, 6);
+    // The palette scrolls when it is shown at double size.
+    auto* paletteArea = new QScrollArea(TileLayerControlsPanel);
+    paletteArea->setObjectName(QStringLiteral("PaletteArea"));
+    paletteArea->setFrameShape(QFrame::NoFrame);
+    paletteArea->setGeometry(6, 6, 256, 256);
+    BlockImage = new TImageView(paletteArea, QStringLiteral("BlockImage"));
     BlockImage->SetBitmap(&BlockImageBitmap);
     BlockImage->SetPixelSize(256, 256);
+    paletteArea->setWidget(BlockImage);
     BlockImage->OnMouseDown = [this](QMouseEvent&, QPoint pixel) {
         Guard([this, pixel] { BlockImageMouseDown(pixel); });
     };
@@ -339,8 +347,9 @@ void TMainWindow::BuildStatusBar()
 
 void TMainWindow::LayoutStatusPanels()
 {
-    std::array<int, StatusPanelCount> widths{80, 64, 70, 64, 0, 250, 100, 0};
-    for (std::size_t grows : {StatusPanel::Tileset, StatusPanel::Statistics, StatusPanel::Points})
+    std::array<int, StatusPanelCount> widths{80, 64, 70, 64, 0, 250, 100, 0, 56};
+    for (std::size_t grows :
+         {StatusPanel::Tileset, StatusPanel::Statistics, StatusPanel::Points, StatusPanel::Zoom})
         widths[grows] = std::max(widths[grows], StatusPanels[grows]->TextWidth());
     widths[StatusPanel::Version] = StatusPanels[StatusPanel::Version]->TextWidth();
 

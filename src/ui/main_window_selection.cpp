@@ -2,6 +2,7 @@
 // clipboard, the keyboard steps of the choice and the Tileset menu.
 #include "editor/cursor_look.h"
 #include "editor/selection.h"
+#include "editor/zoom.h"
 #include "gfx/canvas.h"
 #include "level/block_payload.h"
 #include "level/map.h"
@@ -40,6 +41,11 @@ void TMainWindow::DrawBlockImage()
     TCanvas(BlockImageBitmap)
         .FillRect(0, 0, BlockImageBitmap.Width(), BlockImageBitmap.Height(),
                   RenderColours::ButtonFace);
+    // The palette may be shown at double size; the previews always at the usual one.
+    const bool palette = state_.IsTileMode();
+    BlockImage->SetDeviceFactor(
+        palette ? WholeFactor(settings_.PaletteZoom * BlockImage->devicePixelRatioF()) : 0);
+    BlockImage->SetPixelSize(BlockImageBitmap.Width(), BlockImageBitmap.Height());
     if (map_.Loaded() && state_.IsTilePage()) {
         const std::size_t group = static_cast<std::size_t>(state_.PresetGroup());
         if (state_.IsTileMode() && !Usepredefinedtiles1->isChecked()) {

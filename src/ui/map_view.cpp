@@ -13,16 +13,11 @@
 #include <QScrollBar>
 #include <QToolTip>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
 constexpr TPixel MiniMapFrameColour = RGBPixel(0x00, 0xFF, 0x00);
-
-// A view pixel's cell within the view, not clamped: a drag may reach past the view's edges.
-int CellOf(int pixel)
-{
-    return pixel >= 0 ? pixel / CellPixels : -((-pixel + CellPixels - 1) / CellPixels);
-}
 
 } // namespace
 
@@ -128,14 +123,28 @@ void TMapView::SetRoom(int width, int height)
 
 // --- where the view is ---------------------------------------------------------------------------
 
-int TMapView::CellLogicalSize() const
+double TMapView::DevicePixelRatio() const
 {
-    return std::max(1, static_cast<int>(CellPixels * canvas_->Scale()));
+    return canvas_->devicePixelRatioF();
+}
+
+double TMapView::CellLogicalSize() const
+{
+    return scale_.DevicePixels() / DevicePixelRatio();
+}
+
+QString TMapView::ZoomText() const
+{
+    const QString name = QString::fromStdString(ZoomName(zoom_));
+    if (zoom_ != TZoom::Fit)
+        return name;
+    return name + QStringLiteral(" %1%").arg(::ZoomPercent(scale_, DevicePixelRatio()));
 }
 
 QPoint TMapView::CellAt(QPoint pixel) const
 {
-    return {viewX_ + CellOf(pixel.x()), viewY_ + CellOf(pixel.y())};
+    return {viewX_ + CellOfPixel(pixel.x(), scale_.Drawn),
+            viewY_ + CellOfPixel(pixel.y(), scale_.Drawn)};
 }
 
 QRect TMapView::CellOnScreen(int x, int y) const
@@ -143,17 +152,34 @@ QRect TMapView::CellOnScreen(int x, int y) const
     const int column = x - viewX_, row = y - viewY_;
     if (column < 0 || row < 0 || column >= columns_ || row >= rows_)
         return {};
-    const int cell = CellLogicalSize();
-    return {canvas_->mapToGlobal(QPoint(column * cell, row * cell)), QSize(cell, cell)};
+    const double cell = CellLogicalSize();
+    const QPoint topLeft(static_cast<int>(column * cell), static_cast<int>(row * cell));
+    const QPoint bottomRight(static_cast<int>((column + 1) * cell),
+                             static_cast<int>((row + 1) * cell));
+    return {canvas_->mapToGlobal(topLeft),
+            QSize(bottomRight.x() - topLeft.x(), bottomRight.y() - topLeft.y())};
 }
 
 void TMapView::UpdateLayout()
 {
-    const int cell = CellLogicalSize();
-    columns_ = map_.Loaded() ? std::clamp(roomWidth_ / cell, 0, map_.Width()) : 0;
-    rows_ = map_.Loaded() ? std::clamp(roomHeight_ / cell, 0, map_.Height()) : 0;
+    const double ratio = DevicePixelRatio();
+    const TCellScale before = scale_;
+    if (zoom_ == TZoom::Fit && map_.Loaded())
+        scale_ = FitScale(static_cast<int>(roomWidth_ * ratio),
+                          static_cast<int>(roomHeight_ * ratio), map_.Width(), map_.Height());
+    else
+        scale_ = ZoomScale(zoom_, ratio);
+    canvas_->SetDeviceFactor(scale_.Factor);
+    blockCursor_->SetDeviceFactor(scale_.Factor);
+    const int cell = scale_.DevicePixels();
+    columns_ = map_.Loaded()
+                   ? std::clamp(static_cast<int>(roomWidth_ * ratio) / cell, 0, map_.Width())
+                   : 0;
+    rows_ = map_.Loaded()
+                ? std::clamp(static_cast<int>(roomHeight_ * ratio) / cell, 0, map_.Height())
+                : 0;
 
-    picture_.SetSize(CellPixels * columns_, CellPixels * rows_);
+    picture_.SetSize(scale_.Drawn * columns_, scale_.Drawn * rows_);
     canvas_->SetPixelSize(picture_.Width(), picture_.Height());
     // The picture was resized: the next drawing must be a whole one.
     changes_.ForgetOrigin();
@@ -173,6 +199,57 @@ void TMapView::UpdateLayout()
 
     miniMapOffsetX_ = (MapWidth - map_.Width()) / 2;
     miniMapOffsetY_ = (MapHeight - map_.Height()) / 2;
+    if (!(scale_ == before)) {
+        RenderBlockCursor(); // drawn at the cell size, where its cell now is
+        PlaceBlockCursor();
+        host_.ZoomChanged();
+    }
+}
+
+void TMapView::SetZoom(TZoom zoom)
+{
+    const QPoint pointer = canvas_->mapFromGlobal(QCursor::pos());
+    const bool overMap = canvas_->isVisible() && canvas_->rect().contains(pointer);
+    ZoomAbout(zoom, overMap ? pointer : QPoint(canvas_->width() / 2, canvas_->height() / 2));
+}
+
+bool TMapView::WheelZoom(int notches, QPoint globalPos)
+{
+    const QPoint pointer = canvas_->mapFromGlobal(globalPos);
+    if (!canvas_->isVisible() || !canvas_->rect().contains(pointer))
+        return false;
+    for (int step = 0; step < std::abs(notches); ++step)
+        ZoomAbout(notches > 0 ? ::ZoomIn(zoom_, scale_, DevicePixelRatio())
+                              : ::ZoomOut(zoom_, scale_, DevicePixelRatio()),
+                  pointer);
+    return true;
+}
+
+// canvasPoint: logical units within the picture; the cell there stays there when the view's
+// edges allow it.
+void TMapView::ZoomAbout(TZoom zoom, QPoint canvasPoint)
+{
+    const int x = viewX_ + static_cast<int>(std::floor(canvasPoint.x() / CellLogicalSize()));
+    const int y = viewY_ + static_cast<int>(std::floor(canvasPoint.y() / CellLogicalSize()));
+    const TCellScale before = scale_;
+    const TZoom zoomBefore = zoom_;
+    zoom_ = zoom;
+    UpdateLayout();
+    if (scale_ == before && zoom_ == zoomBefore)
+        return;
+    if (zoom_ != zoomBefore && scale_ == before)
+        host_.ZoomChanged(); // Fit at a fixed zoom's size: the name changed
+    const double cell = CellLogicalSize();
+    {
+        const QSignalBlocker blockH(scrollH_), blockV(scrollV_);
+        ScrollTo(x - static_cast<int>(canvasPoint.x() / cell),
+                 y - static_cast<int>(canvasPoint.y() / cell));
+        viewX_ = scrollH_->value();
+        viewY_ = scrollV_->value();
+    }
+    // A new cell size: the picture is drawn afresh, the pointer is over another cell.
+    changes_.ForgetOrigin();
+    ScrollBarsMoved();
 }
 
 void TMapView::ScrollTo(int x, int y)
@@ -232,7 +309,8 @@ void TMapView::PointerMovedTo(QPoint pixel, Qt::MouseButtons buttons,
                               Qt::KeyboardModifiers modifiers, bool viewMoved)
 {
     // The block cursor follows the pointer's cell within the view.
-    const int column = CellOf(pixel.x()), row = CellOf(pixel.y());
+    const int column = CellOfPixel(pixel.x(), scale_.Drawn),
+              row = CellOfPixel(pixel.y(), scale_.Drawn);
     const bool blockMoved = column != blockColumn_ || row != blockRow_;
     blockColumn_ = column;
     blockRow_ = row;
@@ -258,17 +336,17 @@ void TMapView::MoveBlockCursor(TShiftDirection direction)
 
 void TMapView::PlaceBlockCursor()
 {
-    blockCursor_->move(canvas_->pos() + QPoint(blockColumn_, blockRow_) * CellLogicalSize());
+    const double cell = CellLogicalSize();
+    blockCursor_->move(canvas_->pos() + QPoint(static_cast<int>(blockColumn_ * cell),
+                                               static_cast<int>(blockRow_ * cell)));
     ClipBlockCursor();
 }
 
 void TMapView::ClipBlockCursor()
 {
-    const int w = state_.Block->Width, h = state_.Block->Height;
-    const int width =
-        blockColumn_ + w > columns_ ? CellPixels * (columns_ - blockColumn_) : CellPixels * w + 1;
-    const int height =
-        blockRow_ + h > rows_ ? CellPixels * (rows_ - blockRow_) : CellPixels * h + 1;
+    const int w = state_.Block->Width, h = state_.Block->Height, cell = scale_.Drawn;
+    const int width = blockColumn_ + w > columns_ ? cell * (columns_ - blockColumn_) : cell * w + 1;
+    const int height = blockRow_ + h > rows_ ? cell * (rows_ - blockRow_) : cell * h + 1;
     blockCursor_->SetPixelSize(std::max(0, width), std::max(0, height));
 }
 
@@ -278,8 +356,8 @@ void TMapView::RedrawMap()
 {
     if (!map_.Loaded())
         return;
-    renderer_.DrawMapIncremental(picture_, LevelScene(map_, &tileset_),
-                                 {viewX_, viewY_, columns_, rows_}, display_, changes_);
+    renderer_.DrawMapIncremental(picture_, LevelScene(map_, &tileset_), Viewport(), display_,
+                                 changes_);
     UpdateCursor();
     canvas_->update();
     host_.MapRedrawn();
@@ -331,9 +409,8 @@ void TMapView::UpdateCursor()
     const TCursorLook look =
         DecideCursor(state_, {settings_.DrawObjectBrush, settings_.DrawPaintBrush});
     if (look.Frame)
-        renderer_.DrawCursor(picture_, {viewX_, viewY_, columns_, rows_}, look.X, look.Y,
-                             look.Width, look.Height, look.Dotted, look.Colour, look.Label,
-                             changes_);
+        renderer_.DrawCursor(picture_, Viewport(), look.X, look.Y, look.Width, look.Height,
+                             look.Dotted, look.Colour, look.Label, changes_);
     else
         renderer_.RestoreCursorBackground(picture_, changes_);
     if (look.SelectionSize)
@@ -347,12 +424,12 @@ void TMapView::RenderBlockCursor()
     if (!state_.IsBlockMode())
         return;
     const TBlock& block = *state_.Block;
-    const int w = block.Width, h = block.Height;
-    blockPicture_ = TBitmap32(CellPixels * w + 1, CellPixels * h + 1, RenderColours::EmptyCell);
-    renderer_.DrawMap(blockPicture_, {block.Cells, nullptr, &tileset_.Image}, {0, 0, w, h},
+    const int w = block.Width, h = block.Height, cell = scale_.Drawn;
+    blockPicture_ = TBitmap32(cell * w + 1, cell * h + 1, RenderColours::EmptyCell);
+    renderer_.DrawMap(blockPicture_, {block.Cells, nullptr, &tileset_.Image}, {0, 0, w, h, cell},
                       BlockDrawOptions(state_));
     TCanvas(blockPicture_)
-        .FrameRect(0, 0, CellPixels * w + 1, CellPixels * h + 1,
+        .FrameRect(0, 0, cell * w + 1, cell * h + 1,
                    state_.AllLayers ? SelectionColour : LayerColour(state_.CurrentLayer()));
     blockCursor_->SetBitmap(&blockPicture_);
     ClipBlockCursor();

@@ -2,6 +2,7 @@
 
 #include "editor/editing_state.h"
 #include "editor/mouse_editing.h"
+#include "editor/zoom.h"
 #include "gfx/bitmap.h"
 #include "render/map_view_state.h"
 #include "render/renderer.h"
@@ -34,6 +35,8 @@ public:
     virtual void SelectionSizeShown(int width, int height) = 0;
     // The view's picture was drawn again (the level check follows the edits).
     virtual void MapRedrawn() = 0;
+    // The zoom or the scale it shows changed (Fit follows the view's size).
+    virtual void ZoomChanged() = 0;
 };
 
 // Everything about showing the level: the view's picture and the block cursor over it, the
@@ -64,8 +67,23 @@ public:
     // Wheel notches anywhere in the window at globalPos: false when the pointer is not where
     // the wheel scrolls the map.
     bool WheelScroll(int steps, QPoint globalPos);
+    // Wheel notches with Ctrl held: zooms in (up) or out about the cell under the pointer;
+    // false when the pointer is not over the map.
+    bool WheelZoom(int notches, QPoint globalPos);
     // The room the window gives the view's cells.
     void SetRoom(int width, int height);
+
+    // How large cells are drawn. A new zoom keeps the cell under the pointer where it is when
+    // the pointer is over the map, else the cell in the view's middle.
+    TZoom Zoom() const { return zoom_; }
+    void SetZoom(TZoom zoom);
+    void ZoomIn() { SetZoom(::ZoomIn(zoom_, scale_, DevicePixelRatio())); }
+    void ZoomOut() { SetZoom(::ZoomOut(zoom_, scale_, DevicePixelRatio())); }
+    // The scale shown now: for Fit, what the view's size allows.
+    const TCellScale& Scale() const { return scale_; }
+    double DevicePixelRatio() const;
+    // "100%", "Fit 19%".
+    QString ZoomText() const;
 
     // The level cell under a pixel of the view's picture, not clamped.
     QPoint CellAt(QPoint pixel) const;
@@ -100,8 +118,10 @@ private:
     void RenderBlockCursor();
     void ClipBlockCursor();
     void PlaceBlockCursor();
-    // Logical units of one cell on the screen.
-    int CellLogicalSize() const;
+    // Logical units of one cell on the screen (not whole on dense screens).
+    double CellLogicalSize() const;
+    TViewport Viewport() const { return {viewX_, viewY_, columns_, rows_, scale_.Drawn}; }
+    void ZoomAbout(TZoom zoom, QPoint canvasPoint);
     void PointerMovedTo(QPoint pixel, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers,
                         bool viewMoved);
 
@@ -125,6 +145,8 @@ private:
     TMapViewState changes_;
     TDrawOptions display_{true, true, true, true, true, false, false};
 
+    TZoom zoom_ = TZoom::Actual;
+    TCellScale scale_;
     int viewX_ = 0, viewY_ = 0, columns_ = 0, rows_ = 0;
     int roomWidth_ = 0, roomHeight_ = 0;
     int blockColumn_ = 0, blockRow_ = 0; // the block cursor's cell within the view

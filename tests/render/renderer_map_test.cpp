@@ -1,5 +1,7 @@
 #include "render/renderer_fixture.h"
 
+#include <set>
+
 TEST_F(RendererTest, LayersCoverEachOtherAndHiddenTilesAreHatched)
 {
     Cell(0, 0) = TMapCell{5, 3, 4, NoLink, NoCode};
@@ -240,14 +242,81 @@ TEST_F(RendererTest, IncrementalDrawingEqualsAWholeDrawingAfterEveryKindOfMove)
         int x, y;
     } origins[] = {{10, 10}, {11, 10}, {9, 10}, {9, 11},  {9, 13},  {9, 12}, {12, 15},
                    {10, 14}, {10, 8},  {20, 8}, {20, 30}, {19, 29}, {19, 29}};
-    TMapViewState state;
-    TBitmap32 view(32 * cols, 32 * rows, RGBPixel(1, 2, 3));
-    for (const auto& origin : origins) {
-        SCOPED_TRACE(testing::Message() << origin.x << "," << origin.y);
-        renderer.DrawMapIncremental(view, Scene(), {origin.x, origin.y, cols, rows}, TDrawOptions{},
-                                    state);
-        TBitmap32 whole(32 * cols, 32 * rows);
-        renderer.DrawMap(whole, Scene(), {origin.x, origin.y, cols, rows}, TDrawOptions{});
-        ASSERT_EQ(view, whole);
+    // Every cell size a zoom draws: the usual one, smaller than a tile, and larger.
+    for (const int cell : {32, 8, 5, 16, 48}) {
+        SCOPED_TRACE(testing::Message() << cell << " pixels a cell");
+        TMapViewState state;
+        TBitmap32 view(cell * cols, cell * rows, RGBPixel(1, 2, 3));
+        for (const auto& origin : origins) {
+            SCOPED_TRACE(testing::Message() << origin.x << "," << origin.y);
+            renderer.DrawMapIncremental(view, Scene(), {origin.x, origin.y, cols, rows, cell},
+                                        TDrawOptions{}, state);
+            TBitmap32 whole(cell * cols, cell * rows);
+            renderer.DrawMap(whole, Scene(), {origin.x, origin.y, cols, rows, cell},
+                             TDrawOptions{});
+            ASSERT_EQ(view, whole);
+        }
+    }
+}
+
+// At any cell size a tile's pixel (i, j) of the drawing shows tile pixel (16 i / size,
+// 16 j / size): from 16 up every game pixel is a whole block of one colour, below it the tile
+// is sampled, never blended.
+TEST_F(RendererTest, TilesAtEveryCellSizeAreScaledWithoutBlending)
+{
+    for (int x = 0; x < 4; ++x)
+        for (int y = 0; y < 3; ++y)
+            Cell(x, y).Background = static_cast<std::uint8_t>(20 * y + x + 1);
+    for (const int cell : {2, 5, 8, 12, 16, 32, 48, 80}) {
+        TBitmap32 view(cell * 4, cell * 3, RGBPixel(1, 2, 3));
+        renderer.DrawMap(view, Scene(), {0, 0, 4, 3, cell}, Only(true, false, false));
+        for (int py = 0; py < view.Height(); ++py)
+            for (int px = 0; px < view.Width(); ++px) {
+                const int tile = 20 * (py / cell) + px / cell + 1;
+                ASSERT_EQ(view.Pixel(px, py),
+                          TilePixel(tile, 16 * (px % cell) / cell, 16 * (py % cell) / cell))
+                    << cell << " pixels a cell, at " << px << "," << py;
+            }
+    }
+}
+
+// Labels need the usual cell size: below it markers, frames, the grid and the start are drawn
+// without text; above it they are as at the usual size, where the cell's first pixels are.
+TEST_F(RendererTest, SmallCellsLeaveOutTheLabelsAndKeepTheFrames)
+{
+    Cell(1, 1).FunctionCode = 5; // an item
+    records.Header.StartX = 2;
+    records.Header.StartY = 2;
+    records.SwitchGroups[0].TargetX1 = 3;
+    records.SwitchGroups[0].TargetY1 = 0;
+    records.SwitchGroups[0].TargetX2 = 3;
+    records.SwitchGroups[0].TargetY2 = 0;
+    TDrawOptions show;
+    show.Grid = false;
+    auto colours = [](const TBitmap32& view, int left, int top, int size) {
+        std::set<TPixel> found;
+        for (int y = top; y < top + size; ++y)
+            for (int x = left; x < left + size; ++x)
+                found.insert(view.Pixel(x, y));
+        return found;
+    };
+    for (const int cell : {8, 16, 32, 48}) {
+        SCOPED_TRACE(testing::Message() << cell << " pixels a cell");
+        TBitmap32 view(cell * 5, cell * 5);
+        renderer.DrawMap(view, Scene(), {0, 0, 5, 5, cell}, show);
+        // The item's frame at the cell's edge; inside it only text can bring its colour.
+        EXPECT_EQ(view.Pixel(cell, cell), MarkerColours[ckItem]);
+        EXPECT_EQ(view.Pixel(2 * cell - 1, 2 * cell - 1), MarkerColours[ckItem]);
+        const auto inside = colours(view, cell + 1, cell + 1, cell - 2);
+        EXPECT_EQ(inside.count(MarkerColours[ckItem]) == 1, cell >= 32);
+        // The start's 2 x 2 frame, and its text in the middle only where labels fit.
+        EXPECT_EQ(view.Pixel(2 * cell, 2 * cell), RenderColours::Start);
+        EXPECT_EQ(view.Pixel(4 * cell - 1, 4 * cell - 1), RenderColours::Start);
+        const auto middle = colours(view, 2 * cell + 2, 2 * cell + 2, 2 * cell - 4);
+        EXPECT_EQ(middle.count(RenderColours::Start) == 1, cell >= 32);
+        // The target frame is as wide as two game pixels, at least one pixel.
+        const int pen = std::max(1, cell / 16);
+        EXPECT_EQ(view.Pixel(3 * cell + pen - 1, cell / 2), RenderColours::SwitchTarget);
+        EXPECT_NE(view.Pixel(3 * cell + pen, cell / 2 + 1), RenderColours::SwitchTarget);
     }
 }

@@ -774,20 +774,22 @@ TEST_F(EditorTest, HelpTextsAreTheEditorsOwnDocumentation)
     Action("About1")->trigger();
     ASSERT_EQ(dialogs.messages.size(), 3u);
     const QStringList keys = dialogs.messages[0].text.split(u'\r');
-    ASSERT_EQ(keys.size(), 33);
+    ASSERT_EQ(keys.size(), 37);
     EXPECT_EQ(dialogs.messages[0].caption, QStringLiteral("Key Shortcuts"));
     EXPECT_EQ(keys[0], QStringLiteral("Space = Open preset window"));
     EXPECT_EQ(keys[7], QString());
     // The keys of the menus and the pages the editor added are listed too.
-    for (const char* added : {"Ctrl + L = Show connections", "F9 = Check level",
-                              "Shift + F8 = Test from the cell under the pointer"})
+    for (const char* added :
+         {"Ctrl + L = Show connections", "F9 = Check level",
+          "Shift + F8 = Test from the cell under the pointer", "Ctrl + 9 = Fit the whole level"})
         EXPECT_TRUE(keys.contains(QString::fromLatin1(added))) << added;
     EXPECT_EQ(keys.back(), QStringLiteral("0 - 9, A - Z = Select block/pattern preset"));
     EXPECT_EQ(dialogs.messages[1].caption, QStringLiteral("Mouse Actions"));
     const QStringList mouse = dialogs.messages[1].text.split(u'\r');
-    ASSERT_EQ(mouse.size(), 34);
+    ASSERT_EQ(mouse.size(), 35);
     EXPECT_EQ(mouse[4], QStringLiteral("Double click = Fill area (\"Bucket\")"));
     EXPECT_EQ(mouse[33], QStringLiteral("Hold right button while selecting to scroll map."));
+    EXPECT_EQ(mouse[34], QStringLiteral("Ctrl + Wheel = Zoom about the cell under the pointer"));
     const QStringList about = dialogs.messages[2].text.split(u'\r');
     ASSERT_EQ(about.size(), 14);
     EXPECT_EQ(about[0], QStringLiteral("Zarbo Mirel Level Editor"));

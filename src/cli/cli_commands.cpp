@@ -10,6 +10,7 @@
 #include "gfx/errors.h"
 #include "gfx/file_io.h"
 #include "gfx/image_file.h"
+#include "level/find_replace.h"
 #include "level/level_check.h"
 #include "level/map.h"
 #include "render/renderer.h"
@@ -20,6 +21,7 @@
 #include <atomic>
 #include <cctype>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -56,6 +58,21 @@ constexpr const char* Usage =
     "  check SOURCE|all              the level check of a level number, a map file or every\n"
     "                                level, as LEVEL: error|warning: text, then a summary;\n"
     "                                exit 1 on errors\n"
+    "  find SOURCE|all WHAT [--tileset N]\n"
+    "                                the cells that hold WHAT in a level number, a map file or\n"
+    "                                every level (with --tileset, those drawn with it), as\n"
+    "                                LEVEL: x X, y Y[, LAYER]; WHAT is bg=N, fg=N, hidden=N or\n"
+    "                                tile=N (any layer), code=N, item=N (a row of the item\n"
+    "                                list), monster=N (a monster type) or kind=item|teleport|\n"
+    "                                switch|insertwall|removewall|monster|trigger\n"
+    "  replace SOURCE|all WHAT WITH [--tileset N] [--dry-run]\n"
+    "                                put WITH (tile=N, code=N, item=N, monster=N or none) in\n"
+    "                                every match: a tile only on its layer, an object through\n"
+    "                                the object operations; levels are written all or nothing,\n"
+    "                                a map file in place; exit 1 when anything was skipped\n"
+    "  remap TILESET TABLE [--dry-run]\n"
+    "                                renumber the tiles of every level drawn with TILESET by a\n"
+    "                                file of \"old new\" lines, each layer on its own\n"
     "  make-demo DIR [--force]       write the demo game into DIR, and its version profile and\n"
     "                                tile information into the program folder (for an\n"
     "                                installed copy ~/.local/share/zarbo-editor) where they\n"
@@ -196,6 +213,129 @@ int Check(Game& game, const std::string& source, std::ostream& out)
             << " checked: " << counted(errors, "error") << ", " << counted(warnings, "warning")
             << "\n";
     return anyError ? 1 : 0;
+}
+
+// The tilesets of a game, each read when a level drawn with it first needs its item tiles.
+class Tilesets
+{
+public:
+    explicit Tilesets(Game& game) : game_(game) {}
+    const TTileset* operator()(int index)
+    {
+        auto& tileset = loaded_[index];
+        if (!tileset) {
+            tileset = std::make_unique<TTileset>();
+            tileset->Init(game_.archive, game_.settings.ProgramFolder,
+                          game_.settings.SharedDataFolder);
+            tileset->SelectTileset(index);
+        }
+        return tileset.get();
+    }
+
+private:
+    Game& game_;
+    std::map<int, std::unique_ptr<TTileset>> loaded_;
+};
+
+std::string LevelLabel(const Game& game, int level)
+{
+    return std::to_string(level) + " (" +
+           game.archive.Levels[static_cast<std::size_t>(level)].Name + ")";
+}
+
+// The levels a source names: one level, or for "all" every level find and replace search.
+std::vector<int> SourceLevels(const Game& game, const std::string& source, const TFindWhat& what,
+                              const std::optional<std::string>& tileset)
+{
+    if (source != "all")
+        return {game.Level(source)};
+    return LevelsToSearch(game.archive, what, tileset ? game.Tileset(*tileset) : -1);
+}
+
+bool IsMapFile(const std::string& source)
+{
+    return source != "all" && !Game::IsDigits(source);
+}
+
+template <typename T> T Parsed(T (*parse)(const std::string&), const std::string& text)
+{
+    try {
+        return parse(text);
+    } catch (const std::invalid_argument& error) {
+        throw UsageError(error.what());
+    }
+}
+
+void PrintMatches(const std::string& label, const std::vector<TMatch>& matches, std::ostream& out)
+{
+    for (const TMatch& match : matches) {
+        out << label << ": x " << match.X << ", y " << match.Y;
+        if (match.Layer != TFindLayer::Any)
+            out << ", " << LayerName(match.Layer);
+        out << "\n";
+    }
+}
+
+int Find(Game& game, const std::string& source, const TFindWhat& what,
+         const std::optional<std::string>& tileset, std::ostream& out)
+{
+    std::size_t total = 0, levels = 0;
+    if (IsMapFile(source)) {
+        game.map->ImportFromFile(source, game.tileset);
+        const auto matches =
+            FindInCells(game.map->Cells(), game.map->Width(), game.map->Height(), what);
+        PrintMatches(source, matches, out);
+        total = matches.size();
+        levels = matches.empty() ? 0 : 1;
+    } else {
+        for (const auto& [level, matches] :
+             FindInLevels(game.archive, SourceLevels(game, source, what, tileset), what)) {
+            PrintMatches(std::to_string(level), matches, out);
+            total += matches.size();
+            ++levels;
+        }
+    }
+    out << total << (total == 1 ? " match" : " matches") << " in " << levels
+        << (levels == 1 ? " level" : " levels") << "\n";
+    return 0;
+}
+
+// Prints what a change did, level by level, then the totals; 1 when anything was skipped.
+int Summary(const Game& game, const TLevelsChange& change, bool dryRun, std::ostream& out)
+{
+    for (const TLevelChange& level : change.Levels) {
+        out << (level.Level >= 0 ? LevelLabel(game, level.Level) : std::string("map file")) << ": "
+            << level.Count.Changed << " changed";
+        if (level.Count.Skipped > 0)
+            out << ", " << level.Count.Skipped << " skipped (" << level.Count.FirstSkipReason
+                << ")";
+        out << "\n";
+    }
+    out << change.Changed() << " changed, " << change.Skipped() << " skipped in "
+        << change.Levels.size() << (change.Levels.size() == 1 ? " level" : " levels")
+        << (dryRun ? "; a dry run: nothing was written" : "") << "\n";
+    return change.Skipped() > 0 ? 1 : 0;
+}
+
+// Changes one map file in place, or levels of the archive all or nothing.
+int ChangeSource(Game& game, const std::string& source, const std::vector<int>& levels,
+                 const std::function<TReplaceCount(TMap&)>& change, bool dryRun, std::ostream& out)
+{
+    TLevelsChange result;
+    if (IsMapFile(source)) {
+        game.map->ImportFromFile(source, game.tileset);
+        const TReplaceCount count = change(*game.map);
+        if (count.Changed > 0 || count.Skipped > 0)
+            result.Levels.push_back({-1, count});
+        if (!dryRun && count.Changed > 0)
+            game.map->ExportToFile(source, game.tileset);
+    } else {
+        Tilesets tilesets(game);
+        result = ChangeLevels(
+            game.archive, levels, change, nullptr,
+            [&tilesets](int index) { return tilesets(index); }, dryRun);
+    }
+    return Summary(game, result, dryRun, out);
 }
 
 struct Arguments
@@ -414,13 +554,23 @@ int Run(const std::vector<std::string>& all, std::ostream& out, std::ostream& er
         return 0;
     }
 
+    // A flag without a value: the changing commands' dry run.
+    std::vector<std::string> words(it, rest.cend());
+    const auto dryRunFlag = std::find(words.begin(), words.end(), "--dry-run");
+    const bool dryRun = dryRunFlag != words.end();
+    if (dryRun && command != "replace" && command != "remap")
+        throw UsageError("--dry-run is an option of replace and remap");
+    if (dryRun)
+        words.erase(dryRunFlag);
     const Arguments arguments = ParseCommand(
-        it, rest.cend(),
+        words.cbegin(), words.cend(),
         command == "render"       ? std::vector<std::string>{"layers", "tileset", "scale"}
         : command == "render-all" ? std::vector<std::string>{"layers", "scale", "format"}
-                                  : std::vector<std::string>{});
-    static const std::vector<std::string> known{"info",    "export", "import", "render",
-                                                "tileset", "stats",  "check",  "render-all"};
+        : command == "find" || command == "replace" ? std::vector<std::string>{"tileset"}
+                                                    : std::vector<std::string>{});
+    static const std::vector<std::string> known{"info",    "export",  "import", "render",
+                                                "tileset", "stats",   "check",  "render-all",
+                                                "find",    "replace", "remap"};
     if (std::find(known.begin(), known.end(), command) == known.end())
         throw UsageError("unknown command " + command);
 
@@ -483,6 +633,38 @@ int Run(const std::vector<std::string>& all, std::ostream& out, std::ostream& er
     } else if (command == "check") {
         ExpectCount(arguments, 1);
         return Check(game, arguments.positional[0], out);
+    } else if (command == "find") {
+        ExpectCount(arguments, 2);
+        return Find(game, arguments.positional[0], Parsed(ParseFindWhat, arguments.positional[1]),
+                    arguments.Option("tileset"), out);
+    } else if (command == "replace") {
+        ExpectCount(arguments, 3);
+        const TFindWhat what = Parsed(ParseFindWhat, arguments.positional[1]);
+        const TReplaceWith with = Parsed(ParseReplaceWith, arguments.positional[2]);
+        if (what.IsTile() != with.IsTile)
+            throw UsageError("a tile is replaced by a tile (tile=N), an object by an object");
+        const std::string& source = arguments.positional[0];
+        return ChangeSource(
+            game, source,
+            IsMapFile(source) ? std::vector<int>{}
+                              : SourceLevels(game, source, what, arguments.Option("tileset")),
+            [&](TMap& map) { return ReplaceInMap(map, what, with); }, dryRun, out);
+    } else if (command == "remap") {
+        ExpectCount(arguments, 2);
+        const int tileset = game.Tileset(arguments.positional[0]);
+        const auto table = ReadFileWithin(arguments.positional[1], std::size_t{1} << 20);
+        if (!table)
+            throw Failure("cannot read the remap table " + arguments.positional[1]);
+        TTileRemap remap;
+        try {
+            remap = ParseRemapTable(*table);
+        } catch (const std::invalid_argument& error) {
+            throw Failure(arguments.positional[1] + ": " + error.what());
+        }
+        return ChangeSource(
+            game, "all",
+            LevelsToSearch(game.archive, TFindWhat::TileOn(TFindLayer::Any, 0), tileset),
+            [&remap](TMap& map) { return RemapInMap(map, remap); }, dryRun, out);
     }
     return 0;
 }

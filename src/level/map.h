@@ -188,6 +188,12 @@ public:
     // object number its kind does not have, changes nothing.
     void PlaceItem(int x, int y, int item);
     void PlaceObject(int x, int y, TCodeKind kind, int index, int link);
+    // Gives the object on a cell another function code through the object operations: an item
+    // becomes another item (with its graphic), a monster another type in the same place of its
+    // trigger's list, a switch, wall trigger, teleport or monster trigger another of its kind.
+    // Refused, the cell unchanged, with the reason: a message (its text has one place), another
+    // kind that needs a table entry, a full table, a teleport end already placed.
+    std::string ReplaceCode(int x, int y, std::uint16_t code);
     // Kept inside the level with its 2 x 2 marker.
     void SetStartPosition(int x, int y);
     // The corners are kept inside the level; a wall trigger's area of 65535 is cleared.

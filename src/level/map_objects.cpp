@@ -66,6 +66,66 @@ void TMap::PlaceObject(int x, int y, TCodeKind kind, int index, int link)
     SetCell(x, y, cell);
 }
 
+std::string TMap::ReplaceCode(int x, int y, std::uint16_t code)
+{
+    if (!InLevel(x, y))
+        return "the cell is outside the level";
+    const TMapCell present = Cell(x, y);
+    if (present.FunctionCode == code)
+        return {};
+    if (present.FunctionCode == MessageCode || code == MessageCode)
+        return "a message keeps its place and its text";
+    const TCodeClass from = ClassifyCode(present.FunctionCode), to = ClassifyCode(code);
+    if (to.Kind != ckNone && to.Kind != ckItem && to.Kind != from.Kind)
+        return "an object wired through a table becomes only another of its kind";
+    TEditStep step(*this);
+    TMapCell cell = present;
+    cell.FunctionCode = code;
+    switch (to.Kind) {
+    case ckItem: {
+        cell.Link = NoLink;
+        if (ShowsObjectGraphic(present))
+            cell.Background = Properties.BlankTile; // the old object's graphic goes
+        const auto row = std::find_if(ItemInfo.begin(), ItemInfo.end(),
+                                      [code](const TItemInfo& item) { return item.Code == code; });
+        if (row != ItemInfo.end() && row - ItemInfo.begin() <= ItemRows::LastWithTile)
+            cell.Background = ItemTile(static_cast<std::size_t>(row - ItemInfo.begin()));
+        break;
+    }
+    case ckTeleport: {
+        const TTeleport& teleport = Teleports[static_cast<std::size_t>(to.Index)];
+        if ((present.Link == 0 ? teleport.StartPos : teleport.TargetPos) != 0)
+            return "teleport " + std::to_string(to.Index) + " already has that end";
+        break;
+    }
+    case ckNone: // the object goes, with its graphic
+        cell.Link = NoLink;
+        if (ShowsObjectGraphic(present))
+            cell.Background = Properties.BlankTile;
+        break;
+    case ckMonster:
+        if (present.Link < MonsterTriggers.size()) {
+            // The same monster of another type: its place in the trigger's list stays.
+            TMonsterTrigger& trigger = MonsterTriggers[present.Link];
+            for (std::size_t slot = 0; slot < trigger.MonsterPos.size(); ++slot)
+                if (trigger.MonsterType[slot] != FreeSlot &&
+                    trigger.MonsterPos[slot] == EncodePosition(x, y)) {
+                    trigger.MonsterType[slot] = static_cast<std::uint16_t>(to.Index);
+                    objectsChanged_ |= ocMonsterTriggers;
+                    WriteCell(x, y, cell);
+                    return {};
+                }
+        }
+        break;
+    default:
+        break;
+    }
+    SetCell(x, y, cell);
+    if (Cell(x, y).FunctionCode != code)
+        return "its table has no room for it";
+    return {};
+}
+
 void TMap::SetStartPosition(int x, int y)
 {
     if (width_ < 2 || height_ < 2)

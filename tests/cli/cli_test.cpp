@@ -421,3 +421,75 @@ TEST_F(CliTest, RenderAllWritesEveryLevelAndReportsTheOnesThatFail)
         std::filesystem::exists(scratch / ("broken/02 .._up_" + std::string(94, 'x') + ".png")))
         << broken.out;
 }
+
+// Find, replace and remap on a copy of the demo game: matches as lines with a count, a dry run
+// that writes nothing, a replace of every level and of a map file in place, skipped cells that
+// fail the command, and a remap that, done twice with a swap, gives the archive back.
+TEST_F(CliTest, FindReplaceAndRemap)
+{
+    std::filesystem::copy(GameFolder(), scratch / "game", std::filesystem::copy_options::recursive);
+    auto run = [&](std::vector<std::string> arguments) {
+        arguments.insert(arguments.begin(),
+                         {"--program-folder", Program(), "--game-folder", scratch / "game"});
+        return RunRaw(arguments);
+    };
+    auto matches = [](const Result& result) {
+        return std::count(result.out.begin(), result.out.end(), '\n') - 1;
+    };
+    const Result rubies = run({"find", "all", "item=0"});
+    ASSERT_EQ(rubies.exitCode, 0) << rubies.err;
+    const auto rubyCount = matches(rubies);
+    ASSERT_GT(rubyCount, 0);
+    EXPECT_NE(rubies.out.find(std::to_string(rubyCount) + " matches in "), std::string::npos);
+    EXPECT_NE(rubies.out.find("0: x "), std::string::npos) << rubies.out;
+    const auto diamondCount = matches(run({"find", "all", "item=1"}));
+    const std::string before = scratch.Read("game/ZARBO.DAT");
+
+    const Result dry = run({"replace", "all", "item=0", "item=1", "--dry-run"});
+    EXPECT_EQ(dry.exitCode, 0) << dry.err;
+    EXPECT_NE(dry.out.find(std::to_string(rubyCount) + " changed, 0 skipped"), std::string::npos)
+        << dry.out;
+    EXPECT_NE(dry.out.find("nothing was written"), std::string::npos);
+    EXPECT_EQ(scratch.Read("game/ZARBO.DAT"), before);
+
+    EXPECT_EQ(run({"replace", "all", "item=0", "item=1"}).exitCode, 0);
+    EXPECT_NE(run({"find", "all", "item=0"}).out.find("0 matches in 0 levels"), std::string::npos);
+    EXPECT_EQ(matches(run({"find", "all", "item=1"})), diamondCount + rubyCount);
+    EXPECT_EQ(run({"check", "all"}).exitCode, 0);
+
+    const Result skipped = run({"replace", "0", "kind=item", "none"});
+    EXPECT_EQ(skipped.exitCode, 1);
+    EXPECT_NE(skipped.out.find("skipped (a message keeps its place and its text)"),
+              std::string::npos)
+        << skipped.out;
+
+    // A map file is changed where it is.
+    ASSERT_EQ(run({"export", "3", scratch / "level.zmm"}).exitCode, 0);
+    const std::string level = scratch.Read("level.zmm");
+    const Result inFile = run({"replace", scratch / "level.zmm", "tile=1", "tile=2"});
+    EXPECT_EQ(inFile.exitCode, 0) << inFile.err;
+    EXPECT_NE(scratch.Read("level.zmm"), level);
+    EXPECT_NE(run({"find", scratch / "level.zmm", "tile=1"}).out.find("0 matches"),
+              std::string::npos);
+
+    // A swap of two tiles, twice, is no change at all.
+    scratch.Write("swap.txt", "# two tiles trade places\n1 2\n2 1\n");
+    const std::string beforeRemap = scratch.Read("game/ZARBO.DAT");
+    EXPECT_EQ(run({"remap", "0", scratch / "swap.txt", "--dry-run"}).exitCode, 0);
+    EXPECT_EQ(scratch.Read("game/ZARBO.DAT"), beforeRemap);
+    EXPECT_EQ(run({"remap", "0", scratch / "swap.txt"}).exitCode, 0);
+    EXPECT_NE(scratch.Read("game/ZARBO.DAT"), beforeRemap);
+    EXPECT_EQ(run({"remap", "0", scratch / "swap.txt"}).exitCode, 0);
+    EXPECT_EQ(scratch.Read("game/ZARBO.DAT"), beforeRemap);
+
+    scratch.Write("bad.txt", "1 2\n3\n");
+    const Result bad = run({"remap", "0", scratch / "bad.txt"});
+    EXPECT_EQ(bad.exitCode, 1);
+    EXPECT_NE(bad.err.find("line 2"), std::string::npos) << bad.err;
+    for (const std::vector<std::string>& wrong :
+         {std::vector<std::string>{"replace", "0", "item=0", "tile=3"},
+          {"find", "0", "item=0", "--dry-run"},
+          {"find", "0", "colour=3"},
+          {"replace", "0", "bg=300", "tile=3"}})
+        EXPECT_EQ(run(wrong).exitCode, 2) << wrong[2];
+}

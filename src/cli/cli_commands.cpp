@@ -215,28 +215,6 @@ int Check(Game& game, const std::string& source, std::ostream& out)
     return anyError ? 1 : 0;
 }
 
-// The tilesets of a game, each read when a level drawn with it first needs its item tiles.
-class Tilesets
-{
-public:
-    explicit Tilesets(Game& game) : game_(game) {}
-    const TTileset* operator()(int index)
-    {
-        auto& tileset = loaded_[index];
-        if (!tileset) {
-            tileset = std::make_unique<TTileset>();
-            tileset->Init(game_.archive, game_.settings.ProgramFolder,
-                          game_.settings.SharedDataFolder);
-            tileset->SelectTileset(index);
-        }
-        return tileset.get();
-    }
-
-private:
-    Game& game_;
-    std::map<int, std::unique_ptr<TTileset>> loaded_;
-};
-
 std::string LevelLabel(const Game& game, int level)
 {
     return std::to_string(level) + " (" +
@@ -330,10 +308,9 @@ int ChangeSource(Game& game, const std::string& source, const std::vector<int>& 
         if (!dryRun && count.Changed > 0)
             game.map->ExportToFile(source, game.tileset);
     } else {
-        Tilesets tilesets(game);
         result = ChangeLevels(
-            game.archive, levels, change, nullptr,
-            [&tilesets](int index) { return tilesets(index); }, dryRun);
+            game.archive, levels, change, *game.map,
+            [&game](int tileset) { return game.tileset.ItemTilesOf(tileset); }, dryRun);
     }
     return Summary(game, result, dryRun, out);
 }

@@ -293,45 +293,75 @@ std::vector<std::pair<int, std::vector<TMatch>>>
 FindInLevels(TArchive& archive, const std::vector<int>& levels, const TFindWhat& what)
 {
     std::vector<std::pair<int, std::vector<TMatch>>> found;
-    const auto scratch = std::make_unique<TMap>();
-    for (const int level : levels) {
-        scratch->LoadFromArchive(level, archive);
-        auto matches = FindInCells(scratch->Cells(), scratch->Width(), scratch->Height(), what);
+    auto level = std::make_unique<std::pair<TCellGrid, TLevelRecords>>();
+    for (const int index : levels) {
+        TMap::ReadLevel(archive, index, level->first, level->second);
+        auto matches = FindInCells(level->first, MapWidth, MapHeight, what);
         if (!matches.empty())
-            found.emplace_back(level, std::move(matches));
+            found.emplace_back(index, std::move(matches));
     }
     return found;
 }
 
 TLevelsChange ChangeLevels(TArchive& archive, const std::vector<int>& levels,
-                           const std::function<TReplaceCount(TMap&)>& change, TMap* current,
-                           const std::function<const TTileset*(int tileset)>& tilesetOf,
-                           bool dryRun)
+                           const std::function<TReplaceCount(TMap&)>& change, TMap& map,
+                           const std::function<TItemTiles(int tileset)>& itemTilesOf, bool dryRun)
 {
     TLevelsChange result;
-    const auto scratch = std::make_unique<TMap>();
-    // Every level written or none: one update around all the saves.
-    TArchiveUpdate update(archive);
-    for (const int level : levels) {
-        const bool open = current && current->Loaded() && current->LevelIndex() == level;
-        TReplaceCount count;
-        if (open && !dryRun) {
-            count = change(*current); // the user sees it, undoes it and saves it
-        } else {
-            if (open)
-                scratch->ReplaceLevel(current->Cells(), current->Records(), level);
-            else
-                scratch->LoadFromArchive(level, archive);
-            scratch->SetTileset(
-                tilesetOf ? tilesetOf(archive.Levels[static_cast<std::size_t>(level)].Tileset)
-                          : nullptr);
-            count = change(*scratch);
-            if (!open && !dryRun && count.Changed > 0)
-                scratch->SaveToArchive(level, archive);
-        }
+    const int open = map.Loaded() ? map.LevelIndex() : -1;
+    const bool openChanges = std::find(levels.begin(), levels.end(), open) != levels.end();
+    auto itemTiles = [&](int level) -> std::optional<TItemTiles> {
+        if (!itemTilesOf)
+            return std::nullopt;
+        return itemTilesOf(archive.Levels[static_cast<std::size_t>(level)].Tileset);
+    };
+    auto record = [&result](int level, const TReplaceCount& count) {
         if (count.Changed > 0 || count.Skipped > 0)
             result.Levels.push_back({level, count});
+    };
+
+    // The open level first, in the editor as one undo step the user sees and saves; taken back
+    // when anything after it fails, so the whole change is all or nothing.
+    std::unique_ptr<std::pair<TCellGrid, TLevelRecords>> openCopy;
+    const int historyBefore = map.HistoryPos();
+    auto takeBack = [&] {
+        if (map.HistoryPos() != historyBefore)
+            map.Undo();
+    };
+    if (openChanges && dryRun) {
+        openCopy =
+            std::make_unique<std::pair<TCellGrid, TLevelRecords>>(map.Cells(), map.Records());
+    } else if (openChanges) {
+        try {
+            record(open, change(map));
+        } catch (...) {
+            takeBack();
+            throw;
+        }
     }
-    update.Commit();
+    try {
+        const TMap::TParking parking(map);
+        // Every level written or none: one update around all the saves.
+        TArchiveUpdate update(archive);
+        for (const int level : levels) {
+            if (level == open && !dryRun)
+                continue;
+            if (level == open)
+                map.ReplaceLevel(openCopy->first, openCopy->second, level);
+            else
+                map.LoadFromArchive(level, archive);
+            map.UseItemTiles(itemTiles(level));
+            const TReplaceCount count = change(map);
+            if (level != open && !dryRun && count.Changed > 0)
+                map.SaveToArchive(level, archive);
+            record(level, count);
+        }
+        update.Commit();
+    } catch (...) {
+        takeBack();
+        throw;
+    }
+    std::sort(result.Levels.begin(), result.Levels.end(),
+              [](const TLevelChange& x, const TLevelChange& y) { return x.Level < y.Level; });
     return result;
 }

@@ -11,7 +11,6 @@
 
 class TArchive;
 class TMap;
-class TTileset;
 
 // Finding tiles and objects in a level, in a rectangle of it or in many levels of the
 // archive, and replacing them: a tile replace changes only the chosen layer's byte of each
@@ -122,17 +121,17 @@ struct TLevelsChange
 // the tileset (all when tileset is negative); for an object, all.
 std::vector<int> LevelsToSearch(const TArchive& archive, const TFindWhat& what, int tileset);
 
-// The matches in each of the levels, read from the archive (levels without a match are left
-// out).
+// The matches in each of the levels as the archive holds them (levels without a match are
+// left out).
 std::vector<std::pair<int, std::vector<TMatch>>>
 FindInLevels(TArchive& archive, const std::vector<int>& levels, const TFindWhat& what);
 
-// Applies change to each of the levels. The level open in current (when given and one of them)
-// is changed there, as an undo step the user sees and saves; the others are read from the
-// archive and, unless dryRun, written back in one all-or-nothing update: a failure leaves the
-// archive as it was. tilesetOf gives the tileset a level is drawn with (its item tiles), or
-// nullptr.
+// Applies change to each of the levels with the one map. The others are read from the archive
+// in turn while the open level waits aside, and, unless dryRun, written back in one
+// all-or-nothing update: a failure leaves the archive as it was. Then the open level, when it
+// is one of them, is changed in the map as an undo step the user sees and saves (in a dry run,
+// a copy of it is counted). itemTilesOf gives the item tiles of a tileset.
+using TItemTiles = std::array<std::uint8_t, 18>;
 TLevelsChange ChangeLevels(TArchive& archive, const std::vector<int>& levels,
-                           const std::function<TReplaceCount(TMap&)>& change, TMap* current,
-                           const std::function<const TTileset*(int tileset)>& tilesetOf,
-                           bool dryRun);
+                           const std::function<TReplaceCount(TMap&)>& change, TMap& map,
+                           const std::function<TItemTiles(int tileset)>& itemTilesOf, bool dryRun);

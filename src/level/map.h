@@ -152,6 +152,32 @@ public:
     // Written beside the target and renamed over it: a failed export leaves no partial file.
     void ExportToFile(const std::string& path, const TTileset& tileset) const;
     std::string ExportToBytes(const TTileset& tileset) const;
+    // A level of the archive read as LoadFromArchive reads it, without taking it.
+    static void ReadLevel(TArchive& archive, int level, TCellGrid& cells, TLevelRecords& records);
+
+    // While a parking lives, the open level (with its history and what is known of its slot)
+    // waits aside and the map, without a level, listener or change record, serves other levels
+    // in turn; when it ends the open level is back exactly as it was. Not inside an edit step.
+    struct TParkedLevel;
+    class TParking
+    {
+    public:
+        explicit TParking(TMap& map);
+        ~TParking();
+        TParking(const TParking&) = delete;
+        TParking& operator=(const TParking&) = delete;
+
+    private:
+        TMap& map_;
+        std::unique_ptr<TParkedLevel> parked_;
+    };
+    // Item tiles of another tileset than the one the editor shows, for a level of that tileset
+    // changed while parking; none: the tileset's.
+    void UseItemTiles(const std::optional<std::array<std::uint8_t, 18>>& tiles)
+    {
+        itemTiles_ = tiles;
+    }
+
     // Takes over a whole level read elsewhere, as every filling operation ends: the cells as
     // given (links included), the history emptied, the statistics recounted.
     void ReplaceLevel(const TCellGrid& cells, const TLevelRecords& records, int levelIndex);
@@ -284,4 +310,5 @@ private:
     IChangeRecord* changes_ = &noChanges_;
     IMapListener* listener_ = nullptr;
     const TTileset* tileset_ = nullptr;
+    std::optional<std::array<std::uint8_t, 18>> itemTiles_;
 };

@@ -6,6 +6,8 @@
 
 std::uint8_t TMap::ItemTile(std::size_t item) const
 {
+    if (itemTiles_)
+        return (*itemTiles_)[item];
     return tileset_ ? tileset_->ItemTiles[item] : std::uint8_t{0};
 }
 

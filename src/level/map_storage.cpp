@@ -146,30 +146,98 @@ void TMap::NewMap(int tileset, TArchive& archive)
     MonsterTypes = monsterTypes;
 }
 
-void TMap::LoadFromArchive(int level, TArchive& archive)
+namespace {
+
+// The slot's level as the map holds it, links rebuilt; the slot's digest.
+std::uint64_t ReadLevelInto(TArchive& archive, int level, TCellGrid& cells, TLevelRecords& records)
 {
     TSlotBytes slot;
     {
         Batch batch(archive, amReadOnly);
         slot = ReadSlot(archive, level);
     }
-    auto loaded = std::make_unique<LevelData>();
     for (int layer = 0; layer < LayerCount; ++layer)
-        FromRowMajorLayer(loaded->cells, slot[LayerSection(layer)],
+        FromRowMajorLayer(cells, slot[LayerSection(layer)],
                           [layer](TMapCell& cell, std::uint8_t tile) {
                               cell.Tile(static_cast<TLayer>(layer)) = tile;
                           });
     std::vector<std::uint16_t> codes(CellCount);
     const auto& codeBytes = slot[TLevelSection::FunctionCodes];
     std::memcpy(codes.data(), codeBytes.data(), codeBytes.size());
-    FromRowMajorLayer(loaded->cells, codes,
+    FromRowMajorLayer(cells, codes,
                       [](TMapCell& cell, std::uint16_t code) { cell.FunctionCode = code; });
-    ForEachRecordSection(loaded->records, [&](auto& record, TLevelSection section) {
+    ForEachRecordSection(records, [&](auto& record, TLevelSection section) {
         std::memcpy(&record, slot[section].data(), sizeof record);
     });
-    RebuildLinks(loaded->cells, loaded->records);
+    TMap::RebuildLinks(cells, records);
+    return DigestOf(slot);
+}
+
+} // namespace
+
+void TMap::LoadFromArchive(int level, TArchive& archive)
+{
+    auto loaded = std::make_unique<LevelData>();
+    const std::uint64_t digest = ReadLevelInto(archive, level, loaded->cells, loaded->records);
     ReplaceLevel(loaded->cells, loaded->records, level);
-    slotDigest_ = DigestOf(slot);
+    slotDigest_ = digest;
+}
+
+void TMap::ReadLevel(TArchive& archive, int level, TCellGrid& cells, TLevelRecords& records)
+{
+    ReadLevelInto(archive, level, cells, records);
+}
+
+// Everything of one level the map holds, kept aside while the map serves other levels.
+struct TMap::TParkedLevel
+{
+    TLevelRecords Records;
+    TCellGrid Cells;
+    TMapHistory History;
+    bool Loaded;
+    int LevelIndex, Width, Height;
+    std::uint8_t ObjectsChanged;
+    TStats Stats;
+    std::uint64_t SavedState;
+    bool ChangedOutsideHistory;
+    std::optional<std::uint64_t> SlotDigest;
+    IChangeRecord* Changes;
+    IMapListener* Listener;
+};
+
+TMap::TParking::TParking(TMap& map) : map_(map)
+{
+    if (map.editDepth_ > 0)
+        throw std::logic_error("a level is parked inside an edit step");
+    parked_ = std::unique_ptr<TParkedLevel>(new TParkedLevel{
+        map.Records(), map.cells_, std::move(map.history_), map.loaded_, map.levelIndex_,
+        map.width_, map.height_, map.objectsChanged_, map.stats_, map.savedState_,
+        map.changedOutsideHistory_, map.slotDigest_, map.changes_, map.listener_});
+    map.history_ = TMapHistory();
+    map.changes_ = &map.noChanges_;
+    map.listener_ = nullptr;
+    map.loaded_ = false;
+    map.levelIndex_ = -1;
+}
+
+TMap::TParking::~TParking()
+{
+    TParkedLevel& parked = *parked_;
+    map_.MutableRecords() = parked.Records;
+    map_.cells_ = parked.Cells;
+    map_.history_ = std::move(parked.History);
+    map_.loaded_ = parked.Loaded;
+    map_.levelIndex_ = parked.LevelIndex;
+    map_.width_ = parked.Width;
+    map_.height_ = parked.Height;
+    map_.objectsChanged_ = parked.ObjectsChanged;
+    map_.stats_ = parked.Stats;
+    map_.savedState_ = parked.SavedState;
+    map_.changedOutsideHistory_ = parked.ChangedOutsideHistory;
+    map_.slotDigest_ = parked.SlotDigest;
+    map_.changes_ = parked.Changes;
+    map_.listener_ = parked.Listener;
+    map_.itemTiles_.reset();
 }
 
 std::uint64_t TMap::SlotDigest(TArchive& archive, int level)

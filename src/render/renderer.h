@@ -38,6 +38,9 @@ inline constexpr TPixel SwitchTarget = RGBPixel(0xFF, 0xFF, 0x00);
 inline constexpr TPixel InsertWallTarget = RGBPixel(0x40, 0xC0, 0xFF);
 inline constexpr TPixel RemoveWallTarget = RGBPixel(0xFF, 0x40, 0x40);
 inline constexpr TPixel ButtonFace = RGBPixel(0xF0, 0xF0, 0xF0);
+// A marked cell: orange edged with black inside, to read on any tileset.
+inline constexpr TPixel Marked = RGBPixel(0xFF, 0x80, 0x00);
+inline constexpr TPixel MarkedEdge = RGBPixel(0x00, 0x00, 0x00);
 } // namespace RenderColours
 
 // Marker label prefix and colour of each kind of function code.
@@ -48,12 +51,14 @@ inline constexpr TPixel MarkerColours[8] = {RGBPixel(0x00, 0x00, 0x00), RGBPixel
                                             RGBPixel(0xC0, 0x00, 0x00), RGBPixel(0xC0, 0x00, 0xC0)};
 
 // What a drawing shows: cells (the level's or a block's), the level's records for the start
-// and target markers (none for a block), and the tileset image the tiles come from.
+// and target markers (none for a block), the tileset image the tiles come from, and cells to
+// mark over everything (what a search found).
 struct TMapScene
 {
     const TCellGrid& Cells;
     const TLevelRecords* Records = nullptr;
     const TBitmap32* Tiles = nullptr;
+    const std::vector<TCellPoint>* Marked = nullptr;
 };
 // The open level as a scene; no tiles without a tileset.
 TMapScene LevelScene(const TMap& map, const TTileset* tileset);
@@ -108,4 +113,6 @@ private:
     // The start and the target frames, over everything else.
     void DrawStartAndTargets(TCanvas& canvas, const TMapScene& scene, TViewport view,
                              const TDrawOptions& show) const;
+    // The marked cells' frames, over everything, whatever the display shows.
+    void DrawMarks(TCanvas& canvas, const TMapScene& scene, TViewport view) const;
 };

@@ -127,6 +127,7 @@ void TRenderer::DrawMap(TBitmap32& bitmap, const TMapScene& scene, TViewport vie
     }
     TCanvas canvas(bitmap);
     DrawStartAndTargets(canvas, scene, view, show);
+    DrawMarks(canvas, scene, view);
 }
 
 void TRenderer::DrawMapIncremental(TBitmap32& bitmap, const TMapScene& scene, TViewport view,
@@ -169,6 +170,7 @@ void TRenderer::DrawMapIncremental(TBitmap32& bitmap, const TMapScene& scene, TV
     // The grid and the frames cover the whole view on every drawing.
     DrawGrid(canvas, view, show);
     DrawStartAndTargets(canvas, scene, view, show);
+    DrawMarks(canvas, scene, view);
 }
 
 void TRenderer::DrawRegion(TCanvas& canvas, const TMapScene& scene, TViewport view,
@@ -241,6 +243,26 @@ void TRenderer::DrawStartAndTargets(TCanvas& canvas, const TMapScene& scene, TVi
                                 wall.TargetY2, kind.colour, kind.text + std::to_string(n),
                                 show.Labels);
         }
+    }
+}
+
+void TRenderer::DrawMarks(TCanvas& canvas, const TMapScene& scene, TViewport view) const
+{
+    if (!scene.Marked)
+        return;
+    const int cell = view.Cell, pen = PenFor(cell);
+    for (const TCellPoint& mark : *scene.Marked) {
+        const int column = mark.X - view.X, row = mark.Y - view.Y;
+        if (column < 0 || row < 0 || column >= view.Cols || row >= view.Rows)
+            continue;
+        const int left = cell * column, top = cell * row;
+        if (cell < 8) { // too small for a frame: the whole cell
+            canvas.FillRect(left, top, left + cell, top + cell, RenderColours::Marked);
+            continue;
+        }
+        canvas.FrameRect(left, top, left + cell, top + cell, RenderColours::Marked, pen);
+        canvas.FrameRect(left + pen, top + pen, left + cell - pen, top + cell - pen,
+                         RenderColours::MarkedEdge);
     }
 }
 

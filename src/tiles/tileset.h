@@ -79,6 +79,9 @@ public:
     void LoadCustomImage(const std::string& fileName);
     // Reads the selected tileset's information file, the user's copy or else the installed one.
     void LoadTileInfo();
+    // The item tiles of any tileset of the archive, read from its information file as
+    // LoadTileInfo reads it (the selected tileset's as they are); all 0 when it has none.
+    std::array<std::uint8_t, 18> ItemTilesOf(std::int32_t index) const;
     // The predefined tiles and presets from tile information already read (none when empty).
     void ReadTileInfo(const TIniFile& info);
     // Replaces the preset sections of info with this tileset's presets; the rest stays.

@@ -75,6 +75,25 @@ void TTileset::LoadTileInfo()
     ReadTileInfo(!InfoPath.empty() && FileExists(readPath) ? TIniFile(readPath) : TIniFile());
 }
 
+std::array<std::uint8_t, 18> TTileset::ItemTilesOf(std::int32_t index) const
+{
+    if (index == TilesetIndex)
+        return ItemTiles;
+    std::array<std::uint8_t, 18> tiles{};
+    if (!archive_ || index < 0 || index >= archive_->TilesetCount())
+        return tiles;
+    const std::string path = InfoPathFor(archive_->Tilesets[static_cast<std::size_t>(index)].Name);
+    if (path.empty())
+        return tiles;
+    const std::string shared = sharedDataFolder_.empty()
+                                   ? std::string()
+                                   : sharedDataFolder_ + path.substr(programFolder_.size());
+    const std::string readPath = UserOrInstalledFile(path, shared);
+    if (FileExists(readPath))
+        ReadTileList(TIniFile(readPath), "Items", tiles);
+    return tiles;
+}
+
 void TTileset::ReadTileInfo(const TIniFile& info)
 {
     PredefinedTiles = {};

@@ -96,6 +96,7 @@ void TMapView::Refresh(const TMapEffects& effects)
 
 void TMapView::LevelReplaced()
 {
+    marks_.clear(); // they named cells of the level that went
     UpdateLayout();
     RedrawMiniMap();
     RedrawMap();
@@ -356,8 +357,9 @@ void TMapView::RedrawMap()
 {
     if (!map_.Loaded())
         return;
-    renderer_.DrawMapIncremental(picture_, LevelScene(map_, &tileset_), Viewport(), display_,
-                                 changes_);
+    TMapScene scene = LevelScene(map_, &tileset_);
+    scene.Marked = &marks_;
+    renderer_.DrawMapIncremental(picture_, scene, Viewport(), display_, changes_);
     UpdateCursor();
     canvas_->update();
     host_.MapRedrawn();
@@ -371,10 +373,23 @@ void TMapView::RedrawMiniMap()
     DrawMiniMapFrame();
 }
 
+void TMapView::SetMarks(std::vector<TCellPoint> marks)
+{
+    marks_ = std::move(marks);
+    changes_.ForgetOrigin(); // marks that went must not stay in the picture
+    RedrawMap();
+    DrawMiniMapFrame();
+}
+
 void TMapView::DrawMiniMapFrame()
 {
-    // The picture stays as drawn; the frame goes on a copy of it.
+    // The picture stays as drawn; the frame and the marks go on a copy of it.
     miniMapShown_ = miniMapPicture_;
+    for (const TCellPoint& mark : marks_) {
+        const int x = miniMapOffsetX_ + mark.X, y = miniMapOffsetY_ + mark.Y;
+        if (x >= 0 && y >= 0 && x < miniMapShown_.Width() && y < miniMapShown_.Height())
+            miniMapShown_.SetPixel(x, y, RenderColours::Marked);
+    }
     if (map_.Loaded())
         TCanvas(miniMapShown_)
             .FrameRect(miniMapOffsetX_ + viewX_, miniMapOffsetY_ + viewY_,

@@ -101,6 +101,10 @@ public:
     const TDrawOptions& Display() const { return display_; }
     void SetDisplay(const TDrawOptions& display);
 
+    // Cells marked over the map and on the minimap (what a search found); empty for none.
+    void SetMarks(std::vector<TCellPoint> marks);
+    const std::vector<TCellPoint>& Marks() const { return marks_; }
+
     // The level's change record: the model reports changed cells here.
     TMapViewState& ChangeRecord() { return changes_; }
     // The minimap lives in the editor panel; it shows this view's minimap.
@@ -145,6 +149,7 @@ private:
     TMapViewState changes_;
     TDrawOptions display_{true, true, true, true, true, false, false};
 
+    std::vector<TCellPoint> marks_;
     TZoom zoom_ = TZoom::Actual;
     TCellScale scale_;
     int viewX_ = 0, viewY_ = 0, columns_ = 0, rows_ = 0;

@@ -107,7 +107,7 @@ TEST(FindReplace, TileReplacesChangeOnlyTheirLayerInTheirArea)
         EXPECT_TRUE(SameRecords(read->Records(), RecordsAfter(records, expected)));
 
         map.Undo();
-        EXPECT_EQ(map.ExportToBytes(demo.tileset), before) << "one undo step takes it all back";
+        EXPECT_TRUE(map.ExportToBytes(demo.tileset) == before) << "one undo step takes it all back";
     }
 }
 
@@ -230,7 +230,7 @@ TEST(FindReplace, ObjectReplacesKeepTheTablesRight)
         each.check(*ThroughAMapFile(map, demo.tileset));
         if (count.Changed > 0) {
             map.Undo();
-            EXPECT_EQ(map.ExportToBytes(demo.tileset), before);
+            EXPECT_TRUE(map.ExportToBytes(demo.tileset) == before);
         }
     }
 
@@ -306,10 +306,11 @@ TEST(FindReplace, EveryLevelChangesAllOrNothing)
         digests.push_back(slot(level));
     const std::string archiveBefore = demo.folder.Read("ZARBO.DAT");
     auto replace = [&](TMap& map) { return ReplaceInMap(map, what, {true, 7, 0}); };
-    auto tilesets = [&](int) -> const TTileset* { return &demo.tileset; };
+    auto tilesets = [&](int index) { return demo.tileset.ItemTilesOf(index); };
+    const std::string openBefore = demo.map->ExportToBytes(demo.tileset);
 
-    // A failure at the third level: nothing reaches the archive, and the editor's level is
-    // as it was.
+    // A failure at the third level: nothing reaches the archive, and the editor's level,
+    // changed first, is taken back.
     int calls = 0;
     EXPECT_THROW(ChangeLevels(
                      demo.archive, levels,
@@ -318,14 +319,17 @@ TEST(FindReplace, EveryLevelChangesAllOrNothing)
                              throw std::runtime_error("cut short");
                          return replace(map);
                      },
-                     nullptr, tilesets, false),
+                     *demo.map, tilesets, false),
                  std::runtime_error);
-    EXPECT_EQ(demo.folder.Read("ZARBO.DAT"), archiveBefore);
+    EXPECT_TRUE(demo.folder.Read("ZARBO.DAT") == archiveBefore);
+    EXPECT_EQ(demo.map->LevelIndex(), 0);
+    EXPECT_TRUE(demo.map->ExportToBytes(demo.tileset) == openBefore);
+    EXPECT_FALSE(demo.map->CanUndo());
 
     // A dry run writes nothing and counts what a real one changes.
     const TLevelsChange dry =
-        ChangeLevels(demo.archive, levels, replace, demo.map.get(), tilesets, true);
-    EXPECT_EQ(demo.folder.Read("ZARBO.DAT"), archiveBefore);
+        ChangeLevels(demo.archive, levels, replace, *demo.map, tilesets, true);
+    EXPECT_TRUE(demo.folder.Read("ZARBO.DAT") == archiveBefore);
     EXPECT_FALSE(demo.map->CanUndo());
     std::size_t matches = 0;
     for (const auto& [level, list] : found)
@@ -333,7 +337,7 @@ TEST(FindReplace, EveryLevelChangesAllOrNothing)
     EXPECT_EQ(dry.Changed(), static_cast<int>(matches));
 
     const TLevelsChange done =
-        ChangeLevels(demo.archive, levels, replace, demo.map.get(), tilesets, false);
+        ChangeLevels(demo.archive, levels, replace, *demo.map, tilesets, false);
     EXPECT_EQ(done.Changed(), dry.Changed());
     EXPECT_TRUE(demo.map->CanUndo()) << "the open level changed in the editor, as a step";
     EXPECT_EQ(slot(0), digests[0]) << "and is saved by the user, not here";
@@ -346,4 +350,6 @@ TEST(FindReplace, EveryLevelChangesAllOrNothing)
     }
     EXPECT_TRUE(FindInLevels(demo.archive, std::vector<int>(levels.begin() + 1, levels.end()), what)
                     .empty());
+    demo.map->Undo();
+    EXPECT_TRUE(demo.map->ExportToBytes(demo.tileset) == openBefore);
 }

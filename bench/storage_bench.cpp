@@ -1,7 +1,11 @@
 // Filling and copying out a whole level, and switching tilesets, on a small game in a
-// temporary folder (the files stay in the page cache).
+// temporary folder (the files stay in the page cache); then find and replace on a game of 100
+// levels: a tile found in every level, a replace where every cell matches with the view's
+// redraw, and a remap of every level of a tileset.
 
+#include "level/find_replace.h"
 #include "level/map.h"
+#include "render/map_view_state.h"
 #include "render/renderer.h"
 #include "support/game_fixture.h"
 #include "tiles/tileset.h"
@@ -72,5 +76,67 @@ void SelectTileset(benchmark::State& state)
     }
 }
 BENCHMARK(SelectTileset)->Unit(benchmark::kMicrosecond);
+
+// A game of 100 levels, all drawn with the first tileset.
+struct HundredLevels
+{
+    FixtureGame game{FixtureGameLayout{{"Castle", "Caves"}, std::vector<int>(100, 0), 7}};
+    TRenderer renderer;
+    std::unique_ptr<TMap> map = std::make_unique<TMap>();
+    TMapViewState changes;
+};
+
+void FindATileInEveryLevel(benchmark::State& state)
+{
+    HundredLevels scene;
+    std::vector<int> levels(100);
+    for (int level = 0; level < 100; ++level)
+        levels[static_cast<std::size_t>(level)] = level;
+    std::size_t found = 0;
+    for (auto _ : state)
+        found =
+            FindInLevels(scene.game.archive, levels, TFindWhat::TileOn(TFindLayer::Any, 17)).size();
+    state.counters["levels with it"] = static_cast<double>(found);
+}
+BENCHMARK(FindATileInEveryLevel)->Unit(benchmark::kMillisecond);
+
+void ReplaceEveryCellWithTheRedraw(benchmark::State& state)
+{
+    HundredLevels scene;
+    scene.map->SetChangeRecord(&scene.changes);
+    scene.map->ClearLevel(); // every background cell holds no tile (255)
+    const TViewport view{0, 0, 60, 34};
+    TBitmap32 picture(CellPixels * view.Cols, CellPixels * view.Rows);
+    scene.renderer.DrawMapIncremental(picture, LevelScene(*scene.map, nullptr), view,
+                                      TDrawOptions{}, scene.changes);
+    std::uint8_t from = NoTile, to = 7;
+    int changed = 0;
+    for (auto _ : state) {
+        changed =
+            ReplaceInMap(*scene.map, TFindWhat::TileOn(TFindLayer::Background, from), {true, to, 0})
+                .Changed;
+        scene.renderer.DrawMapIncremental(picture, LevelScene(*scene.map, nullptr), view,
+                                          TDrawOptions{}, scene.changes);
+        std::swap(from, to);
+    }
+    state.counters["cells"] = changed;
+}
+BENCHMARK(ReplaceEveryCellWithTheRedraw)->Unit(benchmark::kMillisecond);
+
+void RemapEveryLevelOfATileset(benchmark::State& state)
+{
+    HundredLevels scene;
+    TTileRemap remap = IdentityRemap();
+    for (std::size_t tile = 0; tile < 240; ++tile)
+        remap[tile] = static_cast<std::uint8_t>(239 - tile);
+    std::vector<int> levels(100);
+    for (int level = 0; level < 100; ++level)
+        levels[static_cast<std::size_t>(level)] = level;
+    for (auto _ : state)
+        ChangeLevels(
+            scene.game.archive, levels, [&remap](TMap& map) { return RemapInMap(map, remap); },
+            *scene.map, nullptr, false);
+}
+BENCHMARK(RemapEveryLevelOfATileset)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "editor/test_launch.h"
 #include "game/message_sink.h"
 #include "game/settings.h"
+#include "level/find_replace.h"
 #include "level/map_notifications.h"
 #include "render/renderer.h"
 #include "tiles/tileset.h"
@@ -25,6 +26,8 @@ class IDialogs;
 class QAction;
 class QCheckBox;
 class QLabel;
+class QMenu;
+class TFindReplaceDialog;
 class QMenuBar;
 class QPushButton;
 class QRadioButton;
@@ -145,6 +148,22 @@ private:
     void DoublePaletteChosen(bool on);
     // The zoom and palette size the settings keep, at start.
     void ApplyViewSettings();
+
+    // --- find and replace (main_window_find.cpp) ------------------------------------------------
+    void BuildFindItems(QMenu* edit);
+    void ShowFindReplace();
+    // The rectangle a search is limited to, when the window says so.
+    std::optional<TCellArea> SearchedArea() const;
+    // The levels of the archive a search covers besides the open one.
+    std::vector<int> OtherLevelsSearched(const TFindWhat& what) const;
+    void FindMatches();
+    void StepMatch(int step);
+    bool ChangeOtherLevels(const std::vector<int>& levels, const QString& what);
+    void ApplyToLevels(const std::vector<int>& others,
+                       const std::function<TReplaceCount(TMap&)>& change);
+    void ReplaceMatches();
+    void LoadRemapTable();
+    void RemapTiles();
 
     // --- what the user paints with (main_window_selection.cpp) ------------------------------
     void ApplySelection();
@@ -273,7 +292,9 @@ private:
     TSetDialog* SetDialog = nullptr;
     TBlockPresetDialog* PresetDialog = nullptr;
     TLevelPropertiesDialog* LevelPropertiesDialog = nullptr;
-    TLevelCheckDialog* LevelCheckDialog = nullptr; // made when first opened
+    TLevelCheckDialog* LevelCheckDialog = nullptr;   // made when first opened
+    TFindReplaceDialog* FindReplaceDialog = nullptr; // made when first opened
+    int matchIndex_ = -1;                            // the match shown last, of the marks
 
     // --- controls (named as the editor has always named them) ----------------------------------
     TMapView* mapView_ = nullptr;
@@ -309,6 +330,10 @@ private:
     QAction* Redo1 = nullptr;
     QAction* Copy1 = nullptr;
     QAction* Paste1 = nullptr;
+    QAction* Find1 = nullptr;
+    QAction* Replace1 = nullptr;
+    QAction* Findnext1 = nullptr;
+    QAction* Findprevious1 = nullptr;
     QAction* Zoomin1 = nullptr;
     QAction* Zoomout1 = nullptr;
     std::array<QAction*, 7> zoomItems_{}; // the fixed zooms in order, then Fit level

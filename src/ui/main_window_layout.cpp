@@ -76,6 +76,7 @@ void TMainWindow::BuildMenus()
     edit->addSeparator()->setObjectName(QStringLiteral("N10"));
     Copy1 = AddItem(edit, "Copy1", "Copy", QKeySequence(Qt::CTRL | Qt::Key_C));
     Paste1 = AddItem(edit, "Paste1", "Paste", QKeySequence(Qt::CTRL | Qt::Key_V));
+    BuildFindItems(edit);
 
     BuildViewMenu(bar);
 

@@ -774,7 +774,7 @@ TEST_F(EditorTest, HelpTextsAreTheEditorsOwnDocumentation)
     Action("About1")->trigger();
     ASSERT_EQ(dialogs.messages.size(), 3u);
     const QStringList keys = dialogs.messages[0].text.split(u'\r');
-    ASSERT_EQ(keys.size(), 37);
+    ASSERT_EQ(keys.size(), 40);
     EXPECT_EQ(dialogs.messages[0].caption, QStringLiteral("Key Shortcuts"));
     EXPECT_EQ(keys[0], QStringLiteral("Space = Open preset window"));
     EXPECT_EQ(keys[7], QString());

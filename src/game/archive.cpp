@@ -22,15 +22,24 @@ TArchive::~TArchive()
 
 void TArchive::OpenArchive(const TSettings& settings, IMessageSink& messages)
 {
-    memory_.reset(); // the game folder's file from now on
-    ArchivePath = settings.GameFolder + "ZARBO.DAT";
-    if (!FileExists(ArchivePath)) {
+    if (!FileExists(settings.GameFolder + "ZARBO.DAT")) {
+        memory_.reset();
+        ArchivePath = settings.GameFolder + "ZARBO.DAT";
         messages.ShowMessage("Could not find game data (ZARBO.DAT) file.\r"
                              "Please copy the editor into your Zarbo Mirel game folder\r"
                              "or specify the game folder in ZarboEditor.ini file.",
                              "Fatal Error", TMessageIcon::Error);
         return;
     }
+    OpenArchiveFile(settings.GameFolder + "ZARBO.DAT", settings, messages);
+}
+
+void TArchive::OpenArchiveFile(const std::string& path, const TSettings& settings,
+                               IMessageSink& messages)
+{
+    memory_.reset(); // the file from now on
+    CloseFile(true);
+    ArchivePath = path;
     const std::int64_t archiveSize = Size().value_or(0);
 
     // The user's version list first, then an installed one.

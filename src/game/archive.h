@@ -94,6 +94,9 @@ public:
     // Finds the archive in the game folder, recognises the version by its exact size, loads the
     // profile and the palette. A missing archive or an unknown size is reported to messages.
     void OpenArchive(const TSettings& settings, IMessageSink& messages);
+    // The same for an archive file of any name (a copy kept elsewhere, one of two compared).
+    void OpenArchiveFile(const std::string& path, const TSettings& settings,
+                         IMessageSink& messages);
 
     // Sets VersionName to the version of exactly archiveSize bytes in the list (name, size),
     // and returns the name of the profile to load. An unknown size is reported to messages and

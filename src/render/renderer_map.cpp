@@ -1,3 +1,4 @@
+#include "gfx/bitmap_font.h"
 #include "gfx/canvas.h"
 #include "level/map.h"
 #include "render/connections.h"
@@ -86,11 +87,15 @@ void DrawTargetFrame(TCanvas& canvas, TViewport view, int x1, int y1, int x2, in
     const int left = cell * (x1 - view.X), top = cell * (y1 - view.Y);
     const int right = cell * (x2 - view.X) + cell;
     const int bottom = cell * (y2 - view.Y) + cell;
-    if (right <= 0 || bottom <= 0 || left >= canvas.Bitmap().Width() ||
+    // The text may reach past a narrow frame: what shows of either is drawn, so a view drawn
+    // whole looks as one scrolled to.
+    const bool shown = label && LabelsFit(cell);
+    const int reach = shown ? std::max(right, left + 4 + BitmapFont::TextWidth(text)) : right;
+    if (reach <= 0 || bottom <= 0 || left >= canvas.Bitmap().Width() ||
         top >= canvas.Bitmap().Height())
         return; // wholly outside this view
     canvas.FrameRect(left, top, right, bottom, colour, PenFor(cell));
-    if (label && LabelsFit(cell))
+    if (shown)
         canvas.TextOut(left + 4, top + 4, text, colour);
 }
 

@@ -183,7 +183,8 @@ bool TMainWindow::eventFilter(QObject* watched, QEvent* event)
     // Key preview: the window sees every key meant for it before the control with the focus.
     // A key a control passes on to its parent comes by again: only its first receiver counts.
     QWidget* receiver = QApplication::focusWidget() ? QApplication::focusWidget() : this;
-    // While the user types into a text box, every key is the box's (its shortcuts too).
+    // While the user types into a text box, the editor's keys are the box's; the menus'
+    // shortcuts stay the window's, as in any desktop program.
     if (event->type() == QEvent::KeyPress && watched == receiver && receiver->window() == this &&
         isActiveWindow() && !IsTextField(receiver)) {
         auto* key = static_cast<QKeyEvent*>(event);

@@ -43,7 +43,6 @@ void TMainWindow::FormResize()
     mapView_->SetRoom(client->width() - 308, ClientHeight() - 50);
     EditorMenu->setGeometry(client->width() - 280, 0, 280, client->height());
     LayerPages->resize(280, std::max(0, EditorMenu->height() - 112));
-    objectPanel_->FitTo(LayerPages->height());
     LayoutStatusPanels();
 }
 

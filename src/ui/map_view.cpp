@@ -31,6 +31,8 @@ TMapView::TMapView(QWidget* parent, TRenderer& renderer, const TMap& map, const 
     canvas_->move(4, 4);
     canvas_->SetBitmap(&picture_);
     canvas_->setToolTipDuration(10000); // message texts stay ten seconds
+    // A click on the map takes the focus from a text box, so the keys that follow edit the map.
+    canvas_->setFocusPolicy(Qt::ClickFocus);
     blockCursor_ = new TImageView(this, QStringLiteral("CursorImage"));
     blockCursor_->SetBitmap(&blockPicture_);
     blockCursor_->hide();
@@ -346,8 +348,10 @@ void TMapView::PlaceBlockCursor()
 void TMapView::ClipBlockCursor()
 {
     const int w = state_.Block->Width, h = state_.Block->Height, cell = scale_.Drawn;
-    const int width = blockColumn_ + w > columns_ ? cell * (columns_ - blockColumn_) : cell * w + 1;
-    const int height = blockRow_ + h > rows_ ? cell * (rows_ - blockRow_) : cell * h + 1;
+    // Cut at the view's edge; the frame's closing line only where it falls inside the view.
+    const int width =
+        blockColumn_ + w >= columns_ ? cell * (columns_ - blockColumn_) : cell * w + 1;
+    const int height = blockRow_ + h >= rows_ ? cell * (rows_ - blockRow_) : cell * h + 1;
     blockCursor_->SetPixelSize(std::max(0, width), std::max(0, height));
 }
 

@@ -14,6 +14,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -47,12 +48,45 @@ private:
     std::function<void()> onDoubleClick_;
 };
 
+// An object page: its main list runs down its whole height, the other controls keep their
+// places, and the page is never smaller than they need (its scroll area scrolls instead).
+class TObjectPageWidget : public QWidget
+{
+public:
+    QListWidget* MainList = nullptr;
+
+    void FitToControls()
+    {
+        // A label's box is wider than its text: it counts for the height only.
+        int right = ListWidth, bottom = 120; // a list shows a few rows at least
+        for (const QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (child == MainList)
+                continue;
+            if (!qobject_cast<const QLabel*>(child))
+                right = std::max(right, child->geometry().right());
+            bottom = std::max(bottom, child->geometry().bottom());
+        }
+        setMinimumSize(right + 3, bottom + 3);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent*) override
+    {
+        if (MainList)
+            MainList->resize(ListWidth, height());
+    }
+};
+
 QListWidget* MainList(QWidget* page, const char* name)
 {
     auto* list = new QListWidget(page);
     list->setObjectName(QString::fromLatin1(name));
     list->setGeometry(0, 0, ListWidth, page->height());
+    static_cast<TObjectPageWidget*>(page)->MainList = list;
     list->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    // A scroll bar would cover the last row of a list this narrow: long rows end in "...",
+    // their tooltips show them whole.
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     return list;
 }
 
@@ -129,10 +163,17 @@ void TObjectPanel::BuildPages()
     auto* choosers = new QButtonGroup(this);
     for (int index = 0; index < ObjectPageCount; ++index) {
         const auto& each = pages[index];
-        auto* widget = new QWidget;
+        auto* widget = new TObjectPageWidget;
         widget->setObjectName(QString::fromLatin1(each[0]));
         widget->resize(270, 260);
-        ObjectTypePages->addTab(widget, QString::fromLatin1(each[1]));
+        // In a short window a page scrolls rather than hiding its lower controls.
+        auto* scroller = new QScrollArea;
+        scroller->setObjectName(QString::fromLatin1(each[0]) + QStringLiteral("Scroller"));
+        scroller->setFrameShape(QFrame::NoFrame);
+        scroller->setWidgetResizable(true);
+        scroller->setWidget(widget);
+        ObjectTypePages->addTab(scroller, QString::fromLatin1(each[1]));
+        pages_[static_cast<std::size_t>(index)] = widget;
         auto* chooser = new QToolButton(page);
         chooser->setObjectName(QString::fromLatin1(each[2]));
         chooser->setText(QString::fromLatin1(each[1]));
@@ -151,7 +192,7 @@ void TObjectPanel::BuildPages()
         if (QAbstractButton* chooser = choosers->button(index))
             chooser->setChecked(true);
     });
-    auto pageAt = [this](int index) { return ObjectTypePages->widget(index); };
+    auto pageAt = [this](int index) { return pages_[static_cast<std::size_t>(index)]; };
 
     // Monsters.
     QWidget* monsters = pageAt(0);
@@ -274,6 +315,8 @@ void TObjectPanel::BuildPages()
 
     connect(ObjectTypePages, &QTabWidget::currentChanged, this,
             [this] { host_.Guard([this] { ObjectPageChanged(); }); });
+    for (QWidget* each : pages_)
+        static_cast<TObjectPageWidget*>(each)->FitToControls();
     ChooseMode(0);
 }
 
@@ -463,10 +506,9 @@ void TObjectPanel::FillChoice(TPanelChoice& choice) const
     choice.Message = lstMessageList->currentRow();
 }
 
-void TObjectPanel::FitTo(int layerPagesHeight)
+void TObjectPanel::resizeEvent(QResizeEvent*)
 {
-    ObjectTypePages->setGeometry(0, PagesTop, width(),
-                                 std::max(120, layerPagesHeight - 30 - PagesTop));
+    ObjectTypePages->setGeometry(0, PagesTop, width(), std::max(0, height() - PagesTop));
 }
 
 void TObjectPanel::StepPage(int step)

@@ -59,10 +59,12 @@ public:
     // What the lists and boxes say the next placement refers to.
     void FillChoice(TPanelChoice& choice) const;
     void DrawItemGlyphs();
-    // The object pages take the height the layer pages leave.
-    void FitTo(int layerPagesHeight);
     // The next (+1) or previous (-1) object page, round.
     void StepPage(int step);
+
+protected:
+    // The object pages take the height the panel leaves below the buttons.
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     struct TWallControls
@@ -114,6 +116,7 @@ private:
     IObjectPanelHost& host_;
 
     std::array<QToolButton*, 14> itemButtons_{};
+    std::array<QWidget*, ObjectPageCount> pages_{}; // each inside its page's scroll area
     std::vector<QToolButton*> objectButtons_;
     QToolButton* sbStartPosition = nullptr;
     QLabel* lbActiveObjectMode = nullptr;

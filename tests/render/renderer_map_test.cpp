@@ -236,6 +236,10 @@ TEST_F(RendererTest, IncrementalDrawingEqualsAWholeDrawingAfterEveryKindOfMove)
                                   static_cast<std::uint16_t>((x + y) % 11 == 0 ? 5 : NoCode)};
     records.Header.StartX = 14;
     records.Header.StartY = 9;
+    // A one-cell area whose label reaches several cells past its frame: once the frame has
+    // scrolled out, the label's end still shows.
+    records.RemoveWalls[0].TargetX1 = records.RemoveWalls[0].TargetX2 = 10;
+    records.RemoveWalls[0].TargetY1 = records.RemoveWalls[0].TargetY2 = 12;
     const int cols = 9, rows = 6;
     const struct
     {

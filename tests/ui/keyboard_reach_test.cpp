@@ -65,6 +65,12 @@ TEST_F(EditorTest, KeysTypedIntoATextBoxAreTheBoxs)
     EXPECT_EQ(text->textCursor().selectedText(), QStringLiteral("A Cat Ate Dinner!"));
     EXPECT_EQ(View().Display().Foreground, display.Foreground);
     EXPECT_EQ(View().Display().Hidden, display.Hidden);
+
+    // A click on the map takes the keys back from the box.
+    QTest::mouseClick(Canvas(), Qt::MiddleButton, {}, QPoint(40, 40));
+    EXPECT_NE(QApplication::focusWidget(), text);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ShiftModifier);
+    EXPECT_EQ(text->toPlainText(), QStringLiteral("A Cat Ate Dinner!"));
 }
 
 // Space opens the preset window with the focus in it, so its keys work at once: Escape

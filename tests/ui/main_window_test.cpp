@@ -26,6 +26,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QStatusBar>
@@ -389,6 +390,43 @@ TEST_F(EditorTest, StatusPanelsFitTheirTextsAndNeverOverlap)
             right = panel->geometry().right() + 1;
         }
         EXPECT_LE(right, Window().statusBar()->width());
+    }
+}
+
+// In the smallest window every control of every object page can be brought into view whole.
+TEST_F(EditorTest, EveryObjectPageControlIsReachableInTheSmallestWindow)
+{
+    Start();
+    OpenLevel(2);
+    Window().resize(Window().minimumSize());
+    QApplication::processEvents();
+    LayerPagesSelect(ObjectPage);
+    for (int page = 0; page < ObjectPageCount; ++page) {
+        ObjectPages()->setCurrentIndex(page);
+        QApplication::processEvents();
+        QWidget* shown = ObjectPages()->currentWidget();
+        for (QWidget* control : shown->findChildren<QWidget*>()) {
+            const bool operable = qobject_cast<QAbstractButton*>(control) ||
+                                  qobject_cast<QAbstractItemView*>(control) ||
+                                  qobject_cast<QComboBox*>(control) ||
+                                  qobject_cast<QPlainTextEdit*>(control);
+            if (!operable || !control->isVisibleTo(shown))
+                continue;
+            // Scrolled to it as far as it goes: a main list taller than the page shows a page of
+            // rows.
+            auto* scroller = qobject_cast<QScrollArea*>(shown);
+            QSize seen = control->size();
+            if (scroller) {
+                const QPoint centre = control->mapTo(scroller->widget(), control->rect().center());
+                scroller->ensureVisible(centre.x(), centre.y(), control->width() / 2 + 1,
+                                        control->height() / 2 + 1);
+                seen = seen.boundedTo(scroller->viewport()->size());
+            }
+            QApplication::processEvents();
+            EXPECT_EQ(control->visibleRegion().boundingRect().size(), seen)
+                << page << " " << control->objectName().toStdString();
+        }
+        SaveLook(Window(), QStringLiteral("object-page-small-%1").arg(page));
     }
 }
 

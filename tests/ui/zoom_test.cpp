@@ -275,12 +275,16 @@ TEST_F(ZoomTest, TheBlockCursorCoversItsCellsAtEveryZoom)
         // The block's cells and the frame's closing line, magnified as the picture is.
         const TCellScale scale = View().Scale();
         const double pixel = scale.Factor / View().DevicePixelRatio();
-        if (2 + width <= View().Columns()) {
+        if (2 + width < View().Columns()) {
             EXPECT_EQ(cursor->width(), std::ceil((scale.Drawn * width + 1) * pixel));
         }
-        if (1 + height <= View().Rows()) {
+        if (1 + height < View().Rows()) {
             EXPECT_EQ(cursor->height(), std::ceil((scale.Drawn * height + 1) * pixel));
         }
+        // A block ending at the view's last column: its closing line would lie past the edge.
+        const QPoint atEdge = At(View().Columns() - width, 1);
+        QTest::mouseMove(Canvas(), atEdge);
+        EXPECT_EQ(cursor->width(), std::ceil(scale.Drawn * width * pixel));
         SaveLook(Window(), QStringLiteral("zoom-block-%1").arg(QString::fromLatin1(zoom)));
     }
     EXPECT_EQ(dialogs.unexpected, 0);

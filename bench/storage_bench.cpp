@@ -1,8 +1,10 @@
 // Filling and copying out a whole level, and switching tilesets, on a small game in a
 // temporary folder (the files stay in the page cache); then find and replace on a game of 100
 // levels: a tile found in every level, a replace where every cell matches with the view's
-// redraw, and a remap of every level of a tileset.
+// redraw, and a remap of every level of a tileset; a diff of two 100-level archives that differ
+// in one cell, read from their files.
 
+#include "cli/level_compare.h"
 #include "level/find_replace.h"
 #include "level/map.h"
 #include "render/map_view_state.h"
@@ -11,7 +13,9 @@
 #include "tiles/tileset.h"
 
 #include <benchmark/benchmark.h>
+#include <filesystem>
 #include <memory>
+#include <sstream>
 
 namespace {
 
@@ -138,5 +142,29 @@ void RemapEveryLevelOfATileset(benchmark::State& state)
             *scene.map, nullptr, false);
 }
 BENCHMARK(RemapEveryLevelOfATileset)->Unit(benchmark::kMillisecond);
+
+void DiffTwoArchivesOfAHundredLevels(benchmark::State& state)
+{
+    HundredLevels scene;
+    const std::string before = scene.game.folder / "before.DAT";
+    std::filesystem::copy_file(scene.game.folder / "ZARBO.DAT", before);
+    scene.map->LoadFromArchive(50, scene.game.archive);
+    scene.map->PaintArea(3, 3, 1, 1, TLayer::Background, 9);
+    scene.map->SaveToArchive(50, scene.game.archive);
+    const std::string after = scene.game.archive.ArchivePath;
+    IgnoredMessages messages;
+    std::size_t written = 0;
+    for (auto _ : state) {
+        scene.game.archive.OpenArchiveFile(before, scene.game.settings, messages);
+        const TLevelCopies a = CopiesOfArchive(scene.game.archive);
+        scene.game.archive.OpenArchiveFile(after, scene.game.settings, messages);
+        const TLevelCopies b = CopiesOfArchive(scene.game.archive);
+        std::ostringstream text;
+        WriteDiff(a, b, false, text);
+        written = text.str().size();
+    }
+    state.counters["bytes of text"] = static_cast<double>(written);
+}
+BENCHMARK(DiffTwoArchivesOfAHundredLevels)->Unit(benchmark::kMillisecond);
 
 } // namespace

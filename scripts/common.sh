@@ -9,7 +9,7 @@ ZARBO_PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev libstb-dev libpng-dev
     clang-14 libclang-rt-14-dev
     qt6-base-dev xvfb xauth
-    nasm dosbox
+    nasm dosbox git
     dpkg-dev desktop-file-utils appstream
 )
 

@@ -1,6 +1,7 @@
 #include "cli/cli_commands.h"
 
 #include "cli/demo_game.h"
+#include "cli/level_compare.h"
 #include "game/archive.h"
 #include "game/convert.h"
 #include "game/install_layout.h"
@@ -73,6 +74,16 @@ constexpr const char* Usage =
     "  remap TILESET TABLE [--dry-run]\n"
     "                                renumber the tiles of every level drawn with TILESET by a\n"
     "                                file of \"old new\" lines, each layer on its own\n"
+    "  diff A B [--stat]             what changed from A to B, level by level: cells in\n"
+    "                                rectangles per layer, objects by name, table fields and\n"
+    "                                properties by name; A and B are level numbers, map files,\n"
+    "                                archives (ZARBO.DAT files) or game folders; exit 0 when\n"
+    "                                equal, 1 when different, 2 on an error; --stat gives one\n"
+    "                                line a level\n"
+    "  textconv FILE                 an archive or a map file as text, a line per row of each\n"
+    "                                layer and per object and table entry; for git, put\n"
+    "                                *.DAT diff=zarbo in .gitattributes and run\n"
+    "                                git config diff.zarbo.textconv \"zarbo-cli textconv\"\n"
     "  make-demo DIR [--force]       write the demo game into DIR, and its version profile and\n"
     "                                tile information into the program folder (for an\n"
     "                                installed copy ~/.local/share/zarbo-editor) where they\n"
@@ -118,12 +129,18 @@ struct Game
     TSettings settings;
     TArchive archive;
 
-    Game(const TInstallLayout& layout, const std::optional<std::string>& gameFolder)
+    // A command that names its archives itself needs no game folder.
+    enum TGameNeeded { GameNeeded, GameOptional };
+
+    Game(const TInstallLayout& layout, const std::optional<std::string>& gameFolder,
+         TGameNeeded needed = GameNeeded)
     {
         NoWindows windows;
         settings.LoadSettings(layout, windows);
         if (gameFolder)
             settings.GameFolder = WithTrailingSeparator(*gameFolder);
+        if (needed == GameOptional && !FileExists(settings.GameFolder + "ZARBO.DAT"))
+            return;
         if (!FileExists(settings.GameFolder + "ZARBO.DAT"))
             throw Failure("there is no game data (ZARBO.DAT) in " + settings.GameFolder +
                           "; name the game's folder with --game-folder");
@@ -313,6 +330,53 @@ int ChangeSource(Game& game, const std::string& source, const std::vector<int>& 
             [&game](int tileset) { return game.tileset.ItemTilesOf(tileset); }, dryRun);
     }
     return Summary(game, result, dryRun, out);
+}
+
+// What diff and textconv read: a level number of the game, a game folder, or a file, which is
+// a map file when it starts as one and an archive otherwise. Archives are read whole.
+struct Source
+{
+    TLevelCopies Levels;
+    bool IsArchive = false;
+};
+
+Source ReadSource(Game& game, const std::string& source)
+{
+    FailOnMessage messages;
+    Source read;
+    if (Game::IsDigits(source) || TryStrToInt(source)) {
+        if (!FileExists(game.settings.GameFolder + "ZARBO.DAT"))
+            throw Failure("there is no game data (ZARBO.DAT) in " + game.settings.GameFolder +
+                          " for level " + source + "; name the game's folder with --game-folder");
+        game.archive.OpenArchive(game.settings, messages);
+        read.Levels.push_back(CopyOfLevel(game.archive, game.Level(source)));
+        return read;
+    }
+    std::error_code error;
+    const std::string path = std::filesystem::is_directory(source, error)
+                                 ? WithTrailingSeparator(source) + "ZARBO.DAT"
+                                 : source;
+    const auto start = ReadFileStart(path, MapFileSize);
+    if (!start)
+        throw Failure("cannot read " + path);
+    if (StartsAsMapFile(*start)) {
+        read.Levels.push_back(CopyOfMapFile(*start, source));
+        return read;
+    }
+    game.archive.OpenArchiveFile(path, game.settings, messages);
+    read.Levels = CopiesOfArchive(game.archive);
+    read.IsArchive = true;
+    return read;
+}
+
+// A single level is compared with a single level, an archive with an archive.
+int Diff(Game& game, const std::string& a, const std::string& b, bool stat, std::ostream& out)
+{
+    const Source before = ReadSource(game, a);
+    const Source after = ReadSource(game, b);
+    if (before.IsArchive != after.IsArchive)
+        throw UsageError("a level is compared with a level, an archive with an archive");
+    return WriteDiff(before.Levels, after.Levels, stat, out) ? 1 : 0;
 }
 
 struct Arguments
@@ -529,6 +593,31 @@ int Run(const std::vector<std::string>& all, std::ostream& out, std::ostream& er
             out << "Kept " << kept << " as it was\n";
         out << "Wrote the demo game into " << folder << "\n";
         return 0;
+    }
+
+    if (command == "diff" || command == "textconv") {
+        std::vector<std::string> words(it, rest.cend());
+        const auto statFlag = std::find(words.begin(), words.end(), "--stat");
+        const bool stat = statFlag != words.end() && command == "diff";
+        if (stat)
+            words.erase(statFlag);
+        const Arguments arguments = ParseCommand(words.cbegin(), words.cend());
+        ExpectCount(arguments, command == "diff" ? 2 : 1);
+        // diff's exit 1 means "different": its failures are 2, as other diff programs do.
+        try {
+            Game game(layout, gameFolder, Game::GameOptional);
+            if (command == "diff")
+                return Diff(game, arguments.positional[0], arguments.positional[1], stat, out);
+            WriteDescription(ReadSource(game, arguments.positional[0]).Levels, out);
+            return 0;
+        } catch (const UsageError&) {
+            throw;
+        } catch (const std::exception& error) {
+            if (command == "textconv")
+                throw;
+            err << "zarbo-cli: " << error.what() << "\n";
+            return 2;
+        }
     }
 
     // A flag without a value: the changing commands' dry run.

@@ -394,3 +394,35 @@ std::vector<std::string> DescribeLevel(const TLevelVersion& level)
                   });
     return lines;
 }
+
+std::string DiffSummary(const std::vector<TLevelDiff>& records)
+{
+    std::vector<bool> cells(MapWidth * MapHeight), objects(MapWidth * MapHeight);
+    int tables = 0;
+    for (const TLevelDiff& record : records) {
+        if (!record.Area) {
+            ++tables;
+            continue;
+        }
+        auto& marks = record.Kind == TLevelDiff::TKind::Codes ? objects : cells;
+        for (int x = record.Area->X0; x <= record.Area->X1; ++x)
+            for (int y = record.Area->Y0; y <= record.Area->Y1; ++y)
+                marks[static_cast<std::size_t>(y * MapWidth + x)] = true;
+    }
+    auto counted = [](long count, const char* one, const char* many) {
+        return std::to_string(count) + " " + (count == 1 ? one : many);
+    };
+    std::vector<std::string> parts;
+    if (const long n = std::count(cells.begin(), cells.end(), true); n > 0)
+        parts.push_back(counted(n, "cell", "cells"));
+    if (const long n = std::count(objects.begin(), objects.end(), true); n > 0)
+        parts.push_back(counted(n, "object", "objects"));
+    if (tables > 0)
+        parts.push_back(counted(tables, "table field", "table fields"));
+    if (parts.empty())
+        return "no changes";
+    std::string line = parts[0];
+    for (std::size_t i = 1; i < parts.size(); ++i)
+        line += (i + 1 == parts.size() ? " and " : ", ") + parts[i];
+    return line + " changed";
+}

@@ -34,6 +34,10 @@ struct TLevelVersion
 // each from the top row down), then the tables in their stored order. Empty when equal.
 std::vector<TLevelDiff> DiffLevels(const TLevelVersion& before, const TLevelVersion& after);
 
+// What the records come to, in one line: "12 cells, 2 objects and 3 table fields changed",
+// "no changes". A cell changed on several layers counts once.
+std::string DiffSummary(const std::vector<TLevelDiff>& records);
+
 // The whole level as lines in the same words, one line per row of each layer and per object
 // and table entry in use, so a change to a cell or a field changes one line: what git shows
 // through `zarbo-cli textconv`.

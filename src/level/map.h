@@ -152,6 +152,9 @@ public:
     // Written beside the target and renamed over it: a failed export leaves no partial file.
     void ExportToFile(const std::string& path, const TTileset& tileset) const;
     std::string ExportToBytes(const TTileset& tileset) const;
+    // A map file's level as ImportFromBytes reads it, without taking it; returns its tileset.
+    static int ReadMapFile(std::string_view file, const std::string& name, TCellGrid& cells,
+                           TLevelRecords& records);
     // A level of the archive read as LoadFromArchive reads it, without taking it.
     static void ReadLevel(TArchive& archive, int level, TCellGrid& cells, TLevelRecords& records);
 

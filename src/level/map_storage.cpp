@@ -302,16 +302,22 @@ void TMap::ImportFromFile(const std::string& path, TTileset& tileset)
 
 void TMap::ImportFromBytes(std::string_view file, const std::string& name, TTileset& tileset)
 {
+    // Nothing can fail once the file is read: straight into the map.
+    const int tilesetNumber = ReadMapFile(file, name, cells_, MutableRecords());
+    LevelReplaced(-1);
+    tileset.SelectTileset(tilesetNumber);
+}
+
+int TMap::ReadMapFile(std::string_view file, const std::string& name, TCellGrid& cells,
+                      TLevelRecords& records)
+{
     if (file.size() < MapFileSize)
         throw EInOutError(name, "Cannot read",
                           "the file is shorter than a map file (101562 bytes)");
     // The signature is not checked: the caller decides the file type by its name.
-    const auto tilesetNumber = static_cast<std::uint8_t>(file[3]);
-    // Nothing can fail from here on: straight into the map.
-    std::memcpy(&MutableRecords(), file.data() + 4, sizeof(TLevelRecords));
-    std::memcpy(&cells_, file.data() + 4 + sizeof(TLevelRecords), sizeof(TCellGrid));
-    LevelReplaced(-1);
-    tileset.SelectTileset(tilesetNumber);
+    std::memcpy(&records, file.data() + 4, sizeof(TLevelRecords));
+    std::memcpy(&cells, file.data() + 4 + sizeof(TLevelRecords), sizeof(TCellGrid));
+    return static_cast<std::uint8_t>(file[3]);
 }
 
 void TMap::ExportToFile(const std::string& path, const TTileset& tileset) const

@@ -493,3 +493,77 @@ TEST_F(CliTest, FindReplaceAndRemap)
           {"replace", "0", "bg=300", "tile=3"}})
         EXPECT_EQ(run(wrong).exitCode, 2) << wrong[2];
 }
+
+// diff says what changed between levels, map files and archives, and exits as diff programs
+// do; textconv gives git a text of the whole archive.
+TEST_F(CliTest, DiffAndTextconv)
+{
+    std::filesystem::copy(GameFolder(), scratch / "game", std::filesystem::copy_options::recursive);
+    auto run = [&](std::vector<std::string> arguments) {
+        arguments.insert(arguments.begin(),
+                         {"--program-folder", Program(), "--game-folder", scratch / "game"});
+        return RunRaw(arguments);
+    };
+    const std::string before = scratch / "before.DAT";
+    std::filesystem::copy_file(scratch / "game/ZARBO.DAT", before);
+    ASSERT_EQ(run({"export", "3", scratch / "level3.zmm"}).exitCode, 0);
+    const Result same = run({"diff", "3", scratch / "level3.zmm"});
+    EXPECT_EQ(same.exitCode, 0) << same.err;
+    EXPECT_EQ(same.out, "");
+    EXPECT_EQ(run({"diff", before, scratch / "game"}).exitCode, 0);
+
+    ASSERT_EQ(run({"replace", "3", "item=0", "item=1"}).exitCode, 0);
+    const Result changed = run({"diff", before, scratch / "game"});
+    EXPECT_EQ(changed.exitCode, 1) << changed.err;
+    EXPECT_TRUE(changed.out.starts_with("level 3 (")) << changed.out;
+    EXPECT_TRUE(std::regex_search(changed.out, std::regex("\n  x \\d+, y \\d+: Ruby -> Diamond\n")))
+        << changed.out;
+    EXPECT_EQ(changed.out.find("level 2 ("), std::string::npos);
+    const Result stat = run({"diff", "--stat", scratch / "level3.zmm", "3"});
+    EXPECT_EQ(stat.exitCode, 1);
+    EXPECT_TRUE(std::regex_match(
+        stat.out, std::regex(".*level3.zmm -> level 3 \\(.*\\): \\d+ cells and \\d+ objects "
+                             "changed\n")))
+        << stat.out;
+
+    // Errors are 2, apart from "different".
+    EXPECT_EQ(run({"diff", before, scratch / "missing.DAT"}).exitCode, 2);
+    EXPECT_EQ(run({"diff", before, "3"}).exitCode, 2);
+    EXPECT_EQ(run({"diff", "3"}).exitCode, 2);
+
+    const Result text = run({"textconv", before});
+    ASSERT_EQ(text.exitCode, 0) << text.err;
+    EXPECT_TRUE(text.out.starts_with("0: level 0 (")) << text.out.substr(0, 200);
+    EXPECT_NE(text.out.find("\n8: level 8 ("), std::string::npos);
+    const Result map = run({"textconv", scratch / "level3.zmm"});
+    EXPECT_TRUE(map.out.find("\nbackground y 0, x ") != std::string::npos)
+        << map.out.substr(0, 200);
+}
+
+// With the two lines the README gives, git shows what changed in an archive, level by level.
+TEST_F(CliTest, GitDiffShowsLevelChanges)
+{
+    const std::string repo = scratch / "repo";
+    std::filesystem::copy(GameFolder(), repo, std::filesystem::copy_options::recursive);
+    const std::string git =
+        "git -C " + Quoted(repo) + " -c user.name=Modder -c user.email=modder@example.org";
+    scratch.Write("repo/.gitattributes", "*.DAT diff=zarbo\n");
+    const std::string textconv =
+        Quoted(ZARBO_CLI_PATH) + " --program-folder " + Quoted(Program()) + " textconv";
+    ASSERT_EQ(
+        std::system((git + " init -q && " + git + " config diff.zarbo.textconv " +
+                     Quoted(textconv) + " && " + git + " add -A && " + git + " commit -qm first")
+                        .c_str()),
+        0);
+    ASSERT_EQ(RunRaw({"--program-folder", Program(), "--game-folder", repo, "replace", "3",
+                      "item=0", "item=1"})
+                  .exitCode,
+              0);
+    ASSERT_EQ(std::system((git + " commit -qam second").c_str()), 0);
+    ASSERT_EQ(std::system((git + " diff HEAD~1 HEAD >" + Quoted(scratch / "diff.txt")).c_str()), 0);
+    const std::string diff = scratch.Read("diff.txt");
+    EXPECT_TRUE(std::regex_search(diff, std::regex("\n-3: x \\d+, y \\d+: Ruby\n")))
+        << diff.substr(0, 2000);
+    EXPECT_TRUE(std::regex_search(diff, std::regex("\n\\+3: x \\d+, y \\d+: Diamond\n")));
+    EXPECT_EQ(diff.find("Binary files"), std::string::npos);
+}

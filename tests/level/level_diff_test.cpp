@@ -63,6 +63,11 @@ TEST(LevelDiff, RecordsReadAsTheyAreMeant)
         "background x 10-14, y 40: 22 -> 0", "x 12, y 41: Gold key -> (none)",
         "Teleport 3 target: x 80, y 12 -> x 81, y 12", "Monster type 2 health 10 -> 12"};
     EXPECT_EQ(texts, expected);
+    // A cell changed on two layers counts once; the code's cell is an object.
+    versions.After(10, 40).Foreground = 7;
+    EXPECT_EQ(DiffSummary(versions.Diff()), "5 cells, 1 object and 2 table fields changed");
+    EXPECT_EQ(DiffSummary({}), "no changes");
+    EXPECT_EQ(DiffSummary({versions.Diff().back()}), "1 table field changed");
 }
 
 // Random changes of cells and codes against a model of what the records must say: the

@@ -7,6 +7,7 @@
 #include "cli/level_compare.h"
 #include "level/find_replace.h"
 #include "level/map.h"
+#include "level/save_history.h"
 #include "render/map_view_state.h"
 #include "render/renderer.h"
 #include "support/game_fixture.h"
@@ -50,6 +51,24 @@ void SaveToArchive(benchmark::State& state)
         scene.map->SaveToArchive(0, scene.game.archive);
 }
 BENCHMARK(SaveToArchive)->Unit(benchmark::kMicrosecond);
+
+// Each save changes a cell first, so each keeps a new version of the slot (argument 1) or
+// keeps none (0): the difference is what the history adds to a save.
+void SaveChangedLevel(benchmark::State& state)
+{
+    Scene scene;
+    TSaveHistory history(scene.game.settings);
+    scene.game.settings.SaveHistoryLength = 20;
+    if (state.range(0) == 1)
+        scene.map->SetSaveHistory(&history);
+    std::uint8_t tile = 1;
+    for (auto _ : state) {
+        scene.map->PaintArea(3, 3, 1, 1, TLayer::Background, tile);
+        tile = tile == 1 ? 2 : 1;
+        scene.map->SaveToArchive(0, scene.game.archive);
+    }
+}
+BENCHMARK(SaveChangedLevel)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void ExportToFile(benchmark::State& state)
 {

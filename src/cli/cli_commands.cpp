@@ -13,7 +13,9 @@
 #include "gfx/image_file.h"
 #include "level/find_replace.h"
 #include "level/level_check.h"
+#include "level/level_diff.h"
 #include "level/map.h"
+#include "level/save_history.h"
 #include "render/renderer.h"
 #include "tiles/tileset.h"
 #include "zarbo_version.h"
@@ -44,7 +46,8 @@ constexpr const char* Usage =
     "                                GameFolder of the settings\n"
     "Commands (levels and tilesets are numbered from 0, as in the version profile):\n"
     "  info                          the game version, tilesets, levels and monster types\n"
-    "  export LEVEL OUT.zmm          write a level of the archive to a map file\n"
+    "  export SOURCE OUT.zmm         write a level number or a map file (a version from the\n"
+    "                                history) to a map file\n"
     "  import IN.zmm LEVEL           save a map file into a level slot of the archive\n"
     "  render SOURCE OUT.bmp|OUT.png [--layers bfhomgc] [--tileset N] [--scale 1|2]\n"
     "                                draw a level number or a map file as a picture; the letters\n"
@@ -74,6 +77,9 @@ constexpr const char* Usage =
     "  remap TILESET TABLE [--dry-run]\n"
     "                                renumber the tiles of every level drawn with TILESET by a\n"
     "                                file of \"old new\" lines, each layer on its own\n"
+    "  history LEVEL                 the versions of a level that saves replaced, kept in\n"
+    "                                ZARBO.history beside the archive, newest first, with what\n"
+    "                                restoring each would change\n"
     "  diff A B [--stat]             what changed from A to B, level by level: cells in\n"
     "                                rectangles per layer, objects by name, table fields and\n"
     "                                properties by name; A and B are level numbers, map files,\n"
@@ -128,6 +134,7 @@ struct Game
     TTileset tileset;
     TSettings settings;
     TArchive archive;
+    TSaveHistory history{settings}; // every save keeps the version it replaces
 
     // A command that names its archives itself needs no game folder.
     enum TGameNeeded { GameNeeded, GameOptional };
@@ -148,6 +155,7 @@ struct Game
         archive.OpenArchive(settings, messages);
         tileset.Init(archive, settings.ProgramFolder, settings.SharedDataFolder);
         map->SetTileset(&tileset);
+        map->SetSaveHistory(&history);
     }
 
     int Level(const std::string& text) const { return Number(text, "level", archive.LevelCount()); }
@@ -367,6 +375,26 @@ Source ReadSource(Game& game, const std::string& source)
     read.Levels = CopiesOfArchive(game.archive);
     read.IsArchive = true;
     return read;
+}
+
+// The versions the save history keeps of a level, newest first, each with what restoring it
+// would change in the level as it is now.
+void History(Game& game, int level, std::ostream& out)
+{
+    const TLevelCopy now = CopyOfLevel(game.archive, level);
+    const auto versions = game.history.Versions(game.archive.ArchivePath, level);
+    for (const TSavedVersion& version : versions) {
+        const auto bytes = ReadFileStart(version.Path, MapFileSize);
+        std::string summary = "cannot be read";
+        if (bytes && bytes->size() == MapFileSize) {
+            const TLevelCopy kept = CopyOfMapFile(*bytes, version.Path);
+            summary =
+                DiffSummary(DiffLevels({*now.Cells, now.Records}, {*kept.Cells, kept.Records}));
+        }
+        out << version.Time << "  " << version.Path << "  (" << summary << ")\n";
+    }
+    out << versions.size() << (versions.size() == 1 ? " version" : " versions") << " of "
+        << now.Label << "\n";
 }
 
 // A single level is compared with a single level, an archive with an archive.
@@ -636,7 +664,7 @@ int Run(const std::vector<std::string>& all, std::ostream& out, std::ostream& er
                                                     : std::vector<std::string>{});
     static const std::vector<std::string> known{"info",    "export",  "import", "render",
                                                 "tileset", "stats",   "check",  "render-all",
-                                                "find",    "replace", "remap"};
+                                                "find",    "replace", "remap",  "history"};
     if (std::find(known.begin(), known.end(), command) == known.end())
         throw UsageError("unknown command " + command);
 
@@ -645,11 +673,12 @@ int Run(const std::vector<std::string>& all, std::ostream& out, std::ostream& er
         ExpectCount(arguments, 0);
         Info(game, out);
     } else if (command == "export") {
-        ExpectCount(arguments, 2);
-        const int level = game.Level(arguments.positional[0]);
-        game.map->LoadFromArchive(level, game.archive);
-        game.tileset.TilesetIndex = game.archive.Levels[static_cast<std::size_t>(level)].Tileset;
+        ExpectCount(arguments, 2); // a level, or a map file such as a version from the history
+        game.LoadSource(arguments.positional[0]);
         game.map->ExportToFile(arguments.positional[1], game.tileset);
+    } else if (command == "history") {
+        ExpectCount(arguments, 1);
+        History(game, game.Level(arguments.positional[0]), out);
     } else if (command == "import") {
         ExpectCount(arguments, 2);
         const int level = game.Level(arguments.positional[1]);

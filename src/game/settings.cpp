@@ -4,6 +4,7 @@
 #include "gfx/errors.h"
 #include "gfx/file_io.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -116,6 +117,7 @@ void TSettings::LoadSettings(const TInstallLayout& layout, IGuiState& mainWindow
     DrawPaintBrush = ini.ReadBool(Preferences, "DrawPaintBrush", true);
     TestMapDifficulty = ini.ReadInteger(Preferences, "TestMapDifficulty", 1);
     DosboxParameters = ini.ReadString(Preferences, "DosboxParameters", "");
+    SaveHistoryLength = std::clamp(ini.ReadInteger(Preferences, "SaveHistory", 20), 0, 1000);
 
     MapZoom = ini.ReadString(View, "MapZoom", "100%");
     PaletteZoom = ini.ReadInteger(View, "PaletteZoom", 1) == 2 ? 2 : 1;
@@ -152,6 +154,7 @@ void TSettings::SaveSettings(const IGuiState& windows) const
     ini.WriteBool(Preferences, "DrawPaintBrush", DrawPaintBrush);
     ini.WriteInteger(Preferences, "TestMapDifficulty", TestMapDifficulty);
     ini.WriteString(Preferences, "DosboxParameters", DosboxParameters);
+    ini.WriteInteger(Preferences, "SaveHistory", SaveHistoryLength);
 
     ini.WriteString(View, "MapZoom", MapZoom);
     ini.WriteInteger(View, "PaletteZoom", PaletteZoom);

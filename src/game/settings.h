@@ -58,6 +58,7 @@ public:
     bool DrawPaintBrush = false;
     std::int32_t TestMapDifficulty = 0; // 0 Easy, 1 Moderate, 2 Hard; other values kept as read
     std::string DosboxParameters;
+    std::int32_t SaveHistoryLength = 20; // versions kept of each level; 0 keeps none
 
     // [View]
     std::string MapZoom = "100%"; // "25%" ... "400%" or "Fit"; another name means 100%

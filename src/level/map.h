@@ -20,6 +20,7 @@
 // records the old cell for undo and reports the cell to the change record; every table edit
 // goes through an operation inside an edit step, which keeps the bytes it changed for undo.
 class TArchive;
+class TSaveHistory;
 class TTileset;
 
 inline constexpr std::size_t MapFileSize = 4 + sizeof(TLevelRecords) + sizeof(TCellGrid);
@@ -152,6 +153,14 @@ public:
     // Written beside the target and renamed over it: a failed export leaves no partial file.
     void ExportToFile(const std::string& path, const TTileset& tileset) const;
     std::string ExportToBytes(const TTileset& tileset) const;
+    static std::string MapFileBytes(const TCellGrid& cells, const TLevelRecords& records,
+                                    int tileset);
+    // Saves keep the slot's previous content in history first; none: they do not.
+    void SetSaveHistory(TSaveHistory* history) { saveHistory_ = history; }
+    TSaveHistory* SaveHistory() const { return saveHistory_; }
+    // Puts a whole level read elsewhere (a version from the history) in place of this one as
+    // one undo step, tables and properties included.
+    void RestoreLevel(const TCellGrid& cells, const TLevelRecords& records);
     // A map file's level as ImportFromBytes reads it, without taking it; returns its tileset.
     static int ReadMapFile(std::string_view file, const std::string& name, TCellGrid& cells,
                            TLevelRecords& records);
@@ -291,6 +300,7 @@ private:
     std::uint8_t ItemTile(std::size_t item) const;
 
     bool loaded_ = false;
+    TSaveHistory* saveHistory_ = nullptr;
     int levelIndex_ = -1;
     int width_ = 0;
     int height_ = 0;

@@ -2,6 +2,7 @@
 #include "gfx/errors.h"
 #include "gfx/file_io.h"
 #include "level/map.h"
+#include "level/save_history.h"
 #include "tiles/tileset.h"
 
 #include <cstring>
@@ -283,6 +284,8 @@ void TMap::SaveToArchive(int level, TArchive& archive, TOverwrite overwrite)
                 throw ESlotChangedOnDisk(level);
         });
     }
+    if (saveHistory_) // what the slot holds is kept before it is replaced, under the lock
+        update.Require([this, &archive, level] { saveHistory_->KeepSlot(archive, level); });
     for (int number = 0; number < LevelSectionCount; ++number)
         archive.WriteLevelSection(slot[SectionNumber(number)], level, SectionNumber(number));
     update.Commit();
@@ -327,14 +330,34 @@ void TMap::ExportToFile(const std::string& path, const TTileset& tileset) const
 
 std::string TMap::ExportToBytes(const TTileset& tileset) const
 {
+    return MapFileBytes(cells_, Records(), tileset.TilesetIndex);
+}
+
+std::string TMap::MapFileBytes(const TCellGrid& cells, const TLevelRecords& records, int tileset)
+{
     std::string file(MapFileSize, '\0');
     file[0] = 'Z';
     file[1] = 'M';
     file[2] = 'M';
-    file[3] = static_cast<char>(static_cast<std::uint8_t>(tileset.TilesetIndex));
-    std::memcpy(file.data() + 4, &Records(), sizeof(TLevelRecords));
-    std::memcpy(file.data() + 4 + sizeof(TLevelRecords), &cells_, sizeof(TCellGrid));
+    file[3] = static_cast<char>(static_cast<std::uint8_t>(tileset));
+    std::memcpy(file.data() + 4, &records, sizeof(TLevelRecords));
+    std::memcpy(file.data() + 4 + sizeof(TLevelRecords), &cells, sizeof(TCellGrid));
     return file;
+}
+
+void TMap::RestoreLevel(const TCellGrid& cells, const TLevelRecords& records)
+{
+    TEditStep step(*this);
+    for (int x = 0; x < MapWidth; ++x)
+        for (int y = 0; y < MapHeight; ++y) {
+            const TMapCell& cell = cells[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)];
+            if (!(Cell(x, y) == cell))
+                WriteCell(x, y, cell);
+        }
+    MutableRecords() = records; // the step keeps the table bytes that changed
+    objectsChanged_ = ocAll;
+    MarkWholeLevelChanged(); // target frames and the start marker may lie anywhere
+    UpdateStatistics();
 }
 
 void TMap::RebuildLinks(TCellGrid& cells, const TLevelRecords& records)

@@ -6,6 +6,7 @@
 
 TEditor::TEditor(IDialogs& dialogs, const TInstallLayout& layout, const QStringList& arguments)
 {
+    Map->SetSaveHistory(&History);
     MainWindow = std::make_unique<TMainWindow>(Renderer, *Map, Tileset, Settings, Archive, State,
                                                dialogs, layout);
     SetDialog = std::make_unique<TSetDialog>(MainWindow.get(), *MainWindow, dialogs);

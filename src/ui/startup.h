@@ -4,6 +4,7 @@
 #include "game/archive.h"
 #include "game/settings.h"
 #include "level/map.h"
+#include "level/save_history.h"
 #include "render/renderer.h"
 #include "tiles/tileset.h"
 #include "ui/level_props_dialog.h"
@@ -33,6 +34,8 @@ struct TEditor
     TTileset Tileset;
     TSettings Settings;
     TArchive Archive;
+    // Where saves keep the versions they replace.
+    TSaveHistory History{Settings};
     // What the user edits with: page, mode, tile, pattern, block, object mode, the selection.
     TEditingState State;
     std::unique_ptr<TMainWindow> MainWindow;

@@ -526,6 +526,19 @@ TEST_F(CliTest, DiffAndTextconv)
                              "changed\n")))
         << stat.out;
 
+    // The replace kept the level as it was; export takes that version like any map file.
+    const Result history = run({"history", "3"});
+    EXPECT_EQ(history.exitCode, 0) << history.err;
+    std::smatch kept;
+    ASSERT_TRUE(std::regex_search(
+        history.out, kept,
+        std::regex("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d  (.*ZARBO\\.history/3/"
+                   "[^ ]* [^ ]*\\.zmm)  \\(\\d+ cells and \\d+ objects "
+                   "changed\\)\n1 version of level 3 \\(")))
+        << history.out;
+    ASSERT_EQ(run({"export", kept[1].str(), scratch / "kept.zmm"}).exitCode, 0);
+    EXPECT_EQ(run({"diff", scratch / "kept.zmm", scratch / "level3.zmm"}).exitCode, 0);
+
     // Errors are 2, apart from "different".
     EXPECT_EQ(run({"diff", before, scratch / "missing.DAT"}).exitCode, 2);
     EXPECT_EQ(run({"diff", before, "3"}).exitCode, 2);

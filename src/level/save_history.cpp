@@ -1,0 +1,114 @@
+#include "level/save_history.h"
+
+#include "game/archive.h"
+#include "game/settings.h"
+#include "gfx/errors.h"
+#include "gfx/file_io.h"
+#include "level/map.h"
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool Writable(const fs::path& folder)
+{
+    return ::access(folder.c_str(), W_OK | X_OK) == 0;
+}
+
+// "2026-12-16 14-03-52.123456": sorts as the times do, and no character any system refuses.
+std::string StampNow()
+{
+    const auto now = std::chrono::system_clock::now();
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+    const auto micros =
+        std::chrono::duration_cast<std::chrono::microseconds>(now.time_since_epoch()) % 1000000;
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    char text[40];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H-%M-%S", &local);
+    char fraction[16];
+    std::snprintf(fraction, sizeof fraction, ".%06lld", static_cast<long long>(micros.count()));
+    return std::string(text) + fraction;
+}
+
+std::vector<fs::path> VersionFiles(const fs::path& folder)
+{
+    std::vector<fs::path> files;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(folder, error))
+        if (entry.path().extension() == ".zmm")
+            files.push_back(entry.path());
+    std::sort(files.begin(), files.end()); // oldest first
+    return files;
+}
+
+} // namespace
+
+std::string TSaveHistory::FolderFor(const std::string& archivePath) const
+{
+    const fs::path archive(archivePath);
+    const fs::path beside = archive.parent_path() / "ZARBO.history";
+    std::error_code error;
+    if (fs::is_directory(beside, error) ? Writable(beside) : Writable(archive.parent_path()))
+        return beside.string() + "/";
+    // A read-only game folder (a shared install, a mounted disc): under the program folder,
+    // one folder for each archive by its full path.
+    std::uint64_t digest = 14695981039346656037u;
+    for (const char c : fs::absolute(archive, error).lexically_normal().string())
+        digest = (digest ^ static_cast<unsigned char>(c)) * 1099511628211u;
+    char name[32];
+    std::snprintf(name, sizeof name, "%016llx", static_cast<unsigned long long>(digest));
+    return settings_.ProgramFolder + "history/" + name + "/";
+}
+
+void TSaveHistory::KeepSlot(TArchive& archive, int level)
+{
+    const int keep = settings_.SaveHistoryLength;
+    if (keep <= 0)
+        return;
+    auto cells = std::make_unique<TCellGrid>();
+    auto records = std::make_unique<TLevelRecords>();
+    TMap::ReadLevel(archive, level, *cells, *records);
+    const std::string bytes = TMap::MapFileBytes(
+        *cells, *records, archive.Levels[static_cast<std::size_t>(level)].Tileset);
+
+    const fs::path folder = FolderFor(archive.ArchivePath) + std::to_string(level);
+    std::error_code error;
+    fs::create_directories(folder, error);
+    if (error)
+        throw EInOutError(folder.string(), "Cannot keep the level's previous version in",
+                          error.message());
+    std::vector<fs::path> files = VersionFiles(folder);
+    if (files.empty() || ReadFileStart(files.back().string(), MapFileSize) != bytes) {
+        fs::path path = folder / (StampNow() + ".zmm");
+        while (fs::exists(path, error)) // two saves within a microsecond
+            path = folder / (StampNow() + ".zmm");
+        WriteFileAtomically(path.string(), bytes);
+        files.push_back(path);
+    }
+    // Only once the new version is whole are the oldest let go.
+    for (std::size_t i = 0; i + static_cast<std::size_t>(keep) < files.size(); ++i)
+        fs::remove(files[i], error);
+}
+
+std::vector<TSavedVersion> TSaveHistory::Versions(const std::string& archivePath, int level) const
+{
+    std::vector<TSavedVersion> versions;
+    const std::vector<fs::path> files =
+        VersionFiles(FolderFor(archivePath) + std::to_string(level));
+    for (auto it = files.rbegin(); it != files.rend(); ++it) {
+        std::string time = it->stem().string().substr(0, 19); // without the fraction
+        if (time.size() == 19) {
+            time[13] = ':';
+            time[16] = ':';
+        }
+        versions.push_back({it->string(), time});
+    }
+    return versions;
+}

@@ -1,0 +1,161 @@
+#include "gfx/errors.h"
+#include "gfx/file_io.h"
+#include "level/map_fixture.h"
+#include "level/save_history.h"
+#include "support/game_fixture.h"
+#include "tiles/tileset.h"
+
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <regex>
+#include <sys/resource.h>
+
+namespace {
+
+class SaveHistoryTest : public MapTest
+{
+protected:
+    FixtureGame game;
+    TTileset tileset;
+    TSaveHistory history{game.settings};
+
+    SaveHistoryTest()
+    {
+        tileset.Init(game.archive, game.folder.Path());
+        game.settings.SaveHistoryLength = 3;
+        map.SetSaveHistory(&history);
+    }
+    std::string SlotAsMapFile(int level)
+    {
+        auto cells = std::make_unique<TCellGrid>();
+        TLevelRecords records{};
+        TMap::ReadLevel(game.archive, level, *cells, records);
+        return TMap::MapFileBytes(*cells, records,
+                                  game.archive.Levels[static_cast<std::size_t>(level)].Tileset);
+    }
+    std::vector<TSavedVersion> Versions(int level)
+    {
+        return history.Versions(game.archive.ArchivePath, level);
+    }
+    static std::string Bytes(const TSavedVersion& version)
+    {
+        return ReadFileStart(version.Path, 2 * MapFileSize).value_or("");
+    }
+    void Change(int value)
+    {
+        Write(3, 4, TMapCell{static_cast<std::uint8_t>(value), 2, 3, NoLink, NoCode});
+    }
+};
+
+} // namespace
+
+// Each save keeps what the slot held before it, the newest three of them; saving what is
+// already kept adds nothing; other levels keep their own.
+TEST_F(SaveHistoryTest, EachSaveKeepsTheSlotItReplacesAndTheNewestFew)
+{
+    map.LoadFromArchive(1, game.archive);
+    std::vector<std::string> replaced;
+    for (int save = 0; save < 6; ++save) {
+        replaced.push_back(SlotAsMapFile(1));
+        Change(save + 1);
+        map.SaveToArchive(1, game.archive);
+    }
+    std::vector<TSavedVersion> versions = Versions(1);
+    ASSERT_EQ(versions.size(), 3u);
+    for (std::size_t i = 0; i < versions.size(); ++i)
+        EXPECT_TRUE(Bytes(versions[i]) == replaced[5 - i]) << i;
+    EXPECT_TRUE(std::regex_match(versions[0].Time, std::regex(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d)")))
+        << versions[0].Time;
+    EXPECT_EQ(std::filesystem::path(versions[0].Path).parent_path(),
+              std::filesystem::path(game.folder / "ZARBO.history/1"));
+
+    map.SaveToArchive(1, game.archive); // keeps the sixth change's slot
+    map.SaveToArchive(1, game.archive); // the same again: nothing new
+    versions = Versions(1);
+    ASSERT_EQ(versions.size(), 3u);
+    EXPECT_TRUE(Bytes(versions[0]) == SlotAsMapFile(1));
+    EXPECT_TRUE(Bytes(versions[1]) == replaced[5]);
+    EXPECT_TRUE(Versions(2).empty());
+
+    // Kept as map files: any map file reader takes them.
+    TMap other;
+    TTileset otherTiles;
+    otherTiles.Init(game.archive, game.folder.Path());
+    other.ImportFromFile(versions[1].Path, otherTiles);
+    EXPECT_EQ(other.Cell(3, 4).Background, 5); // the fifth change, which the sixth replaced
+
+    game.settings.SaveHistoryLength = 0; // none kept from now on
+    Change(9);
+    map.SaveToArchive(1, game.archive);
+    EXPECT_EQ(Versions(1).size(), 3u);
+}
+
+// The save is cut short after every few bytes it writes, the history's file included: the
+// newest version kept before is never lost or damaged, and no partial file stays.
+TEST_F(SaveHistoryTest, ASaveCutShortNeverLosesTheVersionKeptBefore)
+{
+    game.settings.SaveHistoryLength = 2;
+    map.LoadFromArchive(1, game.archive);
+    Change(1);
+    map.SaveToArchive(1, game.archive);
+    Change(2);
+    map.SaveToArchive(1, game.archive);
+    const TSavedVersion newest = Versions(1).front();
+    const std::string newestBytes = Bytes(newest);
+    Change(3);
+
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit unlimited{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &unlimited), 0);
+    const auto size = static_cast<std::int64_t>(game.ArchiveBytes().size());
+    bool saved = false;
+    for (std::int64_t limit = 0; !saved && limit <= size + 1;
+         limit = std::min(size + 1, limit + static_cast<std::int64_t>(MapFileSize) / 29 + 1)) {
+        SCOPED_TRACE(limit);
+        rlimit cut = unlimited;
+        cut.rlim_cur = static_cast<rlim_t>(limit);
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &cut), 0);
+        try {
+            map.SaveToArchive(1, game.archive);
+            saved = true;
+        } catch (const EInOutError&) {
+        }
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &unlimited), 0);
+        EXPECT_TRUE(Bytes(newest) == newestBytes);
+        for (const auto& entry :
+             std::filesystem::directory_iterator(game.folder / "ZARBO.history/1")) {
+            EXPECT_EQ(entry.path().extension(), ".zmm") << entry.path();
+            EXPECT_EQ(std::filesystem::file_size(entry.path()), MapFileSize) << entry.path();
+        }
+        if (limit == size + 1)
+            break;
+    }
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_TRUE(saved) << "the save never got through";
+}
+
+// A restored version is an ordinary edit: undo gives back the level before it, tables too.
+TEST_F(SaveHistoryTest, ARestoreIsOneUndoStep)
+{
+    map.LoadFromArchive(1, game.archive);
+    const TCellGrid before = map.Cells();
+    const TLevelRecords recordsBefore = map.Records();
+    auto cells = std::make_unique<TCellGrid>();
+    TLevelRecords records{};
+    TMap::ReadLevel(game.archive, 2, *cells, records);
+    ASSERT_FALSE(*cells == before);
+
+    map.RestoreLevel(*cells, records);
+    EXPECT_TRUE(map.Cells() == *cells);
+    EXPECT_EQ(std::memcmp(&map.Records(), &records, sizeof records), 0);
+    EXPECT_TRUE(map.Modified());
+    map.Undo();
+    EXPECT_TRUE(map.Cells() == before);
+    EXPECT_EQ(std::memcmp(&map.Records(), &recordsBefore, sizeof records), 0);
+    EXPECT_FALSE(map.CanUndo());
+    EXPECT_FALSE(map.Modified());
+    map.Redo();
+    EXPECT_TRUE(map.Cells() == *cells);
+    EXPECT_EQ(std::memcmp(&map.Records(), &records, sizeof records), 0);
+}

@@ -331,7 +331,7 @@ TEST_F(CliTest, WrongUsageShowsTheUsage)
                                                       {"frobnicate"},
                                                       {"export", "1"},
                                                       {"render", "0", "x.bmp", "--layers", "xyz"},
-                                                      {"export", "one", "x.zmm"},
+                                                      {"history", "one"},
                                                       {"--colour", "red", "info"},
                                                       {"info", "extra"},
                                                       {"stats", "2", "3"},

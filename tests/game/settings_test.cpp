@@ -66,6 +66,7 @@ TEST(Settings, DefaultsWithoutAFileAndAllKeysWrittenAtExit)
                 s.DrawPaintBrush);
     EXPECT_EQ(s.TestMapDifficulty, 1);
     EXPECT_EQ(s.DosboxParameters, "");
+    EXPECT_EQ(s.SaveHistoryLength, 20);
     EXPECT_EQ(s.ProgramFolder, folder.Path());
     EXPECT_EQ(s.GameFolder, folder.Path());
     EXPECT_EQ(s.GameExecutable, folder.Path() + "ZARBO.EXE");
@@ -75,11 +76,11 @@ TEST(Settings, DefaultsWithoutAFileAndAllKeysWrittenAtExit)
 
     s.SaveSettings(loaded.windows);
     const TIniFile written(folder / "ZarboEditor.ini");
-    EXPECT_EQ(
-        written.ReadSection("Preferences"),
-        (std::vector<std::string>{"PreserveGUISettings", "HidePresetWindow", "CheckMapErrorsOnSave",
-                                  "CheckMapErrorsOnTest", "AlwaysAskOnQuit", "DrawObjectBrush",
-                                  "DrawPaintBrush", "TestMapDifficulty", "DosboxParameters"}));
+    EXPECT_EQ(written.ReadSection("Preferences"),
+              (std::vector<std::string>{"PreserveGUISettings", "HidePresetWindow",
+                                        "CheckMapErrorsOnSave", "CheckMapErrorsOnTest",
+                                        "AlwaysAskOnQuit", "DrawObjectBrush", "DrawPaintBrush",
+                                        "TestMapDifficulty", "DosboxParameters", "SaveHistory"}));
     EXPECT_EQ(written.ReadSection("Paths"),
               (std::vector<std::string>{"GameFolder", "GameExecutable", "DosboxPath"}));
     EXPECT_EQ(written.ReadSection("GUI"),

@@ -55,6 +55,7 @@ std::string KeyShortcutsText()
                   "",
                   "Ctrl + Shift + F/H = Find and replace",
                   "F3 / Shift + F3 = Next/previous match",
+                  "N / Shift + N = Next/previous change while comparing; Escape ends it",
                   "",
                   "Ctrl + Plus/Minus = Zoom in/out",
                   "Ctrl + 0 = Usual size (100%)",

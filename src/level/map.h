@@ -164,6 +164,11 @@ public:
     // A map file's level as ImportFromBytes reads it, without taking it; returns its tileset.
     static int ReadMapFile(std::string_view file, const std::string& name, TCellGrid& cells,
                            TLevelRecords& records);
+    // A level of another copy of the archive (its bytes, laid out as layout's profile says),
+    // such as the untouched copy kept before the first save; name is what errors call it.
+    static void ReadLevelFromBytes(const TArchive& layout, std::string_view bytes,
+                                   const std::string& name, int level, TCellGrid& cells,
+                                   TLevelRecords& records);
     // A level of the archive read as LoadFromArchive reads it, without taking it.
     static void ReadLevel(TArchive& archive, int level, TCellGrid& cells, TLevelRecords& records);
 

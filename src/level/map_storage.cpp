@@ -149,14 +149,9 @@ void TMap::NewMap(int tileset, TArchive& archive)
 
 namespace {
 
-// The slot's level as the map holds it, links rebuilt; the slot's digest.
-std::uint64_t ReadLevelInto(TArchive& archive, int level, TCellGrid& cells, TLevelRecords& records)
+// The slot's level as the map holds it, links rebuilt.
+void DecodeSlot(const TSlotBytes& slot, TCellGrid& cells, TLevelRecords& records)
 {
-    TSlotBytes slot;
-    {
-        Batch batch(archive, amReadOnly);
-        slot = ReadSlot(archive, level);
-    }
     for (int layer = 0; layer < LayerCount; ++layer)
         FromRowMajorLayer(cells, slot[LayerSection(layer)],
                           [layer](TMapCell& cell, std::uint8_t tile) {
@@ -171,10 +166,38 @@ std::uint64_t ReadLevelInto(TArchive& archive, int level, TCellGrid& cells, TLev
         std::memcpy(&record, slot[section].data(), sizeof record);
     });
     TMap::RebuildLinks(cells, records);
+}
+
+// The slot's level as the map holds it; the slot's digest.
+std::uint64_t ReadLevelInto(TArchive& archive, int level, TCellGrid& cells, TLevelRecords& records)
+{
+    TSlotBytes slot;
+    {
+        Batch batch(archive, amReadOnly);
+        slot = ReadSlot(archive, level);
+    }
+    DecodeSlot(slot, cells, records);
     return DigestOf(slot);
 }
 
 } // namespace
+
+void TMap::ReadLevelFromBytes(const TArchive& layout, std::string_view bytes,
+                              const std::string& name, int level, TCellGrid& cells,
+                              TLevelRecords& records)
+{
+    TSlotBytes slot;
+    for (int number = 0; number < LevelSectionCount; ++number) {
+        const std::int64_t offset = layout.LevelSectionOffset(level, SectionNumber(number));
+        const auto size = static_cast<std::size_t>(SectionSizes[static_cast<std::size_t>(number)]);
+        if (offset < 0 || static_cast<std::uint64_t>(offset) + size > bytes.size())
+            throw EInOutError(name, "Cannot read level " + std::to_string(level) + " of",
+                              "the file is shorter than the archive");
+        const auto* start = reinterpret_cast<const std::uint8_t*>(bytes.data()) + offset;
+        slot[SectionNumber(number)].assign(start, start + size);
+    }
+    DecodeSlot(slot, cells, records);
+}
 
 void TMap::LoadFromArchive(int level, TArchive& archive)
 {

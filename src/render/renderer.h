@@ -41,6 +41,7 @@ inline constexpr TPixel ButtonFace = RGBPixel(0xF0, 0xF0, 0xF0);
 // A marked cell: orange edged with black inside, to read on any tileset.
 inline constexpr TPixel Marked = RGBPixel(0xFF, 0x80, 0x00);
 inline constexpr TPixel MarkedEdge = RGBPixel(0x00, 0x00, 0x00);
+inline constexpr TPixel Changed = RGBPixel(0xFF, 0x00, 0xFF); // what a compare found
 } // namespace RenderColours
 
 // Marker label prefix and colour of each kind of function code.
@@ -52,13 +53,14 @@ inline constexpr TPixel MarkerColours[8] = {RGBPixel(0x00, 0x00, 0x00), RGBPixel
 
 // What a drawing shows: cells (the level's or a block's), the level's records for the start
 // and target markers (none for a block), the tileset image the tiles come from, and cells to
-// mark over everything (what a search found).
+// mark over everything (what a search found, what changed) in a colour edged with black.
 struct TMapScene
 {
     const TCellGrid& Cells;
     const TLevelRecords* Records = nullptr;
     const TBitmap32* Tiles = nullptr;
     const std::vector<TCellPoint>* Marked = nullptr;
+    TPixel MarkColour = RenderColours::Marked;
 };
 // The open level as a scene; no tiles without a tileset.
 TMapScene LevelScene(const TMap& map, const TTileset* tileset);

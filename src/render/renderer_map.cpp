@@ -262,10 +262,10 @@ void TRenderer::DrawMarks(TCanvas& canvas, const TMapScene& scene, TViewport vie
             continue;
         const int left = cell * column, top = cell * row;
         if (cell < 8) { // too small for a frame: the whole cell
-            canvas.FillRect(left, top, left + cell, top + cell, RenderColours::Marked);
+            canvas.FillRect(left, top, left + cell, top + cell, scene.MarkColour);
             continue;
         }
-        canvas.FrameRect(left, top, left + cell, top + cell, RenderColours::Marked, pen);
+        canvas.FrameRect(left, top, left + cell, top + cell, scene.MarkColour, pen);
         canvas.FrameRect(left + pen, top + pen, left + cell - pen, top + cell - pen,
                          RenderColours::MarkedEdge);
     }

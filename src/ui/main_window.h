@@ -7,6 +7,7 @@
 #include "game/message_sink.h"
 #include "game/settings.h"
 #include "level/find_replace.h"
+#include "level/level_diff.h"
 #include "level/map_notifications.h"
 #include "render/renderer.h"
 #include "tiles/tileset.h"
@@ -27,6 +28,7 @@ class QAction;
 class QCheckBox;
 class QLabel;
 class QMenu;
+class TCompareDialog;
 class TFindReplaceDialog;
 class QMenuBar;
 class QPushButton;
@@ -165,6 +167,21 @@ private:
     void LoadRemapTable();
     void RemapTiles();
 
+    // --- compare and history (main_window_compare.cpp) ------------------------------------------
+    void BuildCompareItems(QMenu* file);
+    QAction* AddMenuItem(QMenu* menu, const char* name, const char* caption,
+                         std::function<void()> run);
+    bool LevelOfTheArchive(const QString& caption);
+    // Marks what differs from the archive's untouched copy (original) or from the slot as saved.
+    void CompareWith(bool original);
+    bool Comparing() const;
+    void ShowChange(int row);
+    void StepChange(int step);
+    void EndCompare();
+    // N, Shift+N and Escape while comparing; true when the key was the compare's.
+    bool CompareKey(const QKeyEvent& event);
+    void RestoreFromHistory();
+
     // --- what the user paints with (main_window_selection.cpp) ------------------------------
     void ApplySelection();
     void DrawBlockImage();
@@ -295,6 +312,9 @@ private:
     TLevelCheckDialog* LevelCheckDialog = nullptr;   // made when first opened
     TFindReplaceDialog* FindReplaceDialog = nullptr; // made when first opened
     int matchIndex_ = -1;                            // the match shown last, of the marks
+    TCompareDialog* CompareDialog = nullptr;         // made when first opened
+    std::vector<TLevelDiff> compareRecords_;         // what the compare view shows
+    int changeIndex_ = -1;                           // the change shown last
 
     // --- controls (named as the editor has always named them) ----------------------------------
     TMapView* mapView_ = nullptr;
@@ -330,6 +350,9 @@ private:
     QAction* Redo1 = nullptr;
     QAction* Copy1 = nullptr;
     QAction* Paste1 = nullptr;
+    QAction* Comparewithoriginal1 = nullptr;
+    QAction* Comparewithsaved1 = nullptr;
+    QAction* Restorefromhistory1 = nullptr;
     QAction* Find1 = nullptr;
     QAction* Replace1 = nullptr;
     QAction* Findnext1 = nullptr;

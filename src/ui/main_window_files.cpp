@@ -25,6 +25,7 @@ void TMainWindow::ShowNewLevel(const QString& source, const QString& caption)
     StatusPanels[StatusPanel::MapSize]->setText(
         QStringLiteral("%1 x %2").arg(map_.Width()).arg(map_.Height()));
     SetCaption(caption);
+    EndCompare(); // it compared the level that went
     mapView_->LevelReplaced();
     RefreshLevelProperties();
     RefreshObjectPanel();

@@ -75,6 +75,8 @@ TKeyPress NameKey(const QKeyEvent& event)
 bool TMainWindow::FormKeyDown(QKeyEvent& event)
 {
     SetLastShift({}, event.modifiers(), false);
+    if (CompareKey(event)) // while comparing, N steps through the changes and Escape ends it
+        return true;
     const TKeyDecision decision =
         DecideKey(state_, NameKey(event), objectPanel_->Page(), btnSavePreset->isVisible());
     for (const TKeyStep& step : decision.Steps)

@@ -63,6 +63,7 @@ void TMainWindow::BuildMenus()
     Savemap1 = AddItem(file, "Savemap1", "Save map", QKeySequence(Qt::CTRL | Qt::Key_S));
     Savemapas1 = AddItem(file, "Savemapas1", "Save map as...");
     Exportmap1 = AddItem(file, "Exportmap1", "Export map", QKeySequence(Qt::CTRL | Qt::Key_E));
+    BuildCompareItems(file);
     file->addSeparator()->setObjectName(QStringLiteral("N8"));
     Savemapimage1 = AddItem(file, "Savemapimage1", "Save map image");
     file->addSeparator()->setObjectName(QStringLiteral("N2"));

@@ -363,6 +363,7 @@ void TMapView::RedrawMap()
         return;
     TMapScene scene = LevelScene(map_, &tileset_);
     scene.Marked = &marks_;
+    scene.MarkColour = markColour_;
     renderer_.DrawMapIncremental(picture_, scene, Viewport(), display_, changes_);
     UpdateCursor();
     canvas_->update();
@@ -377,9 +378,10 @@ void TMapView::RedrawMiniMap()
     DrawMiniMapFrame();
 }
 
-void TMapView::SetMarks(std::vector<TCellPoint> marks)
+void TMapView::SetMarks(std::vector<TCellPoint> marks, TPixel colour)
 {
     marks_ = std::move(marks);
+    markColour_ = colour;
     changes_.ForgetOrigin(); // marks that went must not stay in the picture
     RedrawMap();
     DrawMiniMapFrame();
@@ -392,7 +394,7 @@ void TMapView::DrawMiniMapFrame()
     for (const TCellPoint& mark : marks_) {
         const int x = miniMapOffsetX_ + mark.X, y = miniMapOffsetY_ + mark.Y;
         if (x >= 0 && y >= 0 && x < miniMapShown_.Width() && y < miniMapShown_.Height())
-            miniMapShown_.SetPixel(x, y, RenderColours::Marked);
+            miniMapShown_.SetPixel(x, y, markColour_);
     }
     if (map_.Loaded())
         TCanvas(miniMapShown_)

@@ -102,7 +102,7 @@ public:
     void SetDisplay(const TDrawOptions& display);
 
     // Cells marked over the map and on the minimap (what a search found); empty for none.
-    void SetMarks(std::vector<TCellPoint> marks);
+    void SetMarks(std::vector<TCellPoint> marks, TPixel colour = RenderColours::Marked);
     const std::vector<TCellPoint>& Marks() const { return marks_; }
 
     // The level's change record: the model reports changed cells here.
@@ -150,6 +150,7 @@ private:
     TDrawOptions display_{true, true, true, true, true, false, false};
 
     std::vector<TCellPoint> marks_;
+    TPixel markColour_ = RenderColours::Marked;
     TZoom zoom_ = TZoom::Actual;
     TCellScale scale_;
     int viewX_ = 0, viewY_ = 0, columns_ = 0, rows_ = 0;

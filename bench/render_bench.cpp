@@ -102,11 +102,25 @@ void FullRenderWithConnections(benchmark::State& state)
 }
 BENCHMARK(FullRenderWithConnections)->Unit(benchmark::kMillisecond);
 
+// The changed cells a compare view outlines: none, or every cell of the level (all 600 in the
+// view among them), as when a level is compared with another.
+std::vector<TCellPoint> MarkedCells(std::int64_t marked)
+{
+    std::vector<TCellPoint> cells;
+    if (marked > 0)
+        for (int y = 0; y < MapHeight; ++y)
+            for (int x = 0; x < MapWidth; ++x)
+                cells.push_back({x, y});
+    return cells;
+}
+
 void IncrementalOneCellEdit(benchmark::State& state)
 {
     BusyLevel level;
     TBitmap32 view(32 * 30, 32 * 20);
-    const TMapScene scene = LevelScene(*level.map, &level.tileset);
+    const std::vector<TCellPoint> marks = MarkedCells(state.range(0));
+    TMapScene scene = LevelScene(*level.map, &level.tileset);
+    scene.Marked = &marks;
     level.renderer.DrawMapIncremental(view, scene, {50, 10, 30, 20}, TDrawOptions{}, level.view);
     std::uint8_t tile = 0;
     for (auto _ : state) {
@@ -115,13 +129,15 @@ void IncrementalOneCellEdit(benchmark::State& state)
                                           level.view);
     }
 }
-BENCHMARK(IncrementalOneCellEdit)->Unit(benchmark::kMicrosecond);
+BENCHMARK(IncrementalOneCellEdit)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void ScrollOneColumn(benchmark::State& state)
 {
     BusyLevel level;
     TBitmap32 view(32 * 30, 32 * 20);
-    const TMapScene scene = LevelScene(*level.map, &level.tileset);
+    const std::vector<TCellPoint> marks = MarkedCells(state.range(0));
+    TMapScene scene = LevelScene(*level.map, &level.tileset);
+    scene.Marked = &marks;
     level.renderer.DrawMapIncremental(view, scene, {50, 10, 30, 20}, TDrawOptions{}, level.view);
     int x = 50;
     for (auto _ : state) {
@@ -129,7 +145,7 @@ void ScrollOneColumn(benchmark::State& state)
         level.renderer.DrawMapIncremental(view, scene, {x, 10, 30, 20}, TDrawOptions{}, level.view);
     }
 }
-BENCHMARK(ScrollOneColumn)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ScrollOneColumn)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void FullMiniMap(benchmark::State& state)
 {

@@ -36,10 +36,16 @@ zarbo_install_packages() {
 }
 
 # zarbo_build [BUILD_FOLDER [CMAKE_OPTIONS...]]
+# With ZARBO_BUILD_TARGETS set (names separated by spaces) only those targets and what they
+# need are built; otherwise everything.
 zarbo_build() {
     local folder=${1:-$ZARBO_BUILD}
     shift || true
     cmake -S "$ZARBO_ROOT" -B "$folder" -G Ninja \
         -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZARBO_WERROR=ON "$@"
-    cmake --build "$folder" --parallel "$(nproc)"
+    local targets=()
+    for target in ${ZARBO_BUILD_TARGETS:-}; do
+        targets+=(--target "$target")
+    done
+    cmake --build "$folder" --parallel "$(nproc)" "${targets[@]}"
 }

@@ -10,7 +10,7 @@ ZARBO_PACKAGES=(
     clang-14 libclang-rt-14-dev
     qt6-base-dev xvfb xauth
     nasm dosbox git
-    dpkg-dev desktop-file-utils appstream
+    dpkg-dev desktop-file-utils appstream shared-mime-info file
 )
 
 zarbo_install_packages() {

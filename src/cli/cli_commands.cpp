@@ -2,6 +2,7 @@
 
 #include "cli/demo_game.h"
 #include "cli/level_compare.h"
+#include "cli/thumbnail.h"
 #include "game/archive.h"
 #include "game/convert.h"
 #include "game/install_layout.h"
@@ -80,6 +81,9 @@ constexpr const char* Usage =
     "  history LEVEL                 the versions of a level that saves replaced, kept in\n"
     "                                ZARBO.history beside the archive, newest first, with what\n"
     "                                restoring each would change\n"
+    "  thumbnail IN.zmm OUT.png SIZE a picture of a map file SIZE pixels wide, drawn with its\n"
+    "                                tileset when the settings name a game, else in a colour\n"
+    "                                per kind of cell: the file managers' thumbnailer\n"
     "  diff A B [--stat]             what changed from A to B, level by level: cells in\n"
     "                                rectangles per layer, objects by name, table fields and\n"
     "                                properties by name; A and B are level numbers, map files,\n"
@@ -620,6 +624,37 @@ int Run(const std::vector<std::string>& all, std::ostream& out, std::ostream& er
         for (const std::string& kept : report.KeptFiles)
             out << "Kept " << kept << " as it was\n";
         out << "Wrote the demo game into " << folder << "\n";
+        return 0;
+    }
+
+    if (command == "thumbnail") {
+        const Arguments arguments = ParseCommand(it, rest.cend());
+        ExpectCount(arguments, 3);
+        const auto size = TryStrToInt(arguments.positional[2]);
+        if (!size || *size < 4 || *size > 4096)
+            throw UsageError("a thumbnail's size is 4 to 4096 pixels");
+        if (!IsPngFileName(arguments.positional[1]))
+            throw UsageError("a thumbnail is a .png picture");
+        const auto bytes = ReadFileStart(arguments.positional[0], MapFileSize);
+        if (!bytes)
+            throw Failure("cannot read " + arguments.positional[0]);
+        const TLevelCopy level = CopyOfMapFile(*bytes, arguments.positional[0]);
+        // The level's own tiles when the settings name a game whose archive is recognised;
+        // whatever goes wrong there, the plain colours still show the level.
+        std::unique_ptr<Game> game;
+        const TBitmap32* tiles = nullptr;
+        try {
+            game = std::make_unique<Game>(layout, gameFolder, Game::GameOptional);
+            if (level.Tileset < game->archive.TilesetCount()) {
+                game->tileset.SelectTileset(level.Tileset);
+                tiles = &game->tileset.Image;
+            }
+        } catch (const std::exception&) {
+            tiles = nullptr;
+        }
+        const TRenderer plain;
+        SaveImageFile(LevelThumbnail(game ? game->renderer : plain, *level.Cells, tiles, *size),
+                      arguments.positional[1]);
         return 0;
     }
 

@@ -31,6 +31,16 @@ test -f "$HOME/.local/share/zarbo-editor/config/versions.ini"
 "$bin/zarbo-cli" --game-folder "$work/game" info | grep -q '^Version: Demo'
 "$bin/zarbo-cli" --game-folder "$work/game" check all
 
+# The thumbnailer's command line as a file manager runs it: a picture of the size asked for.
+"$bin/zarbo-cli" --game-folder "$work/game" export 1 "$work/level.zmm"
+exec_line=$(sed -n 's/^Exec=//p' "$work"/root/usr/share/thumbnailers/*.thumbnailer)
+command=${exec_line/zarbo-cli/$bin/zarbo-cli}
+command=${command/\%i/$work/level.zmm}
+command=${command/\%o/$work/thumbnail.png}
+command=${command/\%s/128}
+$command
+file "$work/thumbnail.png" | grep -q 'PNG image data, 128 x 32'
+
 after=$(find "$work/root" -printf '%p %s %T@\n' | sort)
 [ "$before" = "$after" ] || { echo "the installed tree was written to"; exit 1; }
 
@@ -39,5 +49,15 @@ if command -v desktop-file-validate >/dev/null; then
 fi
 if command -v appstreamcli >/dev/null; then
     appstreamcli validate --no-net "$work"/root/usr/share/metainfo/*.metainfo.xml >/dev/null
+fi
+# Map files are known by their name and by their first bytes, in a private MIME database.
+if command -v update-mime-database >/dev/null; then
+    mime="$work/mime"
+    mkdir -p "$mime/packages"
+    cp "$work"/root/usr/share/mime/packages/*.xml "$mime/packages/"
+    update-mime-database "$mime"
+    grep -q '^application/x-zarbo-mirel-map:\*\.zmm$' <(cut -d: -f2- "$mime/globs2")
+    grep -aq 'application/x-zarbo-mirel-map' "$mime/magic"
+    grep -q '^MimeType=application/x-zarbo-mirel-map;$' "$work"/root/usr/share/applications/*.desktop
 fi
 echo "The package installs and its programs run from the unpacked tree."

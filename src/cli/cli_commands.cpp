@@ -371,7 +371,11 @@ Source ReadSource(Game& game, const std::string& source)
     const auto start = ReadFileStart(path, MapFileSize);
     if (!start)
         throw Failure("cannot read " + path);
-    if (StartsAsMapFile(*start)) {
+    // A .zmm file is a map file whatever it holds, as the editor's import reads it.
+    std::string lower = path;
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (StartsAsMapFile(*start) || lower.ends_with(".zmm")) {
         read.Levels.push_back(CopyOfMapFile(*start, source));
         return read;
     }

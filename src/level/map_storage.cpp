@@ -308,7 +308,10 @@ void TMap::SaveToArchive(int level, TArchive& archive, TOverwrite overwrite)
         });
     }
     if (saveHistory_) // what the slot holds is kept before it is replaced, under the lock
-        update.Require([this, &archive, level] { saveHistory_->KeepSlot(archive, level); });
+        update.Require([this, &archive, level, saving = DigestOf(slot)] {
+            if (SlotDigest(archive, level) != saving) // a save that changes nothing keeps nothing
+                saveHistory_->KeepSlot(archive, level);
+        });
     for (int number = 0; number < LevelSectionCount; ++number)
         archive.WriteLevelSection(slot[SectionNumber(number)], level, SectionNumber(number));
     update.Commit();

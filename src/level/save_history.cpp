@@ -21,31 +21,53 @@ bool Writable(const fs::path& folder)
     return ::access(folder.c_str(), W_OK | X_OK) == 0;
 }
 
-// "2026-12-16 14-03-52.123456": sorts as the times do, and no character any system refuses.
+// "2026-12-16 14-03-52.123456" in UTC: sorts as the times do whatever the time zone or the
+// summer time, and holds no character any system refuses.
 std::string StampNow()
 {
     const auto now = std::chrono::system_clock::now();
     const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
     const auto micros =
         std::chrono::duration_cast<std::chrono::microseconds>(now.time_since_epoch()) % 1000000;
-    std::tm local{};
-    localtime_r(&seconds, &local);
+    std::tm utc{};
+    gmtime_r(&seconds, &utc);
     char text[40];
-    std::strftime(text, sizeof text, "%Y-%m-%d %H-%M-%S", &local);
+    std::strftime(text, sizeof text, "%Y-%m-%d %H-%M-%S", &utc);
     char fraction[16];
     std::snprintf(fraction, sizeof fraction, ".%06lld", static_cast<long long>(micros.count()));
     return std::string(text) + fraction;
 }
 
-std::vector<fs::path> VersionFiles(const fs::path& folder)
+// The versions in folders, oldest first (their names are their times).
+std::vector<fs::path> VersionFiles(const std::vector<fs::path>& folders)
 {
     std::vector<fs::path> files;
     std::error_code error;
-    for (const auto& entry : fs::directory_iterator(folder, error))
-        if (entry.path().extension() == ".zmm")
-            files.push_back(entry.path());
-    std::sort(files.begin(), files.end()); // oldest first
+    for (const fs::path& folder : folders)
+        for (const auto& entry : fs::directory_iterator(folder, error))
+            if (entry.path().extension() == ".zmm")
+                files.push_back(entry.path());
+    std::sort(files.begin(), files.end(),
+              [](const fs::path& a, const fs::path& b) { return a.filename() < b.filename(); });
     return files;
+}
+
+// A version's UTC name as the local time a person reads: "2026-12-16 15:03:52".
+std::string LocalTime(const std::string& stamp)
+{
+    std::tm utc{};
+    if (stamp.size() < 19 ||
+        std::sscanf(stamp.c_str(), "%4d-%2d-%2d %2d-%2d-%2d", &utc.tm_year, &utc.tm_mon,
+                    &utc.tm_mday, &utc.tm_hour, &utc.tm_min, &utc.tm_sec) != 6)
+        return stamp;
+    utc.tm_year -= 1900;
+    utc.tm_mon -= 1;
+    const std::time_t seconds = timegm(&utc);
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    char text[40];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+    return text;
 }
 
 } // namespace
@@ -57,6 +79,13 @@ std::string TSaveHistory::FolderFor(const std::string& archivePath) const
     std::error_code error;
     if (fs::is_directory(beside, error) ? Writable(beside) : Writable(archive.parent_path()))
         return beside.string() + "/";
+    return FallbackFolder(archivePath);
+}
+
+std::string TSaveHistory::FallbackFolder(const std::string& archivePath) const
+{
+    const fs::path archive(archivePath);
+    std::error_code error;
     // A read-only game folder (a shared install, a mounted disc): under the program folder,
     // one folder for each archive by its full path.
     std::uint64_t digest = 14695981039346656037u;
@@ -84,7 +113,7 @@ void TSaveHistory::KeepSlot(TArchive& archive, int level)
     if (error)
         throw EInOutError(folder.string(), "Cannot keep the level's previous version in",
                           error.message());
-    std::vector<fs::path> files = VersionFiles(folder);
+    std::vector<fs::path> files = VersionFiles({folder});
     if (files.empty() || ReadFileStart(files.back().string(), MapFileSize) != bytes) {
         fs::path path = folder / (StampNow() + ".zmm");
         while (fs::exists(path, error)) // two saves within a microsecond
@@ -99,16 +128,13 @@ void TSaveHistory::KeepSlot(TArchive& archive, int level)
 
 std::vector<TSavedVersion> TSaveHistory::Versions(const std::string& archivePath, int level) const
 {
+    // Both places: versions kept beside the archive stay listed when that folder became
+    // read-only and later ones went to the fallback.
+    const std::string name = std::to_string(level);
+    const fs::path beside = fs::path(archivePath).parent_path() / "ZARBO.history" / name;
+    const fs::path fallback = FallbackFolder(archivePath) + name;
     std::vector<TSavedVersion> versions;
-    const std::vector<fs::path> files =
-        VersionFiles(FolderFor(archivePath) + std::to_string(level));
-    for (auto it = files.rbegin(); it != files.rend(); ++it) {
-        std::string time = it->stem().string().substr(0, 19); // without the fraction
-        if (time.size() == 19) {
-            time[13] = ':';
-            time[16] = ':';
-        }
-        versions.push_back({it->string(), time});
-    }
+    for (const fs::path& file : VersionFiles({beside, fallback}))
+        versions.insert(versions.begin(), {file.string(), LocalTime(file.stem().string())});
     return versions;
 }

@@ -12,7 +12,7 @@ class TSettings;
 struct TSavedVersion
 {
     std::string Path;
-    std::string Time; // "2026-12-16 14:03:52", local time
+    std::string Time; // "2026-12-16 14:03:52", local time (the file's name holds UTC)
 };
 
 class TSaveHistory
@@ -35,5 +35,7 @@ public:
     std::vector<TSavedVersion> Versions(const std::string& archivePath, int level) const;
 
 private:
+    std::string FallbackFolder(const std::string& archivePath) const;
+
     const TSettings& settings_;
 };

@@ -18,6 +18,7 @@ TCompareDialog::TCompareDialog(QWidget* parent) : QDialog(parent)
     lstChanges = new QListWidget(this);
     lstChanges->setObjectName(QStringLiteral("lstChanges"));
     lstChanges->setMinimumSize(300, 200);
+    lstChanges->installEventFilter(this);
     btnPrevious = new QPushButton(QStringLiteral("Previous"), this);
     btnPrevious->setObjectName(QStringLiteral("btnPrevious"));
     btnPrevious->setToolTip(QStringLiteral("The previous change (Shift+N)"));
@@ -69,11 +70,24 @@ void TCompareDialog::SelectRow(int row)
         lstChanges->scrollToItem(item);
 }
 
+bool TCompareDialog::StepKey(const QKeyEvent& event)
+{
+    if (event.key() != Qt::Key_N || (event.modifiers() & ~Qt::ShiftModifier))
+        return false;
+    OnStep(event.modifiers() & Qt::ShiftModifier ? -1 : 1);
+    return true;
+}
+
 void TCompareDialog::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_N && !(event->modifiers() & ~Qt::ShiftModifier)) {
-        OnStep(event->modifiers() & Qt::ShiftModifier ? -1 : 1);
-        return;
-    }
-    QDialog::keyPressEvent(event); // Escape rejects: the view ends
+    if (!StepKey(*event))
+        QDialog::keyPressEvent(event); // Escape rejects: the view ends
+}
+
+bool TCompareDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == lstChanges && event->type() == QEvent::KeyPress &&
+        StepKey(static_cast<QKeyEvent&>(*event)))
+        return true;
+    return QDialog::eventFilter(watched, event);
 }

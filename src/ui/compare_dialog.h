@@ -32,4 +32,9 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // The list would take N as the start of a row's text: N steps through the changes.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool StepKey(const QKeyEvent& event);
 };

@@ -543,6 +543,10 @@ TEST_F(CliTest, DiffAndTextconv)
     EXPECT_EQ(run({"diff", before, scratch / "missing.DAT"}).exitCode, 2);
     EXPECT_EQ(run({"diff", before, "3"}).exitCode, 2);
     EXPECT_EQ(run({"diff", "3"}).exitCode, 2);
+    scratch.Write("empty.zmm", "");
+    const Result empty = run({"diff", "3", scratch / "empty.zmm"});
+    EXPECT_EQ(empty.exitCode, 2);
+    EXPECT_NE(empty.err.find("shorter than a map file"), std::string::npos) << empty.err;
 
     const Result text = run({"textconv", before});
     ASSERT_EQ(text.exitCode, 0) << text.err;

@@ -6,7 +6,9 @@
 #include "tiles/tileset.h"
 
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <regex>
 #include <sys/resource.h>
@@ -70,19 +72,18 @@ TEST_F(SaveHistoryTest, EachSaveKeepsTheSlotItReplacesAndTheNewestFew)
     EXPECT_EQ(std::filesystem::path(versions[0].Path).parent_path(),
               std::filesystem::path(game.folder / "ZARBO.history/1"));
 
-    map.SaveToArchive(1, game.archive); // keeps the sixth change's slot
-    map.SaveToArchive(1, game.archive); // the same again: nothing new
-    versions = Versions(1);
-    ASSERT_EQ(versions.size(), 3u);
-    EXPECT_TRUE(Bytes(versions[0]) == SlotAsMapFile(1));
-    EXPECT_TRUE(Bytes(versions[1]) == replaced[5]);
+    // A save that changes nothing keeps nothing: the oldest real version stays.
+    map.SaveToArchive(1, game.archive);
+    map.SaveToArchive(1, game.archive);
+    EXPECT_TRUE(Versions(1).front().Path == versions.front().Path);
+    EXPECT_TRUE(Versions(1).back().Path == versions.back().Path);
     EXPECT_TRUE(Versions(2).empty());
 
     // Kept as map files: any map file reader takes them.
     TMap other;
     TTileset otherTiles;
     otherTiles.Init(game.archive, game.folder.Path());
-    other.ImportFromFile(versions[1].Path, otherTiles);
+    other.ImportFromFile(versions[0].Path, otherTiles);
     EXPECT_EQ(other.Cell(3, 4).Background, 5); // the fifth change, which the sixth replaced
 
     game.settings.SaveHistoryLength = 0; // none kept from now on
@@ -158,4 +159,28 @@ TEST_F(SaveHistoryTest, ARestoreIsOneUndoStep)
     map.Redo();
     EXPECT_TRUE(map.Cells() == *cells);
     EXPECT_EQ(std::memcmp(&map.Records(), &records, sizeof records), 0);
+}
+
+// Versions are kept and listed in the order they were made, even when the clock's time zone
+// or summer time changes between saves.
+TEST_F(SaveHistoryTest, ATimeZoneChangeKeepsTheNewestVersions)
+{
+    const char* const zone = std::getenv("TZ");
+    const std::string was = zone ? zone : "";
+    game.settings.SaveHistoryLength = 2;
+    map.LoadFromArchive(1, game.archive);
+    std::vector<std::string> replaced;
+    for (int save = 0; save < 4; ++save) {
+        ::setenv("TZ", save < 2 ? "Etc/GMT-14" : "Etc/GMT+12", 1);
+        ::tzset();
+        replaced.push_back(SlotAsMapFile(1));
+        Change(save + 1);
+        map.SaveToArchive(1, game.archive);
+    }
+    zone ? ::setenv("TZ", was.c_str(), 1) : ::unsetenv("TZ");
+    ::tzset();
+    const std::vector<TSavedVersion> versions = Versions(1);
+    ASSERT_EQ(versions.size(), 2u);
+    EXPECT_TRUE(Bytes(versions[0]) == replaced[3]);
+    EXPECT_TRUE(Bytes(versions[1]) == replaced[2]);
 }

@@ -67,6 +67,9 @@ TEST_F(EditorTest, CompareMarksWhatChangedAndStepsThroughIt)
     SaveLook(*window, QStringLiteral("compare-window"));
     Key(Qt::Key_N, Qt::ShiftModifier);
     EXPECT_EQ(window->lstChanges->currentRow(), 0);
+    // In the compare window's list too, N steps (the list would look for a row starting "n").
+    QTest::keyClick(window->lstChanges, Qt::Key_N);
+    EXPECT_EQ(window->lstChanges->currentRow(), 1);
 
     Key(Qt::Key_Escape);
     EXPECT_FALSE(window->isVisible());

@@ -226,6 +226,7 @@ void TMainWindow::UndoRedoAvailable(bool canUndo, bool canRedo)
     Undo1->setEnabled(canUndo);
     Redo1->setEnabled(canRedo);
     ShowCaption();
+    ScheduleCompareRefresh();
 }
 
 void TMainWindow::StatisticsChanged(const TStats&)

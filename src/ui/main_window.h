@@ -174,6 +174,8 @@ private:
     bool LevelOfTheArchive(const QString& caption);
     // Marks what differs from the archive's untouched copy (original) or from the slot as saved.
     void CompareWith(bool original);
+    void RefreshCompare();
+    void ScheduleCompareRefresh();
     bool Comparing() const;
     void ShowChange(int row);
     void StepChange(int step);
@@ -314,7 +316,11 @@ private:
     int matchIndex_ = -1;                            // the match shown last, of the marks
     TCompareDialog* CompareDialog = nullptr;         // made when first opened
     std::vector<TLevelDiff> compareRecords_;         // what the compare view shows
-    int changeIndex_ = -1;                           // the change shown last
+    std::unique_ptr<TCellGrid> compareCells_;        // the version compared with
+    std::unique_ptr<TLevelRecords> compareTables_;
+    QString compareWhat_; // "the original", "the saved level"
+    bool compareRefreshPending_ = false;
+    int changeIndex_ = -1; // the change shown last
 
     // --- controls (named as the editor has always named them) ----------------------------------
     TMapView* mapView_ = nullptr;

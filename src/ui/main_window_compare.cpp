@@ -16,6 +16,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QStatusBar>
+#include <QTimer>
 #include <set>
 
 namespace {
@@ -92,17 +93,9 @@ void TMainWindow::CompareWith(bool original)
         TMap::ReadLevel(archive_, level, *other.Cells, other.Records);
         what = QStringLiteral("the saved level");
     }
-    compareRecords_ = DiffLevels({*other.Cells, other.Records}, {map_.Cells(), map_.Records()});
-    // Every changed cell once, outlined in the compare's own colour.
-    std::vector<TCellPoint> cells;
-    std::set<std::pair<int, int>> seen;
-    for (const TLevelDiff& record : compareRecords_)
-        if (record.Area)
-            for (int y = record.Area->Y0; y <= record.Area->Y1; ++y)
-                for (int x = record.Area->X0; x <= record.Area->X1; ++x)
-                    if (seen.insert({x, y}).second)
-                        cells.push_back({x, y});
-    mapView_->SetMarks(std::move(cells), RenderColours::Changed);
+    compareCells_ = std::move(other.Cells);
+    compareTables_ = std::make_unique<TLevelRecords>(other.Records);
+    compareWhat_ = what;
     changeIndex_ = -1;
 
     if (!CompareDialog) {
@@ -114,14 +107,51 @@ void TMainWindow::CompareWith(bool original)
         CompareDialog->adjustSize();
         CompareDialog->move(frame.right() - CompareDialog->width() - 40, frame.top() + 80);
     }
+    RefreshCompare();
+    CompareDialog->show();
+    CompareDialog->raise();
+}
+
+void TMainWindow::RefreshCompare()
+{
+    if (!compareCells_ || !map_.Loaded())
+        return;
+    compareRecords_ = DiffLevels({*compareCells_, *compareTables_}, {map_.Cells(), map_.Records()});
+    // Every changed cell once, outlined in the compare's own colour.
+    std::vector<TCellPoint> cells;
+    std::set<std::pair<int, int>> seen;
+    for (const TLevelDiff& record : compareRecords_)
+        if (record.Area)
+            for (int y = record.Area->Y0; y <= record.Area->Y1; ++y)
+                for (int x = record.Area->X0; x <= record.Area->X1; ++x)
+                    if (seen.insert({x, y}).second)
+                        cells.push_back({x, y});
+    mapView_->SetMarks(std::move(cells), RenderColours::Changed);
+    const int level = map_.LevelIndex();
     CompareDialog->ShowChanges(
         QStringLiteral("%1 compared with %2: %3.")
             .arg(QString::fromStdString(archive_.Levels[static_cast<std::size_t>(level)].Name))
-            .arg(what)
+            .arg(compareWhat_)
             .arg(QString::fromStdString(DiffSummary(compareRecords_))),
         compareRecords_);
-    CompareDialog->show();
-    CompareDialog->raise();
+    if (changeIndex_ >= static_cast<int>(compareRecords_.size()))
+        changeIndex_ = -1;
+    if (changeIndex_ >= 0)
+        CompareDialog->SelectRow(changeIndex_);
+}
+
+// After every edit, undo and redo while comparing, once the events of the moment are done:
+// the view shows the level as it is now.
+void TMainWindow::ScheduleCompareRefresh()
+{
+    if (!Comparing() || compareRefreshPending_)
+        return;
+    compareRefreshPending_ = true;
+    QTimer::singleShot(0, this, [this] {
+        compareRefreshPending_ = false;
+        if (Comparing())
+            Guard([this] { RefreshCompare(); });
+    });
 }
 
 bool TMainWindow::Comparing() const
@@ -150,6 +180,8 @@ void TMainWindow::StepChange(int step)
 void TMainWindow::EndCompare()
 {
     compareRecords_.clear();
+    compareCells_.reset();
+    compareTables_.reset();
     changeIndex_ = -1;
     mapView_->SetMarks({});
     if (CompareDialog && CompareDialog->isVisible())

@@ -86,6 +86,15 @@ TEST_F(EditorTest, CompareMarksWhatChangedAndStepsThroughIt)
     Action("Comparewithsaved1")->trigger();
     EXPECT_EQ(window->lstChanges->count(), 0);
     EXPECT_TRUE(window->lbSummary->text().contains(QStringLiteral("no changes")));
+    // An edit while comparing shows at once; its undo goes again.
+    Map().PaintArea(50, 20, 1, 1, TLayer::Foreground, 5);
+    QApplication::processEvents();
+    EXPECT_GE(window->lstChanges->count(), 1); // the foreground, and the hidden layer it copies
+    EXPECT_EQ(View().Marks().size(), 1u);
+    Action("Undo1")->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(window->lstChanges->count(), 0);
+    EXPECT_TRUE(View().Marks().empty());
     Action("Comparewithoriginal1")->trigger();
     EXPECT_TRUE(window->lbSummary->text().contains(QStringLiteral("4 cells changed")));
     OpenLevel(1); // another level ends the view

@@ -1,5 +1,6 @@
 #include "game/settings.h"
 
+#include "game/convert.h"
 #include "game/paths.h"
 #include "gfx/errors.h"
 #include "gfx/file_io.h"
@@ -122,6 +123,15 @@ void TSettings::LoadSettings(const TInstallLayout& layout, IGuiState& mainWindow
     MapZoom = ini.ReadString(View, "MapZoom", "100%");
     PaletteZoom = ini.ReadInteger(View, "PaletteZoom", 1) == 2 ? 2 : 1;
 
+    RecentLevels.clear();
+    const std::string recent = ini.ReadString("Recent", "Levels", "");
+    for (std::size_t start = 0; start < recent.size() && RecentLevels.size() < RecentLevelCount;) {
+        const std::size_t end = std::min(recent.find(',', start), recent.size());
+        if (const auto level = TryStrToInt(recent.substr(start, end - start)); level && *level >= 0)
+            RecentLevels.push_back(*level);
+        start = end + 1;
+    }
+
     // A present but empty value means the same as a missing one: the program folder.
     GameFolder = ini.ReadString(Paths, "GameFolder", ProgramFolder);
     GameFolder = GameFolder.empty() ? ProgramFolder : WithTrailingSeparator(GameFolder);
@@ -159,6 +169,11 @@ void TSettings::SaveSettings(const IGuiState& windows) const
     ini.WriteString(View, "MapZoom", MapZoom);
     ini.WriteInteger(View, "PaletteZoom", PaletteZoom);
 
+    std::string recent;
+    for (const int level : RecentLevels)
+        recent += (recent.empty() ? "" : ",") + std::to_string(level);
+    ini.WriteString("Recent", "Levels", recent);
+
     ini.WriteString(Paths, "GameFolder", GameFolder);
     ini.WriteString(Paths, "GameExecutable", GameExecutable);
     ini.WriteString(Paths, "DosboxPath", DosboxPath);
@@ -166,4 +181,12 @@ void TSettings::SaveSettings(const IGuiState& windows) const
     WriteAll(ini, MainWindowKeys, windows);
     WriteAll(ini, DialogKeys, windows);
     ini.UpdateFile();
+}
+
+void TSettings::NoteRecentLevel(int level)
+{
+    std::erase(RecentLevels, level);
+    RecentLevels.insert(RecentLevels.begin(), level);
+    if (RecentLevels.size() > RecentLevelCount)
+        RecentLevels.resize(RecentLevelCount);
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 // Window state kept in the "GUI" section. The windows own these values; the settings only carry
 // them between runs, so they reach the windows through IGuiState and this class stays free of
@@ -63,6 +64,11 @@ public:
     // [View]
     std::string MapZoom = "100%"; // "25%" ... "400%" or "Fit"; another name means 100%
     std::int32_t PaletteZoom = 1; // 1 or 2
+
+    // [Recent] the levels opened last, most recent first
+    std::vector<int> RecentLevels;
+    static constexpr std::size_t RecentLevelCount = 8;
+    void NoteRecentLevel(int level);
 
     // [Paths]
     std::string GameFolder; // always ends in a separator

@@ -92,6 +92,11 @@ QString TQtDialogs::OpenFileName(QWidget* parent, const QString& title, const QS
     return RunFileDialog(parent, QFileDialog::AcceptOpen, title, filter, defaultSuffix, folder);
 }
 
+QString TQtDialogs::FolderName(QWidget* parent, const QString& title, const QString& folder)
+{
+    return QFileDialog::getExistingDirectory(parent, title, folder);
+}
+
 QString TQtDialogs::SaveFileName(QWidget* parent, const QString& title, const QString& filter,
                                  const QString& defaultSuffix, const QString& folder)
 {

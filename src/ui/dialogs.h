@@ -28,6 +28,8 @@ public:
     virtual QString SaveFileName(QWidget* parent, const QString& title, const QString& filter,
                                  const QString& defaultSuffix, const QString& folder) = 0;
 
+    // A folder chosen by the user, starting in folder; empty means cancelled.
+    virtual QString FolderName(QWidget* parent, const QString& title, const QString& folder) = 0;
     // Runs a dialog modally; returns its result (1 OK, 2 Cancel).
     virtual int RunModal(QDialog& dialog) = 0;
 };
@@ -42,6 +44,7 @@ public:
                          const QString& defaultSuffix, const QString& folder) override;
     QString SaveFileName(QWidget* parent, const QString& title, const QString& filter,
                          const QString& defaultSuffix, const QString& folder) override;
+    QString FolderName(QWidget* parent, const QString& title, const QString& folder) override;
     int RunModal(QDialog& dialog) override;
 };
 

@@ -3,6 +3,7 @@
 #include "ui/main_window.h"
 
 #include "game/archive.h"
+#include "gfx/file_io.h"
 #include "level/map.h"
 #include "ui/dialogs.h"
 #include "ui/image_view.h"
@@ -66,7 +67,9 @@ void TMainWindow::FormCreate()
                         "it is.",
                     "ZarboEditor", TMessageIcon::Warning);
     // A damaged profile stops the archive's start with an error box; the rest still starts.
-    Guard([this] { archive_.OpenArchive(settings_, *this); });
+    // Without a game the start page says so and offers the ways on.
+    if (FileExists(settings_.GameFolder + "ZARBO.DAT"))
+        Guard([this] { archive_.OpenArchive(settings_, *this); });
     tileset_.Init(archive_, settings_.ProgramFolder, settings_.SharedDataFolder);
     map_.SetListener(this);
     map_.SetChangeRecord(&mapView_->ChangeRecord());
@@ -87,6 +90,8 @@ void TMainWindow::FormCreate()
         break; // another value leaves the form's default checked
     }
     ApplyViewSettings();
+    BuildStartPage();
+    UpdateStartPage();
     PageChosen(state_.Page);
 }
 

@@ -29,6 +29,7 @@ class QCheckBox;
 class QLabel;
 class QMenu;
 class TCompareDialog;
+class TStartPage;
 class TFindReplaceDialog;
 class QMenuBar;
 class QPushButton;
@@ -166,6 +167,15 @@ private:
     void ReplaceMatches();
     void LoadRemapTable();
     void RemapTiles();
+
+    // --- the start page (main_window_start.cpp) --------------------------------------------------
+    void BuildStartPage();
+    bool GameFound() const;
+    // Shown over the map area while no level is open.
+    void UpdateStartPage();
+    void ChooseGameFolder();
+    void CreateDemoGame();
+    void UseGameFolder(const std::string& folder);
 
     // --- compare and history (main_window_compare.cpp) ------------------------------------------
     void BuildCompareItems(QMenu* file);
@@ -315,8 +325,15 @@ private:
     TFindReplaceDialog* FindReplaceDialog = nullptr; // made when first opened
     int matchIndex_ = -1;                            // the match shown last, of the marks
     TCompareDialog* CompareDialog = nullptr;         // made when first opened
-    std::vector<TLevelDiff> compareRecords_;         // what the compare view shows
-    std::unique_ptr<TCellGrid> compareCells_;        // the version compared with
+    TStartPage* startPage_ = nullptr;
+
+public:
+    // The command-line companion, which writes the demo game: beside the editor.
+    std::string ZarboCliPath;
+
+private:
+    std::vector<TLevelDiff> compareRecords_;  // what the compare view shows
+    std::unique_ptr<TCellGrid> compareCells_; // the version compared with
     std::unique_ptr<TLevelRecords> compareTables_;
     QString compareWhat_; // "the original", "the saved level"
     bool compareRefreshPending_ = false;

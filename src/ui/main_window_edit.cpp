@@ -44,6 +44,7 @@ void TMainWindow::FormResize()
     EditorMenu->setGeometry(client->width() - 280, 0, 280, client->height());
     LayerPages->resize(280, std::max(0, EditorMenu->height() - 112));
     LayoutStatusPanels();
+    UpdateStartPage();
 }
 
 // --- page, mode, brush and toggles ---------------------------------------------------------------

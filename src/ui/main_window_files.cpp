@@ -27,6 +27,7 @@ void TMainWindow::ShowNewLevel(const QString& source, const QString& caption)
     SetCaption(caption);
     EndCompare(); // it compared the level that went
     mapView_->LevelReplaced();
+    UpdateStartPage();
     RefreshLevelProperties();
     RefreshObjectPanel();
     DrawBlockImage();
@@ -110,6 +111,7 @@ void TMainWindow::OpenLevel(int level)
     map_.LoadFromArchive(level, archive_);
     const TLevelInfo& info = archive_.Levels[static_cast<std::size_t>(level)];
     tileset_.SelectTileset(info.Tileset);
+    settings_.NoteRecentLevel(level);
     ShowNewLevel(QString::fromStdString(info.Name), QString::fromStdString(info.Name));
 }
 

@@ -50,6 +50,11 @@ public:
         fileDialogFolders.push_back(folder);
         return NextFile(title, filter, suffix);
     }
+    QString FolderName(QWidget*, const QString& title, const QString& folder) override
+    {
+        fileDialogFolders.push_back(folder);
+        return NextFile(title, QString(), QString());
+    }
     int RunModal(QDialog& dialog) override
     {
         if (modalRuns.empty()) {

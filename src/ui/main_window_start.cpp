@@ -1,0 +1,114 @@
+// The start page: what the map area shows while no level is open, and the ways on from it
+// (open a level, choose the game's folder, create the demo game, a level opened lately).
+#include "game/archive.h"
+#include "game/paths.h"
+#include "gfx/file_io.h"
+#include "level/map.h"
+#include "ui/dialogs.h"
+#include "ui/main_window.h"
+#include "ui/set_dialog.h"
+#include "ui/start_page.h"
+
+#include <QAction>
+#include <QProcess>
+#include <stdexcept>
+
+void TMainWindow::BuildStartPage()
+{
+    ZarboCliPath = ExecutableFolder() + "zarbo-cli";
+    startPage_ = new TStartPage(centralWidget());
+    startPage_->OnOpenLevel = [this] { Guard([this] { Openmap1Click(); }); };
+    startPage_->OnChooseGameFolder = [this] { Guard([this] { ChooseGameFolder(); }); };
+    startPage_->OnCreateDemo = [this] { Guard([this] { CreateDemoGame(); }); };
+    startPage_->OnOpenRecent = [this](int level) {
+        Guard([this, level] {
+            if (MayDropLevel())
+                OpenLevel(level);
+        });
+    };
+}
+
+bool TMainWindow::GameFound() const
+{
+    return archive_.LevelCount() > 0 && FileExists(settings_.GameFolder + "ZARBO.DAT");
+}
+
+void TMainWindow::UpdateStartPage()
+{
+    if (!startPage_)
+        return;
+    startPage_->setGeometry(mapView_->geometry());
+    startPage_->setVisible(!map_.Loaded());
+    if (map_.Loaded())
+        return;
+    startPage_->ShowGame(QString::fromStdString(settings_.GameFolder), GameFound(),
+                         QString::fromStdString(settings_.SettingsFileName()));
+    std::vector<std::pair<int, QString>> recent;
+    if (GameFound())
+        for (const int level : settings_.RecentLevels)
+            if (level < archive_.LevelCount())
+                recent.emplace_back(
+                    level,
+                    QString::fromStdString(archive_.Levels[static_cast<std::size_t>(level)].Name));
+    startPage_->ShowRecent(recent);
+    startPage_->raise();
+}
+
+void TMainWindow::ChooseGameFolder()
+{
+    const QString folder = dialogs_.FolderName(this, QStringLiteral("Choose the game's folder"),
+                                               QString::fromStdString(settings_.GameFolder));
+    if (!folder.isEmpty())
+        UseGameFolder(WithTrailingSeparator(folder.toStdString()));
+}
+
+void TMainWindow::CreateDemoGame()
+{
+    const QString folder =
+        dialogs_.FolderName(this, QStringLiteral("Choose a folder for the demo game"),
+                            QString::fromStdString(settings_.ProgramFolder));
+    if (folder.isEmpty())
+        return;
+    // zarbo-cli beside the editor writes it, refusing a folder that holds a game: nothing is
+    // overwritten. Its arguments go to it as they are, never through a shell.
+    const std::string game = WithTrailingSeparator(folder.toStdString());
+    QProcess maker;
+    maker.setProcessChannelMode(QProcess::MergedChannels);
+    maker.start(QString::fromStdString(ZarboCliPath),
+                {QStringLiteral("--program-folder"),
+                 QString::fromStdString(settings_.ProgramFolder), QStringLiteral("make-demo"),
+                 QString::fromStdString(game)});
+    if (!maker.waitForFinished(60000) || maker.exitStatus() != QProcess::NormalExit ||
+        maker.exitCode() != 0)
+        throw std::runtime_error("The demo game could not be written into " + game + ": " +
+                                 (maker.error() == QProcess::FailedToStart
+                                      ? std::string("zarbo-cli was not found beside the editor")
+                                      : maker.readAll().trimmed().toStdString()));
+    UseGameFolder(game);
+}
+
+// The game in folder from now on, kept in the settings; a folder without the game's data is
+// refused with the reason.
+void TMainWindow::UseGameFolder(const std::string& folder)
+{
+    if (!FileExists(folder + "ZARBO.DAT")) {
+        dialogs_.Message(this,
+                         QStringLiteral("%1 holds no game data (ZARBO.DAT): it is not a Zarbo "
+                                        "Mirel game folder.")
+                             .arg(QString::fromStdString(folder)),
+                         QStringLiteral("Choose game folder"), TMessageIcon::Warning, TButtons::Ok);
+        return;
+    }
+    if (!MayDropLevel())
+        return;
+    // The program beside the game, unless the user named another.
+    if (settings_.GameExecutable == settings_.GameFolder + "ZARBO.EXE")
+        settings_.GameExecutable = folder + "ZARBO.EXE";
+    settings_.GameFolder = folder;
+    settings_.RecentLevels.clear(); // they were another game's levels
+    archive_.OpenArchive(settings_, *this);
+    tileset_.Init(archive_, settings_.ProgramFolder, settings_.SharedDataFolder);
+    SetDialog->FillLists(archive_);
+    settings_.SaveSettings(*this);
+    UpdateStartPage();
+}

@@ -1,0 +1,80 @@
+#include "ui/start_page.h"
+
+#include <QFont>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TStartPage::TStartPage(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("StartPage"));
+    setAutoFillBackground(true);
+    auto* title = new QLabel(QStringLiteral("Zarbo Mirel Level Editor"), this);
+    QFont large = title->font();
+    large.setPointSize(large.pointSize() + 6);
+    large.setBold(true);
+    title->setFont(large);
+    lbGame = new QLabel(this);
+    lbGame->setObjectName(QStringLiteral("lbGame"));
+    lbGame->setWordWrap(true);
+    lbGame->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    btnOpenLevel = new QPushButton(QStringLiteral("Open level... (Ctrl+O)"), this);
+    btnOpenLevel->setObjectName(QStringLiteral("btnOpenLevel"));
+    btnChooseGameFolder = new QPushButton(QStringLiteral("Choose game folder..."), this);
+    btnChooseGameFolder->setObjectName(QStringLiteral("btnChooseGameFolder"));
+    btnChooseGameFolder->setToolTip(QStringLiteral("The folder that holds the game's ZARBO.DAT"));
+    btnCreateDemo = new QPushButton(QStringLiteral("Create the demo game..."), this);
+    btnCreateDemo->setObjectName(QStringLiteral("btnCreateDemo"));
+    btnCreateDemo->setToolTip(
+        QStringLiteral("Writes a small game of nine levels into a folder you choose, to try "
+                       "the editor on"));
+    lbRecent = new QLabel(QStringLiteral("Levels opened last:"), this);
+    lstRecent = new QListWidget(this);
+    lstRecent->setObjectName(QStringLiteral("lstRecent"));
+    lstRecent->setMaximumHeight(180);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(btnOpenLevel);
+    buttons->addWidget(btnChooseGameFolder);
+    buttons->addWidget(btnCreateDemo);
+    buttons->addStretch();
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(24, 24, 24, 24);
+    layout->addWidget(title);
+    layout->addWidget(lbGame);
+    layout->addLayout(buttons);
+    layout->addWidget(lbRecent);
+    layout->addWidget(lstRecent);
+    layout->addStretch();
+
+    connect(btnOpenLevel, &QPushButton::clicked, this, [this] { OnOpenLevel(); });
+    connect(btnChooseGameFolder, &QPushButton::clicked, this, [this] { OnChooseGameFolder(); });
+    connect(btnCreateDemo, &QPushButton::clicked, this, [this] { OnCreateDemo(); });
+    connect(lstRecent, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* item) { OnOpenRecent(item->data(Qt::UserRole).toInt()); });
+}
+
+void TStartPage::ShowGame(const QString& folder, bool gameFound, const QString& settingsFile)
+{
+    lbGame->setText(
+        gameFound
+            ? QStringLiteral("Game folder: %1").arg(folder)
+            : QStringLiteral("No game was found: %1 holds no game data (ZARBO.DAT). Choose the "
+                             "folder of your Zarbo Mirel game, or create the demo game to try "
+                             "the editor. The choice is kept in %2.")
+                  .arg(folder, settingsFile));
+    btnOpenLevel->setEnabled(gameFound);
+}
+
+void TStartPage::ShowRecent(const std::vector<std::pair<int, QString>>& levels)
+{
+    lstRecent->clear();
+    for (const auto& [level, name] : levels) {
+        auto* item = new QListWidgetItem(QStringLiteral("%1  %2").arg(level).arg(name), lstRecent);
+        item->setData(Qt::UserRole, level);
+    }
+    lbRecent->setVisible(!levels.empty());
+    lstRecent->setVisible(!levels.empty());
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QWidget>
+#include <functional>
+#include <string>
+#include <vector>
+
+class QLabel;
+class QListWidget;
+class QPushButton;
+
+// What the map area shows while no level is open: the game folder in use (or, when it holds
+// no game, that plainly, with the settings file's path), the ways on (open a level, choose
+// the game's folder, create the demo game) and the levels opened last. It only shows; the
+// window acts through the callbacks.
+class TStartPage : public QWidget
+{
+public:
+    explicit TStartPage(QWidget* parent);
+
+    // gameFound: whether the folder holds a game the editor can open.
+    void ShowGame(const QString& folder, bool gameFound, const QString& settingsFile);
+    // The levels opened last, most recent first: their numbers and names.
+    void ShowRecent(const std::vector<std::pair<int, QString>>& levels);
+
+    std::function<void()> OnOpenLevel, OnChooseGameFolder, OnCreateDemo;
+    std::function<void(int level)> OnOpenRecent;
+
+    QLabel* lbGame = nullptr;
+    QPushButton* btnOpenLevel = nullptr;
+    QPushButton* btnChooseGameFolder = nullptr;
+    QPushButton* btnCreateDemo = nullptr;
+    QLabel* lbRecent = nullptr;
+    QListWidget* lstRecent = nullptr;
+};

@@ -1,0 +1,81 @@
+// The start page through the window: with no game it says so and leads to one (a folder
+// chosen, the demo game created), a level opened lately opens with a click, and the list and
+// the folder survive a restart.
+#include "cli/demo_game.h"
+#include "level/map.h"
+#include "ui/editor_fixture.h"
+#include "ui/start_page.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <filesystem>
+
+TEST_F(EditorTest, TheStartPageLeadsFromNoGameToAnOpenLevel)
+{
+    std::filesystem::remove(folder / "ZARBO.DAT"); // the settings name a folder with no game
+    const std::string other = folder / "other/";
+    MakeDemoGame(other, folder / "elsewhere/");
+    Start();
+    auto* page = Find<TStartPage>("StartPage");
+    ASSERT_TRUE(page->isVisible());
+    EXPECT_TRUE(page->lbGame->text().contains(QStringLiteral("No game was found")));
+    EXPECT_TRUE(page->lbGame->text().contains(QStringLiteral("ZarboEditor.ini")));
+    EXPECT_FALSE(page->btnOpenLevel->isEnabled());
+    EXPECT_TRUE(dialogs.messages.empty()); // no error box: the page says it
+    SaveLook(Window(), QStringLiteral("start-page-no-game"));
+
+    // A folder without a game is refused with the reason; the game's folder is taken.
+    dialogs.fileNames.push_back(QString::fromStdString(folder / "elsewhere"));
+    dialogs.answers.push_back(TAnswer::Ok);
+    QTest::mouseClick(page->btnChooseGameFolder, Qt::LeftButton);
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_TRUE(dialogs.messages[0].text.contains(QStringLiteral("holds no game data")));
+    dialogs.fileNames.push_back(QString::fromStdString(other));
+    QTest::mouseClick(page->btnChooseGameFolder, Qt::LeftButton);
+    EXPECT_TRUE(page->btnOpenLevel->isEnabled());
+    EXPECT_TRUE(page->lbGame->text().contains(QString::fromStdString(other)));
+
+    OpenLevel(2);
+    EXPECT_FALSE(page->isVisible());
+    dialogs.answers.push_back(TAnswer::Yes); // "Do you really want to quit?"
+    EXPECT_TRUE(Window().close());
+    editor.reset();
+
+    // After a restart: the same game, the level opened last offered and opened by a click.
+    Start();
+    page = Find<TStartPage>("StartPage");
+    ASSERT_TRUE(page->isVisible());
+    ASSERT_EQ(page->lstRecent->count(), 1);
+    SaveLook(Window(), QStringLiteral("start-page-recent"));
+    QTest::mouseClick(page->lstRecent->viewport(), Qt::LeftButton, {},
+                      page->lstRecent->visualItemRect(page->lstRecent->item(0)).center());
+    EXPECT_TRUE(Map().Loaded());
+    EXPECT_EQ(Map().LevelIndex(), 2);
+    EXPECT_FALSE(page->isVisible());
+    EXPECT_EQ(dialogs.unexpected, 0);
+}
+
+TEST_F(EditorTest, TheStartPageCreatesTheDemoGameAndUsesIt)
+{
+    std::filesystem::remove(folder / "ZARBO.DAT");
+    Start();
+    Window().ZarboCliPath = ZARBO_CLI_PATH;
+    auto* page = Find<TStartPage>("StartPage");
+    const std::string demo = folder / "demo/";
+    dialogs.fileNames.push_back(QString::fromStdString(demo));
+    QTest::mouseClick(page->btnCreateDemo, Qt::LeftButton);
+    EXPECT_TRUE(std::filesystem::exists(demo + "ZARBO.DAT"));
+    EXPECT_TRUE(page->btnOpenLevel->isEnabled());
+    EXPECT_TRUE(page->lbGame->text().contains(QString::fromStdString(demo)));
+    // A folder that already holds a game is refused: nothing is overwritten.
+    const std::string before = folder.Read("demo/ZARBO.DAT");
+    dialogs.fileNames.push_back(QString::fromStdString(demo));
+    dialogs.answers.push_back(TAnswer::Ok);
+    QTest::mouseClick(page->btnCreateDemo, Qt::LeftButton);
+    EXPECT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_TRUE(folder.Read("demo/ZARBO.DAT") == before);
+    OpenLevel(0);
+    EXPECT_TRUE(Map().Loaded());
+    EXPECT_EQ(dialogs.unexpected, 0);
+}

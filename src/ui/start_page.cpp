@@ -1,7 +1,6 @@
 #include "ui/start_page.h"
 
 #include <QFont>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -16,6 +15,7 @@ TStartPage::TStartPage(QWidget* parent) : QWidget(parent)
     large.setPointSize(large.pointSize() + 6);
     large.setBold(true);
     title->setFont(large);
+    title->setWordWrap(true);
     lbGame = new QLabel(this);
     lbGame->setObjectName(QStringLiteral("lbGame"));
     lbGame->setWordWrap(true);
@@ -35,11 +35,10 @@ TStartPage::TStartPage(QWidget* parent) : QWidget(parent)
     lstRecent->setObjectName(QStringLiteral("lstRecent"));
     lstRecent->setMaximumHeight(180);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(btnOpenLevel);
-    buttons->addWidget(btnChooseGameFolder);
-    buttons->addWidget(btnCreateDemo);
-    buttons->addStretch();
+    // One button a row, as wide as its caption: in the narrowest window none is cut.
+    auto* buttons = new QVBoxLayout;
+    for (QPushButton* button : {btnOpenLevel, btnChooseGameFolder, btnCreateDemo})
+        buttons->addWidget(button, 0, Qt::AlignLeft);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 24, 24, 24);
     layout->addWidget(title);

@@ -284,6 +284,42 @@ TLevelRecords EmptyTables()
     return records;
 }
 
+// The cell records: one per rectangle of equal change, per layer and for the codes.
+void DiffCells(const TCellGrid& before, const TCellGrid& after, std::vector<TLevelDiff>& records)
+{
+    auto cell = [](const TCellGrid& level, int x, int y) -> const TMapCell& {
+        return level[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)];
+    };
+    for (int layer = 0; layer < LayerCount; ++layer) {
+        const auto which = static_cast<TLayer>(layer);
+        for (const TRect& rect : ChangeRectangles(
+                 [&](int x, int y) -> std::optional<std::pair<std::uint16_t, std::uint16_t>> {
+                     const std::uint8_t a = cell(before, x, y).Tile(which),
+                                        b = cell(after, x, y).Tile(which);
+                     if (a == b)
+                         return std::nullopt;
+                     return std::pair<std::uint16_t, std::uint16_t>(a, b);
+                 }))
+            records.push_back({TLevelDiff::TKind::Cells,
+                               std::string(LayerNames[layer]) + " " + Place(rect) + ": " +
+                                   std::to_string(rect.Before) + " -> " +
+                                   std::to_string(rect.After),
+                               TCellArea{rect.X0, rect.Y0, rect.X1, rect.Y1}});
+    }
+    for (const TRect& rect : ChangeRectangles(
+             [&](int x, int y) -> std::optional<std::pair<std::uint16_t, std::uint16_t>> {
+                 const std::uint16_t a = cell(before, x, y).FunctionCode,
+                                     b = cell(after, x, y).FunctionCode;
+                 if (a == b)
+                     return std::nullopt;
+                 return std::pair(a, b);
+             }))
+        records.push_back(
+            {TLevelDiff::TKind::Codes,
+             Place(rect) + ": " + CodeName(rect.Before) + " -> " + CodeName(rect.After),
+             TCellArea{rect.X0, rect.Y0, rect.X1, rect.Y1}});
+}
+
 } // namespace
 
 std::string CodeName(std::uint16_t code)
@@ -317,37 +353,9 @@ std::string CodeName(std::uint16_t code)
 std::vector<TLevelDiff> DiffLevels(const TLevelVersion& before, const TLevelVersion& after)
 {
     std::vector<TLevelDiff> records;
-    auto cell = [](const TLevelVersion& level, int x, int y) -> const TMapCell& {
-        return level.Cells[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)];
-    };
-    for (int layer = 0; layer < LayerCount; ++layer) {
-        const auto which = static_cast<TLayer>(layer);
-        for (const TRect& rect : ChangeRectangles(
-                 [&](int x, int y) -> std::optional<std::pair<std::uint16_t, std::uint16_t>> {
-                     const std::uint8_t a = cell(before, x, y).Tile(which),
-                                        b = cell(after, x, y).Tile(which);
-                     if (a == b)
-                         return std::nullopt;
-                     return std::pair<std::uint16_t, std::uint16_t>(a, b);
-                 }))
-            records.push_back({TLevelDiff::TKind::Cells,
-                               std::string(LayerNames[layer]) + " " + Place(rect) + ": " +
-                                   std::to_string(rect.Before) + " -> " +
-                                   std::to_string(rect.After),
-                               TCellArea{rect.X0, rect.Y0, rect.X1, rect.Y1}});
-    }
-    for (const TRect& rect : ChangeRectangles(
-             [&](int x, int y) -> std::optional<std::pair<std::uint16_t, std::uint16_t>> {
-                 const std::uint16_t a = cell(before, x, y).FunctionCode,
-                                     b = cell(after, x, y).FunctionCode;
-                 if (a == b)
-                     return std::nullopt;
-                 return std::pair(a, b);
-             }))
-        records.push_back(
-            {TLevelDiff::TKind::Codes,
-             Place(rect) + ": " + CodeName(rect.Before) + " -> " + CodeName(rect.After),
-             TCellArea{rect.X0, rect.Y0, rect.X1, rect.Y1}});
+    // Most versions differ in a few records or cells; equal grids skip the four scans.
+    if (std::memcmp(&before.Cells, &after.Cells, sizeof(TCellGrid)) != 0)
+        DiffCells(before.Cells, after.Cells, records);
     CompareTables(
         before.Records, after.Records,
         [&](const std::string& name, bool structured, const std::string& a, const std::string& b) {

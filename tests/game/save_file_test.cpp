@@ -35,7 +35,9 @@ TEST(SaveFile, ATestWritesOnlyItsFiveFields)
     EXPECT_EQ(Field(after, 30, 2), 1u);
     EXPECT_EQ(Field(after, 48, 2), 4u);
     EXPECT_EQ(Field(after, 66, 2), 2u);
-    EXPECT_EQ(after.substr(84, 26), std::string("TESTMAP") + std::string(19, '\0'));
+    std::string name = "TESTMAP";
+    name.resize(26, '\0');
+    EXPECT_EQ(after.substr(84, 26), name);
     EXPECT_EQ(Field(after, 328, 4), 0u);
     const std::pair<std::size_t, std::size_t> fields[] = {
         {30, 2}, {48, 2}, {66, 2}, {84, 26}, {328, 4}};

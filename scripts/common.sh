@@ -10,7 +10,8 @@ ZARBO_PACKAGES=(
     clang-14 libclang-rt-14-dev
     qt6-base-dev xvfb xauth
     nasm dosbox git
-    dpkg-dev desktop-file-utils appstream shared-mime-info file
+    dpkg-dev desktop-file-utils appstream shared-mime-info file lintian xdg-utils
+    libfile-mimeinfo-perl
 )
 
 zarbo_install_packages() {

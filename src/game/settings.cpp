@@ -136,6 +136,9 @@ void TSettings::LoadSettings(const TInstallLayout& layout, IGuiState& mainWindow
     GameFolder = ini.ReadString(Paths, "GameFolder", ProgramFolder);
     GameFolder = GameFolder.empty() ? ProgramFolder : WithTrailingSeparator(GameFolder);
     GameExecutable = ini.ReadString(Paths, "GameExecutable", GameFolder + "ZARBO.EXE");
+    DemoGameFolder = ini.ReadString(Paths, "DemoGame", "");
+    if (!DemoGameFolder.empty())
+        DemoGameFolder = WithTrailingSeparator(DemoGameFolder);
     DosboxPath = ini.ReadString(Paths, "DosboxPath", DefaultDosboxPath(ProgramFolder));
 
     if (PreserveGUISettings)
@@ -176,6 +179,7 @@ void TSettings::SaveSettings(const IGuiState& windows) const
 
     ini.WriteString(Paths, "GameFolder", GameFolder);
     ini.WriteString(Paths, "GameExecutable", GameExecutable);
+    ini.WriteString(Paths, "DemoGame", DemoGameFolder);
     ini.WriteString(Paths, "DosboxPath", DosboxPath);
 
     WriteAll(ini, MainWindowKeys, windows);

@@ -71,7 +71,8 @@ public:
     void NoteRecentLevel(int level);
 
     // [Paths]
-    std::string GameFolder; // always ends in a separator
+    std::string GameFolder;     // always ends in a separator
+    std::string DemoGameFolder; // where the demo game was written; empty when none was
     std::string GameExecutable;
     std::string DosboxPath;
 

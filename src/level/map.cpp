@@ -82,6 +82,12 @@ void TMap::ClearLevel()
     objectsChanged_ = ocAll;
 }
 
+void TMap::Close()
+{
+    ClearLevel();
+    loaded_ = false;
+}
+
 void TMap::SetCell(int x, int y, TMapCell cell)
 {
     if (!recording_)

@@ -133,6 +133,8 @@ public:
     // An empty 240 x 60 level: every cell empty, the tables as a new level has them (messages,
     // switches, monster slots and wall targets free, shoot delay 45), history empty.
     void ClearLevel();
+    // No level open any more, as before the first load: what it held and its history are gone.
+    void Close();
 
     // Filling and copying out the whole level. A load or import that fails part-way throws
     // and leaves the level in memory, its history and LevelIndex as they were.

@@ -264,6 +264,8 @@ private:
     // A new level is in the model: where it came from in the status bar and the caption, and
     // everything that shows it drawn afresh.
     void ShowNewLevel(const QString& source, const QString& caption);
+    // No level open: the start page again, as at the first start.
+    void CloseLevel();
     void SetCaption(const QString& name);
     void ShowCaption();
     // Before anything replaces the level or the window closes: changes not saved are saved,
@@ -368,6 +370,7 @@ private:
     QAction* Savemapas1 = nullptr;
     QAction* Exportmap1 = nullptr;
     QAction* Savemapimage1 = nullptr;
+    QAction* GameFolder1 = nullptr;
     QAction* Exit1 = nullptr;
     QAction* Undo1 = nullptr;
     QAction* Redo1 = nullptr;

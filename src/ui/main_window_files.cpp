@@ -33,6 +33,13 @@ void TMainWindow::ShowNewLevel(const QString& source, const QString& caption)
     DrawBlockImage();
 }
 
+void TMainWindow::CloseLevel()
+{
+    map_.Close();
+    ShowNewLevel(QStringLiteral("No map loaded"), QString());
+    StatusPanels[StatusPanel::MapSize]->setText(QString());
+}
+
 void TMainWindow::SetCaption(const QString& name)
 {
     captionName_ = name;

@@ -67,6 +67,8 @@ void TMainWindow::BuildMenus()
     file->addSeparator()->setObjectName(QStringLiteral("N8"));
     Savemapimage1 = AddItem(file, "Savemapimage1", "Save map image");
     file->addSeparator()->setObjectName(QStringLiteral("N2"));
+    GameFolder1 = AddItem(file, "GameFolder1", "Game folder...");
+    file->addSeparator()->setObjectName(QStringLiteral("N11"));
     Exit1 = AddItem(file, "Exit1", "Exit");
 
     QMenu* edit = AddMenu(bar, "Edit1", "&Edit");
@@ -138,6 +140,7 @@ void TMainWindow::BuildMenus()
         {Savemapas1, &TMainWindow::Savemapas1Click},
         {Exportmap1, &TMainWindow::Exportmap1Click},
         {Savemapimage1, &TMainWindow::Savemapimage1Click},
+        {GameFolder1, &TMainWindow::ChooseGameFolder},
         {Exit1, &TMainWindow::Exit1Click},
         {Undo1, &TMainWindow::Undo1Click},
         {Redo1, &TMainWindow::Redo1Click},

@@ -5,6 +5,7 @@
 #include "gfx/file_io.h"
 #include "level/map.h"
 #include "ui/dialogs.h"
+#include "ui/find_replace_dialog.h"
 #include "ui/main_window.h"
 #include "ui/set_dialog.h"
 #include "ui/start_page.h"
@@ -41,8 +42,11 @@ void TMainWindow::UpdateStartPage()
     startPage_->setVisible(!map_.Loaded());
     if (map_.Loaded())
         return;
-    startPage_->ShowGame(QString::fromStdString(settings_.GameFolder), GameFound(),
-                         QString::fromStdString(settings_.SettingsFileName()));
+    const std::string& demo = settings_.DemoGameFolder;
+    startPage_->ShowGame(
+        QString::fromStdString(settings_.GameFolder), GameFound(),
+        QString::fromStdString(settings_.SettingsFileName()),
+        QString::fromStdString(!demo.empty() && FileExists(demo + "ZARBO.DAT") ? demo : ""));
     std::vector<std::pair<int, QString>> recent;
     if (GameFound())
         for (const int level : settings_.RecentLevels)
@@ -84,6 +88,7 @@ void TMainWindow::CreateDemoGame()
                                  (maker.error() == QProcess::FailedToStart
                                       ? std::string("zarbo-cli was not found beside the editor")
                                       : maker.readAll().trimmed().toStdString()));
+    settings_.DemoGameFolder = game;
     UseGameFolder(game);
 }
 
@@ -101,6 +106,11 @@ void TMainWindow::UseGameFolder(const std::string& folder)
     }
     if (!MayDropLevel())
         return;
+    // The open level and the findings belong to the game being left.
+    if (map_.Loaded())
+        CloseLevel();
+    if (FindReplaceDialog)
+        FindReplaceDialog->close();
     // The program beside the game, unless the user named another.
     if (settings_.GameExecutable == settings_.GameFolder + "ZARBO.EXE")
         settings_.GameExecutable = folder + "ZARBO.EXE";

@@ -30,6 +30,10 @@ TStartPage::TStartPage(QWidget* parent) : QWidget(parent)
     btnCreateDemo->setToolTip(
         QStringLiteral("Writes a small game of nine levels into a folder you choose, to try "
                        "the editor on"));
+    lbDemo = new QLabel(this);
+    lbDemo->setObjectName(QStringLiteral("lbDemo"));
+    lbDemo->setWordWrap(true);
+    lbDemo->setTextInteractionFlags(Qt::TextSelectableByMouse);
     lbRecent = new QLabel(QStringLiteral("Levels opened last:"), this);
     lstRecent = new QListWidget(this);
     lstRecent->setObjectName(QStringLiteral("lstRecent"));
@@ -44,6 +48,7 @@ TStartPage::TStartPage(QWidget* parent) : QWidget(parent)
     layout->addWidget(title);
     layout->addWidget(lbGame);
     layout->addLayout(buttons);
+    layout->addWidget(lbDemo);
     layout->addWidget(lbRecent);
     layout->addWidget(lstRecent);
     layout->addStretch();
@@ -55,15 +60,20 @@ TStartPage::TStartPage(QWidget* parent) : QWidget(parent)
             [this](QListWidgetItem* item) { OnOpenRecent(item->data(Qt::UserRole).toInt()); });
 }
 
-void TStartPage::ShowGame(const QString& folder, bool gameFound, const QString& settingsFile)
+void TStartPage::ShowGame(const QString& folder, bool gameFound, const QString& settingsFile,
+                          const QString& demoFolder)
 {
+    const bool isDemo = gameFound && folder == demoFolder;
     lbGame->setText(
         gameFound
-            ? QStringLiteral("Game folder: %1").arg(folder)
+            ? QStringLiteral("Game folder: %1%2")
+                  .arg(folder, isDemo ? QStringLiteral(" (the demo game)") : QString())
             : QStringLiteral("No game was found: %1 holds no game data (ZARBO.DAT). Choose the "
                              "folder of your Zarbo Mirel game, or create the demo game to try "
                              "the editor. The choice is kept in %2.")
                   .arg(folder, settingsFile));
+    lbDemo->setText(QStringLiteral("The demo game is in %1.").arg(demoFolder));
+    lbDemo->setVisible(!demoFolder.isEmpty() && !isDemo);
     btnOpenLevel->setEnabled(gameFound);
 }
 

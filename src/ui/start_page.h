@@ -18,8 +18,10 @@ class TStartPage : public QWidget
 public:
     explicit TStartPage(QWidget* parent);
 
-    // gameFound: whether the folder holds a game the editor can open.
-    void ShowGame(const QString& folder, bool gameFound, const QString& settingsFile);
+    // gameFound: whether the folder holds a game the editor can open. demoFolder: where the
+    // demo game is, empty when there is none.
+    void ShowGame(const QString& folder, bool gameFound, const QString& settingsFile,
+                  const QString& demoFolder);
     // The levels opened last, most recent first: their numbers and names.
     void ShowRecent(const std::vector<std::pair<int, QString>>& levels);
 
@@ -27,6 +29,7 @@ public:
     std::function<void(int level)> OnOpenRecent;
 
     QLabel* lbGame = nullptr;
+    QLabel* lbDemo = nullptr;
     QPushButton* btnOpenLevel = nullptr;
     QPushButton* btnChooseGameFolder = nullptr;
     QPushButton* btnCreateDemo = nullptr;

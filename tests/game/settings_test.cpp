@@ -71,6 +71,7 @@ TEST(Settings, DefaultsWithoutAFileAndAllKeysWrittenAtExit)
     EXPECT_EQ(s.GameFolder, folder.Path());
     EXPECT_EQ(s.GameExecutable, folder.Path() + "ZARBO.EXE");
     EXPECT_EQ(s.DosboxPath, "dosbox"); // no DOSBox beside the editor: the one on the search path
+    EXPECT_EQ(s.DemoGameFolder, "");
     EXPECT_EQ(loaded.windows.values.at(TGuiValue::MainWindowLeft), 190);
     EXPECT_EQ(loaded.windows.values.at(TGuiValue::MainWindowHeight), 650);
 
@@ -82,7 +83,7 @@ TEST(Settings, DefaultsWithoutAFileAndAllKeysWrittenAtExit)
                                         "AlwaysAskOnQuit", "DrawObjectBrush", "DrawPaintBrush",
                                         "TestMapDifficulty", "DosboxParameters", "SaveHistory"}));
     EXPECT_EQ(written.ReadSection("Paths"),
-              (std::vector<std::string>{"GameFolder", "GameExecutable", "DosboxPath"}));
+              (std::vector<std::string>{"GameFolder", "GameExecutable", "DemoGame", "DosboxPath"}));
     EXPECT_EQ(written.ReadSection("GUI"),
               (std::vector<std::string>{
                   "MainWindow.Left", "MainWindow.Top", "MainWindow.Width", "MainWindow.Height",

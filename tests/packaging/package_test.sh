@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Builds the Debian package, unpacks it into a temporary root and runs the unpacked programs as
-# an installed copy, with an empty home folder. Usage: package_test.sh BUILD_FOLDER
+# an installed copy, with an empty home folder. Usage: package_test.sh BUILD_FOLDER [lintian]
+# With "lintian", Debian's package checker judges the package too.
 set -euo pipefail
 build=$1
+checks=${2:-}
 if ! command -v dpkg-deb >/dev/null; then
     echo "SKIPPED: dpkg-deb is missing, so the Debian package cannot be unpacked here"
     exit 77
@@ -15,6 +17,11 @@ cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/package" >"$work/cpac
 deb=$(ls "$work"/package/zarbo-editor_*_amd64.deb)
 dpkg-deb -x "$deb" "$work/root"
 dpkg-deb -f "$deb" Depends | grep -q libqt6widgets6
+# Debian's own check of the package: no error and no warning. (Run as root it says so first.)
+if [ "$checks" = lintian ] && command -v lintian >/dev/null; then
+    lintian --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1 ||
+        { grep -v 'running with root privileges' "$work/lintian.log"; exit 1; }
+fi
 # An installed copy's folders are not the user's to write.
 chmod -R a-w "$work/root/usr"
 before=$(find "$work/root" -printf '%p %s %T@\n' | sort)
@@ -59,5 +66,15 @@ if command -v update-mime-database >/dev/null; then
     grep -q '^application/x-zarbo-mirel-map:\*\.zmm$' <(cut -d: -f2- "$mime/globs2")
     grep -aq 'application/x-zarbo-mirel-map' "$mime/magic"
     grep -q '^MimeType=application/x-zarbo-mirel-map;$' "$work"/root/usr/share/applications/*.desktop
+    # As the desktop asks: by name, and by content for a map file under another name.
+    if command -v xdg-mime >/dev/null; then
+        cp "$work/level.zmm" "$work/level.bin"
+        for file in level.zmm level.bin; do
+            type=$(env -u XDG_CURRENT_DESKTOP -u DESKTOP_SESSION XDG_DATA_HOME="$work" \
+                xdg-mime query filetype "$work/$file")
+            [ "$type" = application/x-zarbo-mirel-map ] ||
+                { echo "xdg-mime calls $file $type"; exit 1; }
+        done
+    fi
 fi
 echo "The package installs and its programs run from the unpacked tree."

@@ -68,6 +68,8 @@ TEST_F(EditorTest, TheStartPageCreatesTheDemoGameAndUsesIt)
     EXPECT_TRUE(std::filesystem::exists(demo + "ZARBO.DAT"));
     EXPECT_TRUE(page->btnOpenLevel->isEnabled());
     EXPECT_TRUE(page->lbGame->text().contains(QString::fromStdString(demo)));
+    EXPECT_TRUE(page->lbGame->text().contains(QStringLiteral("(the demo game)")));
+    EXPECT_FALSE(page->lbDemo->isVisible());
     // A folder that already holds a game is refused: nothing is overwritten.
     const std::string before = folder.Read("demo/ZARBO.DAT");
     dialogs.fileNames.push_back(QString::fromStdString(demo));
@@ -77,5 +79,56 @@ TEST_F(EditorTest, TheStartPageCreatesTheDemoGameAndUsesIt)
     EXPECT_TRUE(folder.Read("demo/ZARBO.DAT") == before);
     OpenLevel(0);
     EXPECT_TRUE(Map().Loaded());
+    EXPECT_EQ(dialogs.unexpected, 0);
+}
+
+// File > Game folder... with a level open: changes not saved are asked about first, the level
+// of the game being left closes (a later save can never reach the other game), and the new
+// game's levels are offered.
+TEST_F(EditorTest, AnotherGameFolderClosesTheLevelOfTheGameLeft)
+{
+    const std::string other = folder / "other/";
+    MakeDemoGame(other, folder / "elsewhere/");
+    Start();
+    OpenLevel(1);
+    Map().PaintArea(3, 3, 1, 1, TLayer::Background, 7);
+    auto* page = Find<TStartPage>("StartPage");
+
+    // A folder without a game is refused before any question; cancelled at the question,
+    // nothing changes.
+    dialogs.fileNames.push_back(QString::fromStdString(folder / "elsewhere"));
+    dialogs.answers.push_back(TAnswer::Ok);
+    Action("GameFolder1")->trigger();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_TRUE(Map().Loaded());
+    dialogs.fileNames.push_back(QString::fromStdString(other));
+    dialogs.answers.push_back(TAnswer::Cancel); // "Save changes to ...?"
+    Action("GameFolder1")->trigger();
+    EXPECT_TRUE(Map().Loaded());
+    EXPECT_TRUE(Map().Modified());
+    EXPECT_FALSE(page->isVisible());
+
+    // Discarded: the level closes and the other game is in use.
+    const std::string archiveBefore = folder.Read("ZARBO.DAT");
+    dialogs.fileNames.push_back(QString::fromStdString(other));
+    dialogs.answers.push_back(TAnswer::Discard);
+    Action("GameFolder1")->trigger();
+    EXPECT_FALSE(Map().Loaded());
+    EXPECT_FALSE(Action("Undo1")->isEnabled());
+    EXPECT_TRUE(page->isVisible());
+    EXPECT_TRUE(page->lbGame->text().contains(QString::fromStdString(other)));
+    EXPECT_EQ(Panel(StatusPanel::Source), QStringLiteral("No map loaded"));
+    EXPECT_EQ(Window().windowTitle(), QStringLiteral("Zarbo Mirel Level Editor"));
+    Action("Savemap1")->trigger(); // nothing open: nothing written anywhere
+    EXPECT_TRUE(folder.Read("ZARBO.DAT") == archiveBefore);
+    EXPECT_EQ(editor->Settings.GameFolder, other);
+    // Where the demo game is stays on the page while another game is in use.
+    editor->Settings.DemoGameFolder = folder.Path();
+    dialogs.fileNames.push_back(QString::fromStdString(other)); // the same game, drawn afresh
+    Action("GameFolder1")->trigger();
+    EXPECT_TRUE(page->lbDemo->isVisible());
+    EXPECT_TRUE(page->lbDemo->text().contains(QString::fromStdString(folder.Path())));
+    OpenLevel(3);
+    EXPECT_EQ(Map().LevelIndex(), 3);
     EXPECT_EQ(dialogs.unexpected, 0);
 }

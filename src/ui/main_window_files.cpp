@@ -37,7 +37,12 @@ void TMainWindow::CloseLevel()
 {
     map_.Close();
     ShowNewLevel(QStringLiteral("No map loaded"), QString());
-    StatusPanels[StatusPanel::MapSize]->setText(QString());
+    // What described the level that went is blank, as at the first start.
+    for (const std::size_t panel :
+         {StatusPanel::Cursor, StatusPanel::Selection, StatusPanel::MapSize,
+          StatusPanel::Statistics, StatusPanel::Points})
+        StatusPanels[panel]->setText(QString());
+    LayoutStatusPanels();
 }
 
 void TMainWindow::SetCaption(const QString& name)

@@ -372,8 +372,11 @@ void TMapView::RedrawMap()
 
 void TMapView::RedrawMiniMap()
 {
-    if (!map_.Loaded())
+    if (!map_.Loaded()) {
+        miniMapPicture_ = TBitmap32(MapWidth, MapHeight, RenderColours::ButtonFace);
+        DrawMiniMapFrame();
         return;
+    }
     renderer_.DrawMiniMap(miniMapPicture_, map_.Cells(), map_.Width(), map_.Height(), &changes_);
     DrawMiniMapFrame();
 }

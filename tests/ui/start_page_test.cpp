@@ -3,7 +3,9 @@
 // the folder survive a restart.
 #include "cli/demo_game.h"
 #include "level/map.h"
+#include "render/renderer.h"
 #include "ui/editor_fixture.h"
+#include "ui/image_view.h"
 #include "ui/start_page.h"
 
 #include <QLabel>
@@ -118,6 +120,11 @@ TEST_F(EditorTest, AnotherGameFolderClosesTheLevelOfTheGameLeft)
     EXPECT_TRUE(page->isVisible());
     EXPECT_TRUE(page->lbGame->text().contains(QString::fromStdString(other)));
     EXPECT_EQ(Panel(StatusPanel::Source), QStringLiteral("No map loaded"));
+    // Nothing of the level that went stays on show: its counts, the minimap.
+    EXPECT_EQ(Panel(StatusPanel::Statistics), QString());
+    EXPECT_EQ(Panel(StatusPanel::MapSize), QString());
+    EXPECT_TRUE(*Find<TImageView>("MiniMap")->Bitmap() ==
+                TBitmap32(MapWidth, MapHeight, RenderColours::ButtonFace));
     EXPECT_EQ(Window().windowTitle(), QStringLiteral("Zarbo Mirel Level Editor"));
     Action("Savemap1")->trigger(); // nothing open: nothing written anywhere
     EXPECT_TRUE(folder.Read("ZARBO.DAT") == archiveBefore);

@@ -42,6 +42,7 @@ void TMainWindow::CloseLevel()
          {StatusPanel::Cursor, StatusPanel::Selection, StatusPanel::MapSize,
           StatusPanel::Statistics, StatusPanel::Points})
         StatusPanels[panel]->setText(QString());
+    StatusPanels[StatusPanel::Tileset]->setText(QStringLiteral("Tileset name"));
     LayoutStatusPanels();
 }
 

@@ -2,6 +2,7 @@
 // (open a level, choose the game's folder, create the demo game, a level opened lately).
 #include "game/archive.h"
 #include "game/paths.h"
+#include "gfx/errors.h"
 #include "gfx/file_io.h"
 #include "level/map.h"
 #include "ui/dialogs.h"
@@ -12,7 +13,7 @@
 
 #include <QAction>
 #include <QProcess>
-#include <stdexcept>
+#include <QRegularExpression>
 
 void TMainWindow::BuildStartPage()
 {
@@ -73,9 +74,20 @@ void TMainWindow::CreateDemoGame()
                             QString::fromStdString(settings_.ProgramFolder));
     if (folder.isEmpty())
         return;
-    // zarbo-cli beside the editor writes it, refusing a folder that holds a game: nothing is
-    // overwritten. Its arguments go to it as they are, never through a shell.
+    // Nothing is overwritten: a folder that holds a game is refused here, and zarbo-cli, which
+    // writes the demo, refuses it too.
     const std::string game = WithTrailingSeparator(folder.toStdString());
+    if (FileExists(game + "ZARBO.DAT")) {
+        dialogs_.Message(this,
+                         QStringLiteral("%1 already holds a game (ZARBO.DAT). Choose an empty "
+                                        "folder for the demo game.")
+                             .arg(QString::fromStdString(game)),
+                         QStringLiteral("Create the demo game"), TMessageIcon::Warning,
+                         TButtons::Ok);
+        return;
+    }
+    // zarbo-cli beside the editor writes it. Its arguments go to it as they are, never through
+    // a shell.
     QProcess maker;
     maker.setProcessChannelMode(QProcess::MergedChannels);
     maker.start(QString::fromStdString(ZarboCliPath),
@@ -83,11 +95,13 @@ void TMainWindow::CreateDemoGame()
                  QString::fromStdString(settings_.ProgramFolder), QStringLiteral("make-demo"),
                  QString::fromStdString(game)});
     if (!maker.waitForFinished(60000) || maker.exitStatus() != QProcess::NormalExit ||
-        maker.exitCode() != 0)
-        throw std::runtime_error("The demo game could not be written into " + game + ": " +
-                                 (maker.error() == QProcess::FailedToStart
-                                      ? std::string("zarbo-cli was not found beside the editor")
-                                      : maker.readAll().trimmed().toStdString()));
+        maker.exitCode() != 0) {
+        QString reason = maker.error() == QProcess::FailedToStart
+                             ? QStringLiteral("zarbo-cli was not found beside the editor")
+                             : QString::fromLocal8Bit(maker.readAll()).trimmed();
+        reason.remove(QRegularExpression(QStringLiteral("^zarbo-cli: ")));
+        throw EInOutError(game, "Cannot write the demo game into", reason.toStdString());
+    }
     settings_.DemoGameFolder = game;
     UseGameFolder(game);
 }

@@ -138,6 +138,9 @@ TSetDialog::TSetDialog(QWidget* parent, ISetDialogHost& host, IDialogs& dialogs)
 
 void TSetDialog::FillLists(const TArchive& archive)
 {
+    // Filled afresh: another game folder brings other levels and tilesets.
+    LevelSelection_List->clear();
+    TilesetSelection_List->clear();
     for (const TLevelInfo& level : archive.Levels)
         LevelSelection_List->addItem(QString::fromStdString(level.Name));
     for (const TTilesetInfo& tileset : archive.Tilesets)

@@ -6,6 +6,7 @@
 #include "render/renderer.h"
 #include "ui/editor_fixture.h"
 #include "ui/image_view.h"
+#include "ui/set_dialog.h"
 #include "ui/start_page.h"
 
 #include <QLabel>
@@ -77,8 +78,20 @@ TEST_F(EditorTest, TheStartPageCreatesTheDemoGameAndUsesIt)
     dialogs.fileNames.push_back(QString::fromStdString(demo));
     dialogs.answers.push_back(TAnswer::Ok);
     QTest::mouseClick(page->btnCreateDemo, Qt::LeftButton);
-    EXPECT_EQ(dialogs.messages.size(), 1u);
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_TRUE(dialogs.messages[0].text.startsWith(QString::fromStdString(demo) +
+                                                    QStringLiteral(" already holds a game")))
+        << dialogs.messages[0].text.toStdString();
     EXPECT_TRUE(folder.Read("demo/ZARBO.DAT") == before);
+    // A demo that cannot be written says why, as a failed write, not as a fault of ours.
+    Window().ZarboCliPath = folder / "no-such-program";
+    dialogs.fileNames.push_back(QString::fromStdString(folder / "demo2"));
+    dialogs.answers.push_back(TAnswer::Ok);
+    QTest::mouseClick(page->btnCreateDemo, Qt::LeftButton);
+    ASSERT_EQ(dialogs.messages.size(), 2u);
+    EXPECT_EQ(dialogs.messages[1].caption, QStringLiteral("ZarboEditor"));
+    EXPECT_TRUE(dialogs.messages[1].text.contains(QStringLiteral("Cannot write the demo game")));
+    EXPECT_TRUE(dialogs.messages[1].text.contains(QStringLiteral("not found beside the editor")));
     OpenLevel(0);
     EXPECT_TRUE(Map().Loaded());
     EXPECT_EQ(dialogs.unexpected, 0);
@@ -123,6 +136,9 @@ TEST_F(EditorTest, AnotherGameFolderClosesTheLevelOfTheGameLeft)
     // Nothing of the level that went stays on show: its counts, the minimap.
     EXPECT_EQ(Panel(StatusPanel::Statistics), QString());
     EXPECT_EQ(Panel(StatusPanel::MapSize), QString());
+    EXPECT_EQ(Panel(StatusPanel::Tileset), QStringLiteral("Tileset name"));
+    // The set dialog offers the new game's levels, each once.
+    EXPECT_EQ(editor->SetDialog->LevelSelection_List->count(), editor->Archive.LevelCount());
     EXPECT_TRUE(*Find<TImageView>("MiniMap")->Bitmap() ==
                 TBitmap32(MapWidth, MapHeight, RenderColours::ButtonFace));
     EXPECT_EQ(Window().windowTitle(), QStringLiteral("Zarbo Mirel Level Editor"));

@@ -3,7 +3,6 @@
 #include "ui/main_window.h"
 
 #include "game/archive.h"
-#include "gfx/file_io.h"
 #include "level/map.h"
 #include "ui/dialogs.h"
 #include "ui/image_view.h"
@@ -68,7 +67,7 @@ void TMainWindow::FormCreate()
                     "ZarboEditor", TMessageIcon::Warning);
     // A damaged profile stops the archive's start with an error box; the rest still starts.
     // Without a game the start page says so and offers the ways on.
-    if (FileExists(settings_.GameFolder + "ZARBO.DAT"))
+    if (HoldsGame(settings_.GameFolder))
         Guard([this] { archive_.OpenArchive(settings_, *this); });
     tileset_.Init(archive_, settings_.ProgramFolder, settings_.SharedDataFolder);
     map_.SetListener(this);

@@ -104,6 +104,8 @@ private:
     void BuildDisplayToggles();
     void BuildTileControls();
     void BuildStatusBar();
+    // The panels as they are while no level is open.
+    void ShowNoLevelInStatusBar();
     // Panel widths as designed, the tileset, statistics and points panels wide enough for their
     // texts, and narrowed in turn when the window is too narrow for all of them.
     void LayoutStatusPanels();
@@ -170,6 +172,7 @@ private:
 
     // --- the start page (main_window_start.cpp) --------------------------------------------------
     void BuildStartPage();
+    static bool HoldsGame(const std::string& folder); // whether folder holds a ZARBO.DAT
     bool GameFound() const;
     // Shown over the map area while no level is open.
     void UpdateStartPage();

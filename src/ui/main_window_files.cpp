@@ -36,14 +36,8 @@ void TMainWindow::ShowNewLevel(const QString& source, const QString& caption)
 void TMainWindow::CloseLevel()
 {
     map_.Close();
-    ShowNewLevel(QStringLiteral("No map loaded"), QString());
-    // What described the level that went is blank, as at the first start.
-    for (const std::size_t panel :
-         {StatusPanel::Cursor, StatusPanel::Selection, StatusPanel::MapSize,
-          StatusPanel::Statistics, StatusPanel::Points})
-        StatusPanels[panel]->setText(QString());
-    StatusPanels[StatusPanel::Tileset]->setText(QStringLiteral("Tileset name"));
-    LayoutStatusPanels();
+    ShowNewLevel(QString(), QString());
+    ShowNoLevelInStatusBar(); // nothing of the level that went stays, as at the first start
 }
 
 void TMainWindow::SetCaption(const QString& name)

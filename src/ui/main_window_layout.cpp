@@ -344,9 +344,18 @@ void TMainWindow::BuildStatusBar()
         bar->addWidget(panel, i == StatusPanel::Version ? 1 : 0);
         StatusPanels[i] = panel;
     }
+    StatusPanels[StatusPanel::Version]->setText(QStringLiteral("v1.0"));
+    ShowNoLevelInStatusBar();
+}
+
+void TMainWindow::ShowNoLevelInStatusBar()
+{
+    for (const std::size_t panel :
+         {StatusPanel::Cursor, StatusPanel::Selection, StatusPanel::MapSize,
+          StatusPanel::Statistics, StatusPanel::Points})
+        StatusPanels[panel]->setText(QString());
     StatusPanels[StatusPanel::Tileset]->setText(QStringLiteral("Tileset name"));
     StatusPanels[StatusPanel::Source]->setText(QStringLiteral("No map loaded"));
-    StatusPanels[StatusPanel::Version]->setText(QStringLiteral("v1.0"));
     LayoutStatusPanels();
 }
 

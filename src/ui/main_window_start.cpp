@@ -30,9 +30,14 @@ void TMainWindow::BuildStartPage()
     };
 }
 
+bool TMainWindow::HoldsGame(const std::string& folder)
+{
+    return FileExists(folder + "ZARBO.DAT");
+}
+
 bool TMainWindow::GameFound() const
 {
-    return archive_.LevelCount() > 0 && FileExists(settings_.GameFolder + "ZARBO.DAT");
+    return archive_.LevelCount() > 0 && HoldsGame(settings_.GameFolder);
 }
 
 void TMainWindow::UpdateStartPage()
@@ -44,10 +49,9 @@ void TMainWindow::UpdateStartPage()
     if (map_.Loaded())
         return;
     const std::string& demo = settings_.DemoGameFolder;
-    startPage_->ShowGame(
-        QString::fromStdString(settings_.GameFolder), GameFound(),
-        QString::fromStdString(settings_.SettingsFileName()),
-        QString::fromStdString(!demo.empty() && FileExists(demo + "ZARBO.DAT") ? demo : ""));
+    startPage_->ShowGame(QString::fromStdString(settings_.GameFolder), GameFound(),
+                         QString::fromStdString(settings_.SettingsFileName()),
+                         QString::fromStdString(!demo.empty() && HoldsGame(demo) ? demo : ""));
     std::vector<std::pair<int, QString>> recent;
     if (GameFound())
         for (const int level : settings_.RecentLevels)
@@ -77,7 +81,7 @@ void TMainWindow::CreateDemoGame()
     // Nothing is overwritten: a folder that holds a game is refused here, and zarbo-cli, which
     // writes the demo, refuses it too.
     const std::string game = WithTrailingSeparator(folder.toStdString());
-    if (FileExists(game + "ZARBO.DAT")) {
+    if (HoldsGame(game)) {
         dialogs_.Message(this,
                          QStringLiteral("%1 already holds a game (ZARBO.DAT). Choose an empty "
                                         "folder for the demo game.")
@@ -110,7 +114,7 @@ void TMainWindow::CreateDemoGame()
 // refused with the reason.
 void TMainWindow::UseGameFolder(const std::string& folder)
 {
-    if (!FileExists(folder + "ZARBO.DAT")) {
+    if (!HoldsGame(folder)) {
         dialogs_.Message(this,
                          QStringLiteral("%1 holds no game data (ZARBO.DAT): it is not a Zarbo "
                                         "Mirel game folder.")

@@ -82,10 +82,12 @@ std::optional<std::string> ReadFileWithin(const std::string& path, std::size_t m
 
 namespace {
 
+// The folder part of a path, ending in a separator: "sub/game.dat" -> "sub/", "game.dat" ->
+// "./", so that a name joined to it stays in that folder.
 std::string FolderOf(const std::string& path)
 {
     const auto slash = path.rfind('/');
-    return slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
+    return slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1);
 }
 
 // The file a write to path really changes: a symbolic link is followed to its target, even
@@ -103,6 +105,7 @@ std::string WriteTarget(const std::string& path)
         if (length < 0 || static_cast<std::size_t>(length) >= link.size())
             return target;
         link.resize(static_cast<std::size_t>(length));
+        // A relative target is relative to the folder that holds the link.
         target = link.starts_with('/') ? link : FolderOf(target) + link;
     }
     return target; // a loop of links: the rename below reports it

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -175,6 +176,76 @@ TEST(FileIo, ReplacingKeepsPermissionsAndLinks)
     EXPECT_EQ(ReadWholeFile(target).value(), "through the link");
     EXPECT_TRUE(std::filesystem::is_symlink(folder / "dangling.dat"));
     EXPECT_EQ(ReadWholeFile(folder / "nowhere.dat").value(), "made at the link's target");
+}
+
+namespace {
+
+// Runs body with the working folder set to folder, as a command started there runs.
+void InFolder(const std::string& folder, const std::function<void()>& body)
+{
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(folder);
+    try {
+        body();
+    } catch (...) {
+        std::filesystem::current_path(before);
+        throw;
+    }
+    std::filesystem::current_path(before);
+}
+
+} // namespace
+
+// A link's relative target is relative to the link's own folder, whatever the working folder
+// and however the link itself is named; the bytes reach the file the link names and nothing
+// else is touched.
+TEST(FileIo, WritesThroughALinkReachTheFileItNames)
+{
+    const struct
+    {
+        const char* target; // as the link holds it
+        const char* file;   // where that is, below the test's folder
+    } forms[] = {
+        {"name.zmm", "links/name.zmm"},
+        {"./name.zmm", "links/name.zmm"},
+        {"sub/name.zmm", "links/sub/name.zmm"},
+        {"../name.zmm", "name.zmm"},
+        {"", "absolute/name.zmm"}, // the link holds the absolute path
+    };
+    for (const auto& form : forms) {
+        for (const bool relativeName : {true, false}) {
+            SCOPED_TRACE(std::string(form.target) +
+                         (relativeName ? ", link named relatively" : ", link named absolutely"));
+            TempFolder folder;
+            const std::string file = folder.Write(form.file, std::string("old"));
+            folder.Write("links/.name.zmm", std::string("a hidden file of the user's"));
+            const std::string target = *form.target ? form.target : file;
+            std::filesystem::create_symlink(target, folder / "links/current.zmm");
+            InFolder(folder / "links", [&] {
+                WriteFileAtomically(relativeName ? "current.zmm" : folder / "links/current.zmm",
+                                    "new");
+            });
+            EXPECT_EQ(ReadWholeFile(file).value(), "new");
+            EXPECT_TRUE(std::filesystem::is_symlink(folder / "links/current.zmm"));
+            EXPECT_EQ(std::filesystem::read_symlink(folder / "links/current.zmm").string(), target);
+            EXPECT_EQ(ReadWholeFile(folder / "links/.name.zmm").value(),
+                      "a hidden file of the user's");
+        }
+    }
+}
+
+// A link to a link: the bytes reach the last file, and both links stay links.
+TEST(FileIo, WritesThroughAChainOfLinksReachTheLastFile)
+{
+    TempFolder folder;
+    const std::string file = folder.Write("real/level.zmm", std::string("old"));
+    std::filesystem::create_directory(folder / "middle");
+    std::filesystem::create_symlink("../real/level.zmm", folder / "middle/level.zmm");
+    std::filesystem::create_symlink("middle/level.zmm", folder / "first.zmm");
+    InFolder(folder.Path(), [] { WriteFileAtomically("first.zmm", "new"); });
+    EXPECT_EQ(ReadWholeFile(file).value(), "new");
+    EXPECT_TRUE(std::filesystem::is_symlink(folder / "first.zmm"));
+    EXPECT_TRUE(std::filesystem::is_symlink(folder / "middle/level.zmm"));
 }
 
 // A file the user may not write is refused, as writing it directly would be. Run as an

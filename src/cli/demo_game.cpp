@@ -289,11 +289,35 @@ void BuildLevel(TMap& map, int number)
 
 namespace {
 
-// The game's own files in a game folder.
-constexpr const char* GameFiles[] = {"ZARBO.DAT", "ZARBO.DAT.orig", "ZARBO.SAV", "ZARBO.EXE"};
+// What a game folder holds of the game and of the editor's keeping beside it (the untouched
+// copy, the save history), moved aside together; the archive itself comes last.
+constexpr const char* GameFiles[] = {"ZARBO.SAV", "ZARBO.EXE", "ZARBO.DAT.orig", "ZARBO.history"};
 
-// Moves the game files of a folder into a new folder beside them ("before-demo", then
-// "before-demo-2", ...); returns that folder.
+// Moves from into the folder below it that to names, as rename does; a link whose target is
+// relative is made again in its new place so that it still names the same file.
+void MoveDown(const std::string& from, const std::string& to)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::file_status status = fs::symlink_status(from, error);
+    if (fs::is_symlink(status)) {
+        const fs::path target = fs::read_symlink(from, error);
+        if (!error && target.is_relative()) {
+            fs::create_symlink("../" / target, to, error);
+            if (!error)
+                fs::remove(from, error);
+            if (error)
+                throw EInOutError(from, "Cannot move", error.message());
+            return;
+        }
+    }
+    if (::rename(from.c_str(), to.c_str()) != 0)
+        throw EInOutError(from, "Cannot move", SystemErrorText(errno));
+}
+
+// Keeps the game of a folder in a new folder below it ("before-demo", then "before-demo-2",
+// ...) and returns that folder. The archive stays where it is as well (a second name, or a
+// copy), so the folder never lacks one: the new archive is renamed over it afterwards.
 std::string MoveGameAside(const std::string& gameFolder)
 {
     namespace fs = std::filesystem;
@@ -305,9 +329,18 @@ std::string MoveGameAside(const std::string& gameFolder)
     if (error)
         throw EInOutError(aside, "Cannot make the folder", error.message());
     for (const char* name : GameFiles)
-        if (FileExists(gameFolder + name) &&
-            ::rename((gameFolder + name).c_str(), (aside + name).c_str()) != 0)
-            throw EInOutError(gameFolder + name, "Cannot move", SystemErrorText(errno));
+        if (fs::exists(fs::symlink_status(gameFolder + name, error)))
+            MoveDown(gameFolder + name, aside + name);
+    const std::string archive = gameFolder + "ZARBO.DAT";
+    if (fs::is_symlink(fs::symlink_status(archive, error))) {
+        const fs::path target = fs::read_symlink(archive, error);
+        fs::create_symlink(target.is_relative() ? "../" / target : target, aside + "ZARBO.DAT",
+                           error);
+        if (error)
+            throw EInOutError(archive, "Cannot keep", error.message());
+    } else if (::link(archive.c_str(), (aside + "ZARBO.DAT").c_str()) != 0) {
+        CopyFileContents(archive, aside + "ZARBO.DAT");
+    }
     return aside;
 }
 
@@ -330,13 +363,13 @@ TDemoReport MakeDemoGame(const std::string& gameFolderPath, const std::string& p
     const std::string gameFolder = WithTrailingSeparator(gameFolderPath);
     const std::string programFolder = WithTrailingSeparator(programFolderPath);
     TDemoReport report;
-    if (FileExists(gameFolder + "ZARBO.DAT")) {
-        if (!replace)
+    const auto refuseAGame = [&] {
+        if (FileExists(gameFolder + "ZARBO.DAT") && !replace)
             throw EInOutError(gameFolder, "Cannot write the demo game into",
                               "the folder already holds a game (ZARBO.DAT); --force moves it "
                               "aside and writes the demo");
-        report.MovedAside = MoveGameAside(gameFolder);
-    }
+    };
+    refuseAGame();
 
     // The archive: a header, the palette, the tilesets, the level area and some data after it.
     std::string archive = "ZARBO.DAT - Zarbo Mirel demo archive, made by zarbo-cli make-demo.";
@@ -398,10 +431,22 @@ TDemoReport MakeDemoGame(const std::string& gameFolderPath, const std::string& p
     for (const TDemoTheme& theme : DemoThemes())
         WriteIfMissing(programFolder, "tilesets/" + theme.Name + ".ini", TileInfoFile(), report);
 
-    WriteFileIn(gameFolder, "ZARBO.DAT", std::string(finished.begin(), finished.end()));
     std::string save(1024, '\0');
     save.replace(84, 6, "PLAYER");
+    const std::string program = DemoProgram(demo);
+
+    // The game is replaced as a save replaces it, under the archive's lock: a save of the old
+    // game lands in the old game before it moves aside, never on top of the demo.
+    std::filesystem::create_directories(gameFolder);
+    const TReplaceLock lock(gameFolder + "ZARBO.DAT", std::chrono::seconds(10),
+                            "the archive is being written by another program");
+    refuseAGame(); // again: another program may have put a game there meanwhile
+    if (FileExists(gameFolder + "ZARBO.DAT"))
+        report.MovedAside = MoveGameAside(gameFolder);
+    // The new archive replaces the name, not a file a link names: that is the old game's.
+    WriteFileAtomically(gameFolder + "ZARBO.DAT", std::string(finished.begin(), finished.end()),
+                        true, TLinkWrite::ReplaceLink);
     WriteFileIn(gameFolder, "ZARBO.SAV", save);
-    WriteFileIn(gameFolder, "ZARBO.EXE", DemoProgram(demo));
+    WriteFileIn(gameFolder, "ZARBO.EXE", program);
     return report;
 }

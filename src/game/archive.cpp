@@ -24,6 +24,7 @@ void TArchive::OpenArchive(const TSettings& settings, IMessageSink& messages)
 {
     if (!FileExists(settings.GameFolder + "ZARBO.DAT")) {
         memory_.reset();
+        openedSize_.reset();
         ArchivePath = settings.GameFolder + "ZARBO.DAT";
         messages.ShowMessage("Could not find game data (ZARBO.DAT) file.\r"
                              "Please copy the editor into your Zarbo Mirel game folder\r"
@@ -41,6 +42,7 @@ void TArchive::OpenArchiveFile(const std::string& path, const TSettings& setting
     CloseFile(true);
     ArchivePath = path;
     const std::int64_t archiveSize = Size().value_or(0);
+    openedSize_ = archiveSize;
 
     // The user's version list first, then an installed one.
     auto versionList =
@@ -244,6 +246,10 @@ void TArchive::CommitPatches()
     const TReplaceLock lock(ArchivePath, WriterWait,
                             "the archive is being written by another program");
     TAtomicFileWriter::RemoveLeftovers(ArchivePath);
+    if (openedSize_ && Size() != openedSize_)
+        throw EInOutError(ArchivePath, "Cannot write",
+                          "another program has put a different file in its place since it was "
+                          "opened");
     for (const auto& check : requirements)
         check();
     TAtomicFileWriter writer(ArchivePath);

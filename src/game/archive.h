@@ -185,6 +185,9 @@ private:
     std::vector<TPatch> patches_;
     std::vector<std::function<void()>> requirements_;
     std::optional<std::vector<std::uint8_t>> memory_; // the bytes, when held in memory
+    // The size the version was recognised by: a file of another size in its place later is
+    // another game, which a write with this profile's offsets would damage.
+    std::optional<std::int64_t> openedSize_;
     int updateDepth_ = 0;
     int fd_ = -1;
     TArchiveMode OpenMode = amReadOnly;

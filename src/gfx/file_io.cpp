@@ -147,12 +147,15 @@ pid_t WriterOfTemporary(const std::string& name, const std::string& targetName)
 
 } // namespace
 
-TAtomicFileWriter::TAtomicFileWriter(std::string path)
-    : path_(std::move(path)), target_(WriteTarget(path_))
+TAtomicFileWriter::TAtomicFileWriter(std::string path, TLinkWrite links)
+    : path_(std::move(path)), target_(links == TLinkWrite::ThroughLink ? WriteTarget(path_) : path_)
 {
     struct stat existing
     {};
-    const bool exists = ::stat(target_.c_str(), &existing) == 0 && S_ISREG(existing.st_mode);
+    // A link replaced as a link is no file of the user's to take permissions from.
+    const int found = links == TLinkWrite::ThroughLink ? ::stat(target_.c_str(), &existing)
+                                                       : ::lstat(target_.c_str(), &existing);
+    const bool exists = found == 0 && S_ISREG(existing.st_mode);
     if (exists) {
         // Refused as writing the file itself would be: a read-only file stays as it is.
         const int probe = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC);
@@ -320,9 +323,10 @@ void CopyFileContents(const std::string& from, const std::string& to)
     writer.Commit(false); // copies that can be made again: not waited for on the disk
 }
 
-void WriteFileAtomically(const std::string& path, const std::string& data, bool flushToDisk)
+void WriteFileAtomically(const std::string& path, const std::string& data, bool flushToDisk,
+                         TLinkWrite links)
 {
-    TAtomicFileWriter writer(path);
+    TAtomicFileWriter writer(path, links);
     writer.Write(data);
     writer.Commit(flushToDisk);
 }

@@ -24,10 +24,15 @@ std::optional<std::string> ReadFileStart(const std::string& path, std::size_t ma
 // read through this, so a wrong or huge file costs no more than the largest good one.
 std::optional<std::string> ReadFileWithin(const std::string& path, std::size_t maxBytes);
 
+// What a write to a symbolic link replaces: the file the link names (the link stays a link), or
+// the link itself, which becomes a file of its own (a new file where another one is kept aside).
+enum class TLinkWrite { ThroughLink, ReplaceLink };
+
 // Replaces path with data, all or nothing. Throws EInOutError naming path. Without flushToDisk
 // the replacement is still atomic for the running system, only not waited for on the disk: for
 // large files that can be made again (pictures).
-void WriteFileAtomically(const std::string& path, const std::string& data, bool flushToDisk = true);
+void WriteFileAtomically(const std::string& path, const std::string& data, bool flushToDisk = true,
+                         TLinkWrite links = TLinkWrite::ThroughLink);
 
 // Writes a file piece by piece into a temporary file of its own beside the target (created
 // exclusively, so two writers never share one); Commit renames it over the target. Destroyed
@@ -36,7 +41,7 @@ void WriteFileAtomically(const std::string& path, const std::string& data, bool 
 class TAtomicFileWriter
 {
 public:
-    explicit TAtomicFileWriter(std::string path);
+    explicit TAtomicFileWriter(std::string path, TLinkWrite links = TLinkWrite::ThroughLink);
     TAtomicFileWriter(const TAtomicFileWriter&) = delete;
     TAtomicFileWriter& operator=(const TAtomicFileWriter&) = delete;
     ~TAtomicFileWriter();

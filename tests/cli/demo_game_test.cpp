@@ -2,13 +2,18 @@
 #include "cli/demo_game.h"
 #include "game/archive.h"
 #include "gfx/errors.h"
+#include "gfx/file_io.h"
 #include "level/map.h"
 #include "render/renderer.h"
+#include "support/file_size_limit.h"
 #include "support/temp_folder.h"
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <set>
+#include <thread>
 
 TEST(DemoGame, IsTheSameEveryTime)
 {
@@ -126,4 +131,68 @@ TEST(DemoGame, NeverOverwritesAGameOrAUsersFiles)
     EXPECT_EQ(folder.Read("game/ZARBO.DAT"), fresh.Read("game/ZARBO.DAT"));
     EXPECT_FALSE(std::filesystem::exists(folder / "game/ZARBO.DAT.orig"));
     EXPECT_FALSE(std::filesystem::exists(fresh / "game/ZARBO.DAT.orig"));
+}
+
+// --force replaces a game as a save replaces the archive: under the archive's lock, so a save
+// of the old game lands in the old game before it moves aside, never on the demo. What the
+// editor keeps beside the archive (the untouched copy, the save history) moves with it.
+TEST(DemoGame, ReplacingAGameWaitsForItsWritersAndMovesAllOfItAside)
+{
+    TempFolder folder;
+    const std::string game = folder / "game/", program = folder / "program/";
+    folder.Write("game/ZARBO.DAT", std::string("the user's own game"));
+    folder.Write("game/ZARBO.DAT.orig", std::string("as it was before the first save"));
+    folder.Write("game/ZARBO.history/3/2026-12-01 10-00-00.000000.zmm", std::string("a version"));
+    std::atomic<bool> made{false};
+    std::thread maker;
+    {
+        const TReplaceLock saving(game + "ZARBO.DAT", std::chrono::seconds(1), "busy");
+        maker = std::thread([&] {
+            MakeDemoGame(game, program, true);
+            made = true;
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        EXPECT_FALSE(made) << "the demo did not wait for the save";
+        WriteFileAtomically(game + "ZARBO.DAT", "the user's own game, saved");
+    }
+    maker.join();
+    EXPECT_EQ(folder.Read("game/before-demo/ZARBO.DAT"), "the user's own game, saved");
+    EXPECT_EQ(folder.Read("game/before-demo/ZARBO.DAT.orig"), "as it was before the first save");
+    EXPECT_EQ(folder.Read("game/before-demo/ZARBO.history/3/2026-12-01 10-00-00.000000.zmm"),
+              "a version");
+    EXPECT_FALSE(std::filesystem::exists(folder / "game/ZARBO.history"))
+        << "the demo would list the old game's versions as its own";
+    EXPECT_FALSE(std::filesystem::exists(folder / "game/ZARBO.DAT.orig"));
+    TempFolder fresh;
+    MakeDemoGame(fresh / "game", fresh / "program");
+    EXPECT_EQ(folder.Read("game/ZARBO.DAT"), fresh.Read("game/ZARBO.DAT"));
+}
+
+// An archive that is a link with a relative target: the link moved aside still names the
+// user's file, which stays as it was; the demo is a file of its own.
+TEST(DemoGame, ARelativeLinkMovedAsideStillNamesItsFile)
+{
+    TempFolder folder;
+    const std::string game = folder / "game/";
+    folder.Write("real/game.dat", std::string("the user's own game"));
+    std::filesystem::create_directories(game);
+    std::filesystem::create_symlink("../real/game.dat", game + "ZARBO.DAT");
+    MakeDemoGame(game, folder / "program", true);
+    EXPECT_TRUE(std::filesystem::is_symlink(folder / "game/before-demo/ZARBO.DAT"));
+    EXPECT_EQ(folder.Read("game/before-demo/ZARBO.DAT"), "the user's own game");
+    EXPECT_EQ(folder.Read("real/game.dat"), "the user's own game");
+    EXPECT_FALSE(std::filesystem::is_symlink(folder / "game/ZARBO.DAT"));
+    EXPECT_GT(folder.Read("game/ZARBO.DAT").size(), 100000u);
+}
+
+// A replacement cut short (here by a full disk) never leaves the folder without its archive.
+TEST(DemoGame, AReplacementCutShortLeavesTheFolderItsArchive)
+{
+    TempFolder folder;
+    const std::string game = folder / "game/";
+    folder.Write("game/ZARBO.DAT", std::string("the user's own game"));
+    TempFolder program; // written before the game: its files are small
+    WithFileSizeLimit(50000,
+                      [&] { EXPECT_THROW(MakeDemoGame(game, program.Path(), true), EInOutError); });
+    EXPECT_EQ(folder.Read("game/ZARBO.DAT"), "the user's own game");
 }

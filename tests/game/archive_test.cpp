@@ -384,3 +384,25 @@ TEST_F(GameFolder, AnArchiveHeldInMemoryTouchesNoFile)
     EXPECT_EQ(archive.OpenCount(), 0);
     EXPECT_TRUE(std::filesystem::is_empty(folder.Path()));
 }
+
+// A file of another size put in the archive's place after it was opened is another game
+// (make-demo --force, a copy by hand): a write with this version's offsets would damage it.
+TEST_F(GameFolder, AnArchiveReplacedByAnotherGameIsNotWritten)
+{
+    WriteArchive(64 + 2 * LevelSizeBytes);
+    WriteVersions("Small=" + std::to_string(64 + 2 * LevelSizeBytes) + "\n");
+    Open();
+    ASSERT_TRUE(messages.shown.empty());
+    archive.LevelBaseOffset = 64;
+    archive.Levels.resize(2);
+    folder.Write("ZARBO.DAT", Bytes(64 + 3 * LevelSizeBytes));
+    std::vector<std::uint8_t> section(SectionSizes[4], 0xAB);
+    try {
+        archive.WriteLevelSection(section, 1, TLevelSection::SwitchGroups);
+        FAIL() << "written into another game";
+    } catch (const EInOutError& error) {
+        EXPECT_NE(std::string(error.what()).find("different file in its place"), std::string::npos)
+            << error.what();
+    }
+    EXPECT_EQ(folder.Read("ZARBO.DAT"), Bytes(64 + 3 * LevelSizeBytes));
+}

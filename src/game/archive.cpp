@@ -230,13 +230,43 @@ void TArchive::CommitPatches()
     patches_.clear();
     const std::vector<std::function<void()>> requirements = std::move(requirements_);
     requirements_.clear();
+    const std::vector<TCompanion> companions = std::move(companions_);
+    companions_.clear();
     if (patches.empty())
         return;
+    // The companions that ran are told whether the update landed, whatever happens.
+    std::size_t companionsRun = 0;
+    bool landed = false;
+    struct TTellCompanions
+    {
+        const std::vector<TCompanion>& companions;
+        const std::size_t& run;
+        const bool& landed;
+        ~TTellCompanions()
+        {
+            for (std::size_t i = 0; i < run; ++i)
+                try {
+                    if (companions[i].After)
+                        companions[i].After(landed);
+                } catch (...) {
+                    // Tidying after the update: the update's own outcome is what counts.
+                }
+        }
+    } tell{companions, companionsRun, landed};
+    const auto runCompanions = [&] {
+        for (const TCompanion& companion : companions) {
+            ++companionsRun;
+            if (companion.Before)
+                companion.Before();
+        }
+    };
     if (memory_) {
         for (const auto& check : requirements)
             check();
+        runCompanions();
         for (const TPatch& patch : patches)
             std::copy(patch.Bytes.begin(), patch.Bytes.end(), memory_->begin() + patch.Offset);
+        landed = true;
         return;
     }
     CloseFile(true); // reads after the commit must see the new file
@@ -285,9 +315,11 @@ void TArchive::CommitPatches()
         position = end;
     }
     KeepPristineCopy();
+    runCompanions();
     if (BeforeReplace)
         BeforeReplace();
     writer.Commit(true);
+    landed = true;
 }
 
 void TArchive::KeepPristineCopy()
@@ -316,12 +348,18 @@ TArchiveUpdate::~TArchiveUpdate()
     if (--archive_.updateDepth_ == 0 && !done_) {
         archive_.patches_.clear();
         archive_.requirements_.clear();
+        archive_.companions_.clear();
     }
 }
 
 void TArchiveUpdate::Require(std::function<void()> check)
 {
     archive_.requirements_.push_back(std::move(check));
+}
+
+void TArchiveUpdate::AlongWith(std::function<void()> before, std::function<void(bool landed)> after)
+{
+    archive_.companions_.push_back({std::move(before), std::move(after)});
 }
 
 void TArchiveUpdate::Commit()

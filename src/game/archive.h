@@ -184,6 +184,12 @@ private:
 
     std::vector<TPatch> patches_;
     std::vector<std::function<void()>> requirements_;
+    struct TCompanion
+    {
+        std::function<void()> Before;
+        std::function<void(bool landed)> After;
+    };
+    std::vector<TCompanion> companions_;
     std::optional<std::vector<std::uint8_t>> memory_; // the bytes, when held in memory
     // The size the version was recognised by: a file of another size in its place later is
     // another game, which a write with this profile's offsets would damage.
@@ -210,6 +216,11 @@ public:
     // to refuse the update (the archive stays as it is), so what it read stays true until the
     // new archive is in place.
     void Require(std::function<void()> check);
+    // Something kept along with the update (a version of what it replaces): before runs at
+    // commit, with the archive locked, once the new archive is written whole and just before it
+    // replaces the old one (it may throw to refuse the update); after runs once the update has
+    // landed, or with false when it failed after before ran, to take back what before made.
+    void AlongWith(std::function<void()> before, std::function<void(bool landed)> after);
     void Commit();
 
 private:

@@ -308,10 +308,7 @@ void TMap::SaveToArchive(int level, TArchive& archive, TOverwrite overwrite)
         });
     }
     if (saveHistory_) // what the slot holds is kept before it is replaced, under the lock
-        update.Require([this, &archive, level, saving = DigestOf(slot)] {
-            if (SlotDigest(archive, level) != saving) // a save that changes nothing keeps nothing
-                saveHistory_->KeepSlot(archive, level);
-        });
+        saveHistory_->KeepAlongWith(update, archive, level, DigestOf(slot));
     for (int number = 0; number < LevelSectionCount; ++number)
         archive.WriteLevelSection(slot[SectionNumber(number)], level, SectionNumber(number));
     update.Commit();

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <ctime>
 #include <filesystem>
+#include <memory>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -96,11 +97,10 @@ std::string TSaveHistory::FallbackFolder(const std::string& archivePath) const
     return settings_.ProgramFolder + "history/" + name + "/";
 }
 
-void TSaveHistory::KeepSlot(TArchive& archive, int level)
+std::string TSaveHistory::KeepSlot(TArchive& archive, int level)
 {
-    const int keep = settings_.SaveHistoryLength;
-    if (keep <= 0)
-        return;
+    if (settings_.SaveHistoryLength <= 0)
+        return {};
     auto cells = std::make_unique<TCellGrid>();
     auto records = std::make_unique<TLevelRecords>();
     TMap::ReadLevel(archive, level, *cells, *records);
@@ -113,17 +113,45 @@ void TSaveHistory::KeepSlot(TArchive& archive, int level)
     if (error)
         throw EInOutError(folder.string(), "Cannot keep the level's previous version in",
                           error.message());
-    std::vector<fs::path> files = VersionFiles({folder});
-    if (files.empty() || ReadFileStart(files.back().string(), MapFileSize) != bytes) {
-        fs::path path = folder / (StampNow() + ".zmm");
-        while (fs::exists(path, error)) // two saves within a microsecond
-            path = folder / (StampNow() + ".zmm");
-        WriteFileAtomically(path.string(), bytes);
-        files.push_back(path);
-    }
-    // Only once the new version is whole are the oldest let go.
+    const std::vector<fs::path> files = VersionFiles({folder});
+    if (!files.empty() && ReadFileStart(files.back().string(), MapFileSize) == bytes)
+        return {};
+    fs::path path = folder / (StampNow() + ".zmm");
+    while (fs::exists(path, error)) // two saves within a microsecond
+        path = folder / (StampNow() + ".zmm");
+    WriteFileAtomically(path.string(), bytes);
+    return path.string();
+}
+
+void TSaveHistory::Prune(const std::string& archivePath, int level)
+{
+    const int keep = settings_.SaveHistoryLength;
+    if (keep <= 0)
+        return;
+    const std::vector<fs::path> files =
+        VersionFiles({FolderFor(archivePath) + std::to_string(level)});
+    std::error_code error;
     for (std::size_t i = 0; i + static_cast<std::size_t>(keep) < files.size(); ++i)
         fs::remove(files[i], error);
+}
+
+void TSaveHistory::KeepAlongWith(TArchiveUpdate& update, TArchive& archive, int level,
+                                 std::uint64_t savingDigest)
+{
+    auto kept = std::make_shared<std::string>();
+    update.AlongWith(
+        [this, &archive, level, savingDigest, kept] {
+            // A save that changes nothing keeps nothing.
+            if (TMap::SlotDigest(archive, level) != savingDigest)
+                *kept = KeepSlot(archive, level);
+        },
+        [this, &archive, level, kept](bool landed) {
+            std::error_code error;
+            if (landed)
+                Prune(archive.ArchivePath, level);
+            else if (!kept->empty())
+                fs::remove(*kept, error);
+        });
 }
 
 std::vector<TSavedVersion> TSaveHistory::Versions(const std::string& archivePath, int level) const

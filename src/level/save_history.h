@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,7 @@
 // ZARBO.history/<level>/<time>.zmm, the newest few per level. A save keeps the slot's content
 // first, written whole before the archive is replaced, so a bad save can always be taken back.
 class TArchive;
+class TArchiveUpdate;
 class TSettings;
 
 struct TSavedVersion
@@ -27,9 +29,16 @@ public:
     std::string FolderFor(const std::string& archivePath) const;
 
     // Before a save replaces the slot: keeps what the slot holds now, unless the newest
-    // version kept is the same, then removes the oldest past the number to keep. Throws when
-    // the version cannot be written (the save must not go on).
-    void KeepSlot(TArchive& archive, int level);
+    // version kept is the same. Returns the new version's file, or empty when none was
+    // written. Throws when the version cannot be written (the save must not go on).
+    std::string KeepSlot(TArchive& archive, int level);
+    // Once the save has landed: removes the oldest versions past the number to keep.
+    void Prune(const std::string& archivePath, int level);
+    // Keeps versions along with a save of the slot into the update: written just before the
+    // new archive replaces the old one, pruned once it has landed, and removed again when it
+    // did not land, so only a save that lands keeps a version.
+    void KeepAlongWith(TArchiveUpdate& update, TArchive& archive, int level,
+                       std::uint64_t savingDigest);
 
     // The versions of a level of the archive, newest first.
     std::vector<TSavedVersion> Versions(const std::string& archivePath, int level) const;

@@ -2,7 +2,9 @@
 #include "gfx/file_io.h"
 #include "level/map_fixture.h"
 #include "level/save_history.h"
+#include "support/file_size_limit.h"
 #include "support/game_fixture.h"
+#include "support/ordinary_user.h"
 #include "tiles/tileset.h"
 
 #include <csignal>
@@ -134,6 +136,52 @@ TEST_F(SaveHistoryTest, ASaveCutShortNeverLosesTheVersionKeptBefore)
     }
     std::signal(SIGXFSZ, oldHandler);
     EXPECT_TRUE(saved) << "the save never got through";
+}
+
+// Only a save that lands keeps a version: one refused by a full disk, a read-only archive or a
+// read-only game folder adds none, in the history beside the archive or in the fallback under
+// the program folder, and the versions kept before stay.
+TEST_F(SaveHistoryTest, ASaveThatFailsKeepsNoVersion)
+{
+    map.LoadFromArchive(1, game.archive);
+    Change(1);
+    map.SaveToArchive(1, game.archive);
+    ASSERT_EQ(Versions(1).size(), 1u);
+    Change(2);
+    // The program folder elsewhere, open to everybody: the fallback could be written.
+    TempFolder program;
+    game.settings.ProgramFolder = program.Path();
+    namespace fs = std::filesystem;
+    fs::permissions(program.Path(), fs::perms::all);
+    fs::permissions(game.folder.Path(), fs::perms::all);
+    fs::permissions(game.folder / "ZARBO.history", fs::perms::all);
+    fs::permissions(game.folder / "ZARBO.history/1", fs::perms::all);
+    fs::permissions(game.folder / "ZARBO.DAT", fs::perms::all);
+    const auto saveFails = [&] {
+        try {
+            map.SaveToArchive(1, game.archive);
+            return 1;
+        } catch (const EInOutError&) {
+            return 0;
+        }
+    };
+
+    // A disk with room for a version but not for the new archive.
+    WithFileSizeLimit(MapFileSize + 4096, [&] { EXPECT_EQ(saveFails(), 0); });
+    EXPECT_EQ(Versions(1).size(), 1u) << "a full disk";
+
+    fs::permissions(game.folder / "ZARBO.DAT",
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    EXPECT_EQ(RunAsOrdinaryUser(saveFails), 0);
+    EXPECT_EQ(Versions(1).size(), 1u) << "a read-only archive";
+
+    fs::permissions(game.folder / "ZARBO.DAT", fs::perms::all);
+    fs::permissions(game.folder.Path(), fs::perms::owner_all | fs::perms::group_read |
+                                            fs::perms::group_exec | fs::perms::others_read |
+                                            fs::perms::others_exec);
+    EXPECT_EQ(RunAsOrdinaryUser(saveFails), 0);
+    fs::permissions(game.folder.Path(), fs::perms::all);
+    EXPECT_EQ(Versions(1).size(), 1u) << "a read-only game folder";
 }
 
 // A restored version is an ordinary edit: undo gives back the level before it, tables too.

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class TArchive;
 class TIniFile;
@@ -111,10 +112,24 @@ private:
         std::array<std::array<std::int32_t, 2>, 2> counts{}; // [kind][group]
     };
     static TPresetLists ReadPresetLists(const TIniFile& info);
-    // Takes into lists what other editors changed in onDisk since saved; returns the slots
-    // both changed differently.
-    static int MergePresets(TPresetLists& lists, const TPresetLists& saved,
-                            const TPresetLists& onDisk);
+    // One list merged: the presets in order, and how many stretches both editors replaced.
+    struct TPresetMerge
+    {
+        std::vector<const TPattern*> Presets;
+        int Conflicts = 0;
+    };
+    static TPresetMerge MergePresetList(const std::vector<const TPattern*>& mine,
+                                        const std::vector<const TPattern*>& base,
+                                        const std::vector<const TPattern*>& disk);
+    struct TPresetMergeCount
+    {
+        int Conflicts = 0; // both editors replaced the same presets: both versions kept
+        int Dropped = 0;   // presets past a full list
+    };
+    // Takes into lists what other editors changed in onDisk since saved: what either editor
+    // removed goes, what either added stays (the other's first, as it saved first).
+    static TPresetMergeCount MergePresets(TPresetLists& lists, const TPresetLists& saved,
+                                          const TPresetLists& onDisk);
 
     TPresetLists lists_;
     TPresetLists saved_; // the presets as the file held them when last read or written

@@ -145,36 +145,131 @@ bool SamePreset(const TPattern* a, const TPattern* b)
 
 } // namespace
 
-int TTileset::MergePresets(TPresetLists& lists, const TPresetLists& saved,
-                           const TPresetLists& onDisk)
+namespace {
+
+using TPresetRun = std::vector<const TPattern*>;
+
+bool SameRun(const TPresetRun& a, const TPresetRun& b)
 {
-    int conflicts = 0;
-    for (std::size_t kind = 0; kind < 2; ++kind) {
-        for (std::size_t group = 0; group < 2; ++group) {
-            auto slotOf = [&](const TPresetLists& from, std::size_t slot) -> const TPattern* {
-                return static_cast<std::int32_t>(slot) < from.counts[kind][group]
-                           ? &from.presets[kind][group][slot]
-                           : nullptr;
-            };
-            // Slot by slot: this editor's change wins, else what the file holds now. A slot
-            // emptied by one editor and kept by the other is left out, and the list closes up.
-            TPresetList merged{};
-            std::int32_t count = 0;
-            for (std::size_t slot = 0; slot < PresetSlots; ++slot) {
-                const TPattern* mine = slotOf(lists, slot);
-                const TPattern* base = slotOf(saved, slot);
-                const TPattern* disk = slotOf(onDisk, slot);
-                const bool changedHere = !SamePreset(mine, base);
-                if (changedHere && !SamePreset(disk, base) && !SamePreset(disk, mine))
-                    ++conflicts;
-                if (const TPattern* kept = changedHere ? mine : disk)
-                    merged[static_cast<std::size_t>(count++)] = *kept;
-            }
-            lists.presets[kind][group] = merged;
-            lists.counts[kind][group] = count;
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), SamePreset);
+}
+
+bool HoldsPreset(const TPresetRun& run, const TPattern* preset)
+{
+    return std::any_of(run.begin(), run.end(),
+                       [preset](const TPattern* each) { return SamePreset(each, preset); });
+}
+
+// For each preset of base, where the longest common sequence keeps it in other, or -1.
+std::vector<int> KeptIn(const TPresetRun& base, const TPresetRun& other)
+{
+    const std::size_t n = base.size(), m = other.size();
+    std::vector<std::vector<int>> longest(n + 1, std::vector<int>(m + 1, 0));
+    for (std::size_t i = n; i-- > 0;)
+        for (std::size_t j = m; j-- > 0;)
+            longest[i][j] = SamePreset(base[i], other[j])
+                                ? longest[i + 1][j + 1] + 1
+                                : std::max(longest[i + 1][j], longest[i][j + 1]);
+    std::vector<int> kept(n, -1);
+    for (std::size_t i = 0, j = 0; i < n && j < m;) {
+        if (SamePreset(base[i], other[j])) {
+            kept[i++] = static_cast<int>(j++);
+        } else if (longest[i + 1][j] >= longest[i][j + 1]) {
+            ++i;
+        } else {
+            ++j;
         }
     }
-    return conflicts;
+    return kept;
+}
+
+} // namespace
+
+TTileset::TPresetMerge TTileset::MergePresetList(const TPresetRun& mine, const TPresetRun& base,
+                                                 const TPresetRun& disk)
+{
+    // A three-way merge of lists, as version control merges lines: the presets both sides kept
+    // anchor the lists; between two anchors, what only one side changed is taken from it.
+    TPresetMerge merge;
+    const std::vector<int> inMine = KeptIn(base, mine), inDisk = KeptIn(base, disk);
+    std::size_t b = 0, m = 0, d = 0;
+    const auto chunk = [&](std::size_t bEnd, std::size_t mEnd, std::size_t dEnd) {
+        const TPresetRun was(base.begin() + static_cast<long>(b),
+                             base.begin() + static_cast<long>(bEnd)),
+            here(mine.begin() + static_cast<long>(m), mine.begin() + static_cast<long>(mEnd)),
+            there(disk.begin() + static_cast<long>(d), disk.begin() + static_cast<long>(dEnd));
+        TPresetRun taken;
+        if (SameRun(here, was) || SameRun(here, there)) {
+            taken = there;
+        } else if (SameRun(there, was)) {
+            taken = here;
+        } else {
+            // Both changed this stretch. What either removed stays removed; what either added
+            // is kept, the other editor's first (it saved first), then this editor's. Both
+            // adding in place of the same old presets is a conflict the user is told of.
+            for (const TPattern* old : was)
+                if (HoldsPreset(here, old) && HoldsPreset(there, old))
+                    taken.push_back(old);
+            bool addedThere = false, addedHere = false;
+            for (const TPattern* added : there)
+                if (!HoldsPreset(was, added)) {
+                    taken.push_back(added);
+                    addedThere = true;
+                }
+            for (const TPattern* added : here)
+                if (!HoldsPreset(was, added) && !HoldsPreset(there, added)) {
+                    taken.push_back(added);
+                    addedHere = true;
+                }
+            if (addedHere && addedThere && !was.empty())
+                ++merge.Conflicts;
+        }
+        merge.Presets.insert(merge.Presets.end(), taken.begin(), taken.end());
+        b = bEnd;
+        m = mEnd;
+        d = dEnd;
+    };
+    for (std::size_t i = 0; i < base.size(); ++i) {
+        if (inMine[i] < 0 || inDisk[i] < 0)
+            continue;
+        chunk(i, static_cast<std::size_t>(inMine[i]), static_cast<std::size_t>(inDisk[i]));
+        merge.Presets.push_back(base[i]);
+        b = i + 1;
+        m = static_cast<std::size_t>(inMine[i]) + 1;
+        d = static_cast<std::size_t>(inDisk[i]) + 1;
+    }
+    chunk(base.size(), mine.size(), disk.size());
+    return merge;
+}
+
+TTileset::TPresetMergeCount TTileset::MergePresets(TPresetLists& lists, const TPresetLists& saved,
+                                                   const TPresetLists& onDisk)
+{
+    TPresetMergeCount count;
+    for (std::size_t kind = 0; kind < 2; ++kind) {
+        for (std::size_t group = 0; group < 2; ++group) {
+            const auto runOf = [&](const TPresetLists& from) {
+                TPresetRun run;
+                for (std::int32_t slot = 0; slot < from.counts[kind][group]; ++slot)
+                    run.push_back(&from.presets[kind][group][static_cast<std::size_t>(slot)]);
+                return run;
+            };
+            const TPresetMerge merge = MergePresetList(runOf(lists), runOf(saved), runOf(onDisk));
+            count.Conflicts += merge.Conflicts;
+            TPresetList merged{};
+            std::size_t slots = 0;
+            for (const TPattern* preset : merge.Presets) {
+                if (slots == merged.size()) {
+                    ++count.Dropped;
+                    continue;
+                }
+                merged[slots++] = *preset;
+            }
+            lists.presets[kind][group] = merged;
+            lists.counts[kind][group] = static_cast<std::int32_t>(slots);
+        }
+    }
+    return count;
 }
 
 void TTileset::WritePresets(TIniFile& info) const
@@ -216,7 +311,7 @@ void TTileset::SavePresets()
         info.SetFileName(InfoPath);
     }
     TPresetLists merged = lists_;
-    const int conflicts = MergePresets(merged, saved_, ReadPresetLists(info));
+    const TPresetMergeCount merge = MergePresets(merged, saved_, ReadPresetLists(info));
     const TPresetLists before = lists_;
     lists_ = merged;
     WritePresets(info);
@@ -228,11 +323,18 @@ void TTileset::SavePresets()
     }
     saved_ = lists_;
     PresetsModified = false;
-    if (conflicts > 0 && listener_)
-        listener_->TilesetNotice(std::to_string(conflicts) +
-                                 (conflicts == 1 ? " preset was" : " presets were") +
-                                 " also changed by another editor; this editor's version "
-                                 "was saved.");
+    if (!listener_)
+        return;
+    if (merge.Conflicts > 0)
+        listener_->TilesetNotice(
+            std::to_string(merge.Conflicts) +
+            (merge.Conflicts == 1 ? " preset was" : " presets were") +
+            " replaced both by this editor and by another; both versions are kept.");
+    if (merge.Dropped > 0)
+        listener_->TilesetWarning(std::to_string(merge.Dropped) +
+                                  (merge.Dropped == 1 ? " preset" : " presets") +
+                                  " of this editor and another did not fit into a list of " +
+                                  std::to_string(PresetSlots) + " presets and could not be saved.");
 }
 
 std::int32_t TTileset::AddPreset(const TPattern& pattern, TPresetKind kind, TPresetGroup group)

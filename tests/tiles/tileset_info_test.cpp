@@ -211,7 +211,7 @@ TPattern OneTile(std::uint8_t tile)
 } // namespace
 
 // Two editors on one tileset each change its presets: whichever saves last keeps the other's
-// additions and deletions; a slot both changed takes the last writer's and says so.
+// additions and deletions; presets both added are all kept, the later writer's after the other's.
 TEST_F(TilesetTest, PresetsOfTwoEditorsAreMergedNotOverwritten)
 {
     WriteInfo("Castle", "[Tiles]\nItems=5\n[Blocks_Background]\n1=1.1.1\n2=1.1.2\n");
@@ -223,23 +223,22 @@ TEST_F(TilesetTest, PresetsOfTwoEditorsAreMergedNotOverwritten)
     other.SelectTileset(0);
     constexpr auto Blocks = TPresetKind::Block;
     constexpr auto Background = TPresetGroup::Background;
+    const auto written = [&] {
+        return TIniFile(game.folder / "tilesets/Castle.ini").ReadSectionValues("Blocks_Background");
+    };
+    using TLines = std::vector<std::pair<std::string, std::string>>;
 
     tileset.AddPreset(OneTile(10), Blocks, Background); // this editor adds one
     other.DeletePreset(Blocks, Background, 0);          // the other deletes the first
     other.AddPreset(OneTile(20), Blocks, Background);   // and adds one
     tileset.SavePresets();
     other.SavePresets();
-
-    const TIniFile written(game.folder / "tilesets/Castle.ini");
-    EXPECT_EQ(written.ReadSectionValues("Blocks_Background"),
-              (std::vector<std::pair<std::string, std::string>>{
-                  {"1", "1.1.2"}, {"2", "1.1.20"}, {"3", "1.1.10"}}));
-    EXPECT_EQ(written.ReadString("Tiles", "Items", ""), "5");
+    EXPECT_EQ(written(), (TLines{{"1", "1.1.2"}, {"2", "1.1.10"}, {"3", "1.1.20"}}));
+    EXPECT_EQ(TIniFile(game.folder / "tilesets/Castle.ini").ReadString("Tiles", "Items", ""), "5");
     EXPECT_EQ(other.PresetCount(Blocks, Background), 3) << "the other editor sees them too";
     EXPECT_TRUE(otherListener.notices.empty());
 
-    // Both replace the second preset with one of their own: the last writer wins that slot
-    // and is told.
+    // Both remove the same preset and add one of their own: neither addition is lost.
     tileset.SelectTileset(1);
     tileset.SelectTileset(0);
     tileset.DeletePreset(Blocks, Background, 1);
@@ -248,8 +247,44 @@ TEST_F(TilesetTest, PresetsOfTwoEditorsAreMergedNotOverwritten)
     other.AddPreset(OneTile(40), Blocks, Background);
     tileset.SavePresets();
     other.SavePresets();
-    EXPECT_EQ(TIniFile(game.folder / "tilesets/Castle.ini").ReadSectionValues("Blocks_Background"),
-              (std::vector<std::pair<std::string, std::string>>{
-                  {"1", "1.1.2"}, {"2", "1.1.10"}, {"3", "1.1.40"}}));
-    EXPECT_EQ(otherListener.notices.size(), 1u);
+    EXPECT_EQ(written(),
+              (TLines{{"1", "1.1.2"}, {"2", "1.1.20"}, {"3", "1.1.30"}, {"4", "1.1.40"}}));
+    EXPECT_TRUE(otherListener.notices.empty());
+
+    // Both replace the last preset by one of their own: both versions are kept, and the
+    // editor that saves last is told.
+    tileset.SelectTileset(1);
+    tileset.SelectTileset(0);
+    tileset.DeletePreset(Blocks, Background, 3);
+    tileset.AddPreset(OneTile(50), Blocks, Background);
+    other.DeletePreset(Blocks, Background, 3);
+    other.AddPreset(OneTile(60), Blocks, Background);
+    tileset.SavePresets();
+    other.SavePresets();
+    EXPECT_EQ(
+        written(),
+        (TLines{
+            {"1", "1.1.2"}, {"2", "1.1.20"}, {"3", "1.1.30"}, {"4", "1.1.50"}, {"5", "1.1.60"}}));
+    ASSERT_EQ(otherListener.notices.size(), 1u);
+    EXPECT_NE(otherListener.notices[0].find("both versions are kept"), std::string::npos);
+}
+
+// The case two modders met: each editor stores a new pattern in the same list, one closes
+// (writing its preset), the other then leaves the tileset. Both presets are in the file.
+TEST_F(TilesetTest, PresetsBothEditorsAddedAreBothKept)
+{
+    WriteInfo("Castle", "[Patterns_Background]\n1=1.1.1\n2=1.1.2\n");
+    TTileset other;
+    other.Init(game.archive, game.folder.Path());
+    tileset.SelectTileset(0);
+    other.SelectTileset(0);
+    tileset.AddPreset(OneTile(10), TPresetKind::Pattern, TPresetGroup::Background);
+    other.AddPreset(OneTile(20), TPresetKind::Pattern, TPresetGroup::Background);
+    other.SavePresets();      // B closes
+    tileset.SelectTileset(1); // A leaves the tileset
+    EXPECT_EQ(
+        TIniFile(game.folder / "tilesets/Castle.ini").ReadSectionValues("Patterns_Background"),
+        (std::vector<std::pair<std::string, std::string>>{
+            {"1", "1.1.1"}, {"2", "1.1.2"}, {"3", "1.1.20"}, {"4", "1.1.10"}}));
+    EXPECT_TRUE(listener.notices.empty());
 }

@@ -275,7 +275,6 @@ void TArchive::CommitPatches()
     // what is read here or made after this one's.
     const TReplaceLock lock(ArchivePath, WriterWait,
                             "the archive is being written by another program");
-    TAtomicFileWriter::RemoveLeftovers(ArchivePath);
     if (openedSize_ && Size() != openedSize_)
         throw EInOutError(ArchivePath, "Cannot write",
                           "another program has put a different file in its place since it was "

@@ -111,12 +111,6 @@ std::string WriteTarget(const std::string& path)
     return target; // a loop of links: the rename below reports it
 }
 
-std::string NameOf(const std::string& path)
-{
-    const auto slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 // "game.dat" -> "game.dat.4711.9f3a0c17.tmp~": the writer's process and a random part, so
 // writers never share a temporary file and a leftover can be told from a live one.
 std::string TemporaryNameFor(const std::string& target)
@@ -128,21 +122,40 @@ std::string TemporaryNameFor(const std::string& target)
     return target + suffix;
 }
 
-// The process a leftover's name gives, or 0 when the name is not one of ours.
-pid_t WriterOfTemporary(const std::string& name, const std::string& targetName)
+// The process a leftover's name gives ("game.dat.4711.9f3a0c17.tmp~" -> 4711), or 0 when the
+// name is not one of ours.
+pid_t WriterOfTemporary(const std::string& name)
 {
-    if (!name.starts_with(targetName + ".") || !name.ends_with(".tmp~"))
+    constexpr std::string_view Ending = ".tmp~";
+    if (!name.ends_with(Ending))
         return 0;
-    const std::string middle =
-        name.substr(targetName.size() + 1, name.size() - targetName.size() - 1 - 5);
-    const auto dot = middle.find('.');
-    if (dot == std::string::npos || dot == 0 || middle.size() - dot - 1 != 8)
+    const std::string rest = name.substr(0, name.size() - Ending.size());
+    const auto randomDot = rest.rfind('.');
+    if (randomDot == std::string::npos || randomDot == 0)
         return 0;
-    const std::string pid = middle.substr(0, dot), random = middle.substr(dot + 1);
-    if (pid.find_first_not_of("0123456789") != std::string::npos ||
-        random.find_first_not_of("0123456789abcdef") != std::string::npos || pid.size() > 9)
+    const auto pidDot = rest.rfind('.', randomDot - 1);
+    if (pidDot == std::string::npos || pidDot == 0)
+        return 0;
+    const std::string pid = rest.substr(pidDot + 1, randomDot - pidDot - 1),
+                      random = rest.substr(randomDot + 1);
+    if (pid.empty() || pid.size() > 9 || random.size() != 8 ||
+        pid.find_first_not_of("0123456789") != std::string::npos ||
+        random.find_first_not_of("0123456789abcdef") != std::string::npos)
         return 0;
     return static_cast<pid_t>(std::stol(pid));
+}
+
+// Whether a process is gone for good: none of that number, or a zombie that only waits to be
+// reaped by its parent and writes nothing any more.
+bool ProcessGone(pid_t process)
+{
+    if (::kill(process, 0) != 0)
+        return errno == ESRCH;
+    const auto stat = ReadFileStart("/proc/" + std::to_string(process) + "/stat", 512);
+    if (!stat)
+        return false;
+    const auto name = stat->rfind(')'); // the state follows the program's name
+    return name != std::string::npos && name + 2 < stat->size() && (*stat)[name + 2] == 'Z';
 }
 
 } // namespace
@@ -163,6 +176,7 @@ TAtomicFileWriter::TAtomicFileWriter(std::string path, TLinkWrite links)
             throw EInOutError(path_, "Cannot write", SystemErrorText(errno));
         ::close(probe);
     }
+    RemoveLeftoversIn(FolderOf(target_));
     // Created exclusively: a name that exists (another writer's, by a rare chance) is skipped.
     for (int attempt = 0; fd_ < 0; ++attempt) {
         temporary_ = TemporaryNameFor(target_);
@@ -235,18 +249,16 @@ void TAtomicFileWriter::Commit(bool flushToDisk)
     }
 }
 
-void TAtomicFileWriter::RemoveLeftovers(const std::string& path)
+void TAtomicFileWriter::RemoveLeftoversIn(const std::string& folder)
 {
-    const std::string target = WriteTarget(path);
-    const std::string folder = FolderOf(target), name = NameOf(target);
-    DIR* listing = ::opendir(folder.c_str());
+    const std::string path = folder.empty() || folder.ends_with('/') ? folder : folder + "/";
+    DIR* listing = ::opendir(path.empty() ? "." : path.c_str());
     if (!listing)
         return;
     while (const dirent* entry = ::readdir(listing)) {
-        const pid_t writer = WriterOfTemporary(entry->d_name, name);
-        // A process that is gone (or a zombie about to go) writes nothing any more.
-        if (writer > 0 && writer != ::getpid() && ::kill(writer, 0) != 0 && errno == ESRCH)
-            ::unlink((folder + entry->d_name).c_str());
+        const pid_t writer = WriterOfTemporary(entry->d_name);
+        if (writer > 0 && writer != ::getpid() && ProcessGone(writer))
+            ::unlink((path + entry->d_name).c_str());
     }
     ::closedir(listing);
 }

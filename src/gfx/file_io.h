@@ -49,9 +49,10 @@ public:
     void Write(std::string_view data);
     void Commit(bool flushToDisk);
 
-    // Removes the temporary files that writers of path left behind when their process was
-    // killed half-way; those of running processes stay.
-    static void RemoveLeftovers(const std::string& path);
+    // Removes the temporary files that writers of any file in folder left behind when their
+    // process was killed half-way; those of running processes stay. Every writer does this for
+    // its own folder before it starts, so leftovers never pile up.
+    static void RemoveLeftoversIn(const std::string& folder);
 
 private:
     [[noreturn]] void Fail(int errorNumber, const char* operation);

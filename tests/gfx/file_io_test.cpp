@@ -79,8 +79,10 @@ TEST(FileIo, WritersOfOneFileNeverShareATemporaryFile)
     EXPECT_EQ(FilesIn(folder), std::vector<std::string>{"shared.dat"});
 }
 
-// Temporary files of writers that were killed go; those of running writers and other files
-// stay.
+// Temporary files that killed writers left go when anybody next writes in that folder, the
+// partial files of names never written again included (versions of a history); those of
+// running writers and other files stay. A killed writer whose parent has not reaped it yet (a
+// zombie) writes nothing any more either.
 TEST(FileIo, LeftoversOfKilledWritersAreRemoved)
 {
     TempFolder folder;
@@ -88,16 +90,21 @@ TEST(FileIo, LeftoversOfKilledWritersAreRemoved)
     if (gone == 0)
         ::_exit(0);
     ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+    const pid_t zombie = ::fork();
+    if (zombie == 0)
+        ::_exit(0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100)); // it ends, unreaped
     const std::string dead = "game.dat." + std::to_string(gone) + ".0badcafe.tmp~";
+    const std::string partial =
+        "2026-12-16 10-00-00.000000.zmm." + std::to_string(zombie) + ".12ab34cd.tmp~";
     const std::string live = "game.dat." + std::to_string(::getppid()) + ".12345678.tmp~";
-    for (const std::string& name :
-         {std::string("game.dat"), dead, live, std::string("game.dat.orig"),
-          std::string("other.dat.") + std::to_string(gone) + ".0badcafe.tmp~"})
+    for (const std::string& name : {std::string("game.dat"), dead, partial, live,
+                                    std::string("game.dat.orig"), std::string("notes.tmp~")})
         folder.Write(name, std::string("x"));
-    TAtomicFileWriter::RemoveLeftovers(folder / "game.dat");
-    const auto left = FilesIn(folder);
-    EXPECT_EQ(std::count(left.begin(), left.end(), dead), 0);
-    EXPECT_EQ(left.size(), 4u);
+    WriteFileAtomically(folder / "settings.ini", "written by the next writer");
+    EXPECT_EQ(FilesIn(folder), (std::vector<std::string>{"game.dat", live, "game.dat.orig",
+                                                         "notes.tmp~", "settings.ini"}));
+    ASSERT_EQ(::waitpid(zombie, nullptr, 0), zombie);
 }
 
 // Writers holding the lock take turns; one that waits too long is told why and gets nothing.

@@ -392,9 +392,9 @@ void History(Game& game, int level, std::ostream& out)
     const TLevelCopy now = CopyOfLevel(game.archive, level);
     const auto versions = game.history.Versions(game.archive.ArchivePath, level);
     for (const TSavedVersion& version : versions) {
-        const auto bytes = ReadFileStart(version.Path, MapFileSize);
+        const auto bytes = TSaveHistory::ReadVersion(version.Path);
         std::string summary = "cannot be read";
-        if (bytes && bytes->size() == MapFileSize) {
+        if (bytes) {
             const TLevelCopy kept = CopyOfMapFile(*bytes, version.Path);
             summary =
                 DiffSummary(DiffLevels({*now.Cells, now.Records}, {*kept.Cells, kept.Records}));

@@ -42,14 +42,11 @@ std::optional<std::string> ReadWholeFile(const std::string& path)
     return ReadFileStart(path, std::string().max_size());
 }
 
-std::optional<std::string> ReadFileStart(const std::string& path, std::size_t maxBytes)
+namespace {
+
+// Up to maxBytes of an open file, which it closes.
+std::string ReadOpenFile(int fd, const std::string& path, std::size_t maxBytes)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT)
-            return std::nullopt;
-        throw EInOutError(path, "Cannot open", SystemErrorText(errno));
-    }
     struct Closer
     {
         int fd;
@@ -69,6 +66,34 @@ std::optional<std::string> ReadFileStart(const std::string& path, std::size_t ma
         data.append(chunk, static_cast<std::size_t>(got));
     }
     return data;
+}
+
+} // namespace
+
+std::optional<std::string> ReadFileStart(const std::string& path, std::size_t maxBytes)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT)
+            return std::nullopt;
+        throw EInOutError(path, "Cannot open", SystemErrorText(errno));
+    }
+    return ReadOpenFile(fd, path, maxBytes);
+}
+
+std::string ReadRegularFile(const std::string& path, std::size_t maxBytes)
+{
+    // Opened without waiting: a FIFO opened for reading would wait for a writer for good.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        throw EInOutError(path, "Cannot read", SystemErrorText(errno));
+    struct stat info
+    {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        throw EInOutError(path, "Cannot read", "it is not a regular file");
+    }
+    return ReadOpenFile(fd, path, maxBytes);
 }
 
 std::optional<std::string> ReadFileWithin(const std::string& path, std::size_t maxBytes)

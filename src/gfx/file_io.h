@@ -28,6 +28,11 @@ std::optional<std::string> ReadFileWithin(const std::string& path, std::size_t m
 // the link itself, which becomes a file of its own (a new file where another one is kept aside).
 enum class TLinkWrite { ThroughLink, ReplaceLink };
 
+// The first maxBytes of a regular file. A missing file, a folder, a FIFO or a device is
+// EInOutError naming the file and the reason, and nothing ever blocks on it: readers of files
+// handed over from outside (a file manager's thumbnailer, git) read through this.
+std::string ReadRegularFile(const std::string& path, std::size_t maxBytes);
+
 // Replaces path with data, all or nothing. Throws EInOutError naming path. Without flushToDisk
 // the replacement is still atomic for the running system, only not waited for on the disk: for
 // large files that can be made again (pictures).

@@ -11,6 +11,7 @@
 #include <ctime>
 #include <filesystem>
 #include <memory>
+#include <string_view>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -39,14 +40,29 @@ std::string StampNow()
     return std::string(text) + fraction;
 }
 
-// The versions in folders, oldest first (their names are their times).
+// Whether a file name has the form StampNow gives a version: "2026-12-16 14-03-52.123456.zmm".
+// Anything else in the history folder (a user's own file, a partial write) is not a version.
+bool IsVersionName(const std::string& name)
+{
+    static constexpr std::string_view Form = "dddd-dd-dd dd-dd-dd.dddddd.zmm";
+    if (name.size() != Form.size())
+        return false;
+    for (std::size_t i = 0; i < Form.size(); ++i)
+        if (Form[i] == 'd' ? name[i] < '0' || name[i] > '9' : name[i] != Form[i])
+            return false;
+    return true;
+}
+
+// The versions in folders, oldest first (their names are their times): regular files of the
+// version form only, so nothing else there is ever listed, opened or pruned.
 std::vector<fs::path> VersionFiles(const std::vector<fs::path>& folders)
 {
     std::vector<fs::path> files;
     std::error_code error;
     for (const fs::path& folder : folders)
         for (const auto& entry : fs::directory_iterator(folder, error))
-            if (entry.path().extension() == ".zmm")
+            if (IsVersionName(entry.path().filename().string()) &&
+                entry.symlink_status(error).type() == fs::file_type::regular)
                 files.push_back(entry.path());
     std::sort(files.begin(), files.end(),
               [](const fs::path& a, const fs::path& b) { return a.filename() < b.filename(); });
@@ -72,6 +88,17 @@ std::string LocalTime(const std::string& stamp)
 }
 
 } // namespace
+
+std::optional<std::string> TSaveHistory::ReadVersion(const std::string& path)
+{
+    try {
+        std::string bytes = ReadRegularFile(path, MapFileSize);
+        if (bytes.size() == MapFileSize)
+            return bytes;
+    } catch (const EInOutError&) {
+    }
+    return std::nullopt;
+}
 
 std::string TSaveHistory::FolderFor(const std::string& archivePath) const
 {
@@ -114,7 +141,7 @@ std::string TSaveHistory::KeepSlot(TArchive& archive, int level)
         throw EInOutError(folder.string(), "Cannot keep the level's previous version in",
                           error.message());
     const std::vector<fs::path> files = VersionFiles({folder});
-    if (!files.empty() && ReadFileStart(files.back().string(), MapFileSize) == bytes)
+    if (!files.empty() && ReadVersion(files.back().string()) == bytes)
         return {};
     fs::path path = folder / (StampNow() + ".zmm");
     while (fs::exists(path, error)) // two saves within a microsecond

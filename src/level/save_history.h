@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,9 @@ public:
 
     // The versions of a level of the archive, newest first.
     std::vector<TSavedVersion> Versions(const std::string& archivePath, int level) const;
+    // A version's bytes, or none when it cannot be read whole (a damaged or unreadable file
+    // is left out, never fatal).
+    static std::optional<std::string> ReadVersion(const std::string& path);
 
 private:
     std::string FallbackFolder(const std::string& archivePath) const;

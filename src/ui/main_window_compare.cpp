@@ -222,9 +222,9 @@ void TMainWindow::RestoreFromHistory()
     std::vector<TLevelRead> read;
     std::vector<TSavedVersion> shown;
     for (const TSavedVersion& version : versions) {
-        const auto bytes = ReadFileStart(version.Path, MapFileSize);
-        if (!bytes || bytes->size() < MapFileSize)
-            continue; // a file someone cut short: not offered
+        const auto bytes = TSaveHistory::ReadVersion(version.Path);
+        if (!bytes)
+            continue; // a file someone cut short or made unreadable: not offered
         TLevelRead each;
         TMap::ReadMapFile(*bytes, version.Path, *each.Cells, each.Records);
         TBitmap32 picture(MapWidth, MapHeight);

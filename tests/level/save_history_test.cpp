@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <regex>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -182,6 +183,43 @@ TEST_F(SaveHistoryTest, ASaveThatFailsKeepsNoVersion)
     EXPECT_EQ(RunAsOrdinaryUser(saveFails), 0);
     fs::permissions(game.folder.Path(), fs::perms::all);
     EXPECT_EQ(Versions(1).size(), 1u) << "a read-only game folder";
+}
+
+// Only regular files named as versions are versions: whatever else is in the history folder (a
+// FIFO, a folder or a loop of links named like one, a user's own map file) is never listed,
+// opened (a FIFO would block for good) or pruned, and a version cut short is not offered.
+TEST_F(SaveHistoryTest, OnlyVersionsAreListedOpenedAndPruned)
+{
+    game.settings.SaveHistoryLength = 2;
+    map.LoadFromArchive(1, game.archive);
+    Change(1);
+    map.SaveToArchive(1, game.archive);
+    const std::string folder = game.folder / "ZARBO.history/1/";
+    namespace fs = std::filesystem;
+    ASSERT_EQ(::mkfifo((folder + "2099-01-01 00-00-00.000000.zmm").c_str(), 0644), 0);
+    fs::create_directory(folder + "2098-01-01 00-00-00.000000.zmm");
+    fs::create_symlink("loop.zmm", folder + "loop.zmm");
+    fs::create_symlink(game.folder / "ZARBO.DAT", folder + "2097-01-01 00-00-00.000000.zmm");
+    game.folder.Write("ZARBO.history/1/0000.zmm", SlotAsMapFile(2));
+    game.folder.Write("ZARBO.history/1/mine.zmm", SlotAsMapFile(2));
+    game.folder.Write("ZARBO.history/1/2000-01-01 00-00-00.000000.zmm", std::string("short"));
+
+    for (int save = 2; save < 6; ++save) { // prunes each time
+        Change(save);
+        map.SaveToArchive(1, game.archive);
+    }
+    const std::vector<TSavedVersion> versions = Versions(1);
+    ASSERT_EQ(versions.size(), 2u);
+    for (const TSavedVersion& version : versions) {
+        EXPECT_TRUE(std::regex_match(version.Time, std::regex(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d)")))
+            << version.Time;
+        EXPECT_TRUE(TSaveHistory::ReadVersion(version.Path).has_value());
+    }
+    for (const char* kept : {"0000.zmm", "mine.zmm", "loop.zmm", "2099-01-01 00-00-00.000000.zmm",
+                             "2098-01-01 00-00-00.000000.zmm"})
+        EXPECT_TRUE(fs::exists(fs::symlink_status(folder + kept))) << kept;
+    EXPECT_FALSE(TSaveHistory::ReadVersion(folder + "2000-01-01 00-00-00.000000.zmm"));
+    EXPECT_FALSE(TSaveHistory::ReadVersion(folder + "2099-01-01 00-00-00.000000.zmm"));
 }
 
 // A restored version is an ordinary edit: undo gives back the level before it, tables too.

@@ -106,6 +106,9 @@ std::string TMap::ReplaceCode(int x, int y, std::uint16_t code)
             cell.Background = Properties.BlankTile;
         break;
     case ckMonster:
+        // The game has no graphics for a type the level does not use.
+        if (MonsterTypes[static_cast<std::size_t>(to.Index)].SpriteSet == FreeSlot)
+            return "monster type " + std::to_string(to.Index) + " is not used by this level";
         if (present.Link < MonsterTriggers.size()) {
             // The same monster of another type: its place in the trigger's list stays.
             TMonsterTrigger& trigger = MonsterTriggers[present.Link];

@@ -136,6 +136,9 @@ TEST(FindReplace, ObjectReplacesKeepTheTablesRight)
         map.PlaceObject(1, 7, ckTeleport, 0, 0);
         map.PlaceObject(2, 7, ckTeleport, 0, 1);
         map.PlaceObject(4, 7, ckTeleport, 1, 0); // teleport 1 has its start, not its target
+        TMonsterType unused{};
+        unused.SpriteSet = FreeSlot; // type 5 is not in use
+        map.SetMonsterType(5, unused);
         map.ResetHistory();
     };
     const struct
@@ -211,6 +214,15 @@ TEST(FindReplace, ObjectReplacesKeepTheTablesRight)
          2,
          [&](const TMap& read) {
              EXPECT_EQ(read.Cell(3, 3).FunctionCode, CodeBase(ckMonster) + 1);
+         }},
+        {"a monster never becomes one of a type the level does not use",
+         TFindWhat::AnyOf(ckMonster),
+         {false, 0, static_cast<std::uint16_t>(CodeBase(ckMonster) + 5)},
+         0,
+         2,
+         [&](const TMap& read) {
+             EXPECT_EQ(read.Cell(3, 3).FunctionCode, CodeBase(ckMonster) + 1);
+             EXPECT_EQ(read.Records().MonsterTriggers[0].MonsterType[0], 1);
          }},
         {"a tile for an object",
          TFindWhat::CodeOf(rubyCode),

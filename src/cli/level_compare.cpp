@@ -34,11 +34,6 @@ TLevelCopy CopyOfMapFile(std::string_view bytes, const std::string& name)
     return copy;
 }
 
-bool StartsAsMapFile(std::string_view start)
-{
-    return start.starts_with("ZMM");
-}
-
 namespace {
 
 std::vector<TLevelDiff> Differences(const TLevelCopy& before, const TLevelCopy& after)

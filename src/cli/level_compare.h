@@ -23,9 +23,8 @@ using TLevelCopies = std::vector<TLevelCopy>;
 
 TLevelCopy CopyOfLevel(TArchive& archive, int level);
 TLevelCopies CopiesOfArchive(TArchive& archive);
-// A map file's bytes (a map file starts with "ZMM"; StartsAsMapFile tells by those bytes).
+// A map file's bytes.
 TLevelCopy CopyOfMapFile(std::string_view bytes, const std::string& name);
-bool StartsAsMapFile(std::string_view start);
 
 // What changed from each level of before to the one in the same place of after, a level's
 // records indented under its label, or with stat one line a level; the levels only one side

@@ -44,17 +44,22 @@ void TArchive::OpenArchiveFile(const std::string& path, const TSettings& setting
     const std::int64_t archiveSize = Size().value_or(0);
     openedSize_ = archiveSize;
 
-    // The user's version list first, then an installed one.
-    auto versionList =
+    const std::string profileName =
+        RecogniseVersion(KnownVersions(settings), archiveSize, messages);
+    LoadVersionProfile(settings.FindDataFile("config/" + profileName + ".ini"));
+    ReadPalette();
+}
+
+std::vector<std::pair<std::string, std::string>> TArchive::KnownVersions(const TSettings& settings)
+{
+    auto versions =
         TIniFile(settings.ProgramFolder + "config/versions.ini").ReadSectionValues("Versions");
     if (!settings.SharedDataFolder.empty()) {
         const auto shared = TIniFile(settings.SharedDataFolder + "config/versions.ini")
                                 .ReadSectionValues("Versions");
-        versionList.insert(versionList.end(), shared.begin(), shared.end());
+        versions.insert(versions.end(), shared.begin(), shared.end());
     }
-    const std::string profileName = RecogniseVersion(versionList, archiveSize, messages);
-    LoadVersionProfile(settings.FindDataFile("config/" + profileName + ".ini"));
-    ReadPalette();
+    return versions;
 }
 
 std::string

@@ -163,6 +163,9 @@ public:
     // Puts a whole level read elsewhere (a version from the history) in place of this one as
     // one undo step, tables and properties included.
     void RestoreLevel(const TCellGrid& cells, const TLevelRecords& records);
+    // Whether bytes start as a map file does ("ZMM"). The editor's import takes a file by its
+    // name; where a map file must be told from other files by its bytes, this decides.
+    static bool StartsAsMapFile(std::string_view bytes) { return bytes.starts_with("ZMM"); }
     // A map file's level as ImportFromBytes reads it, without taking it; returns its tileset.
     static int ReadMapFile(std::string_view file, const std::string& name, TCellGrid& cells,
                            TLevelRecords& records);

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 #include <regex>
 #include <set>
+#include <sys/stat.h>
 
 namespace {
 
@@ -39,6 +40,10 @@ protected:
     TempFolder scratch;
 
     static std::string Program() { return demo->Path() + "program/"; }
+    static std::int64_t DemoArchiveSize()
+    {
+        return static_cast<std::int64_t>(std::filesystem::file_size(GameFolder() + "ZARBO.DAT"));
+    }
     static std::string GameFolder() { return demo->Path() + "game/"; }
 
     static void SetUpTestSuite()
@@ -49,10 +54,12 @@ protected:
     }
     static void TearDownTestSuite() { demo.reset(); }
 
-    static Result RunRaw(const std::vector<std::string>& arguments)
+    // Runs the tool with arguments as they are, in folder when one is given.
+    static Result RunRaw(const std::vector<std::string>& arguments, const std::string& folder = {})
     {
         TempFolder capture;
-        std::string command = Quoted(ZARBO_CLI_PATH);
+        std::string command =
+            (folder.empty() ? "" : "cd " + Quoted(folder) + " && ") + Quoted(ZARBO_CLI_PATH);
         for (const std::string& argument : arguments)
             command += " " + Quoted(argument);
         command += " >" + Quoted(capture / "out") + " 2>" + Quoted(capture / "err");
@@ -274,7 +281,9 @@ TEST_F(CliTest, BadInputsFailWithOneClearLine)
         std::fputc(0, archive);
         std::fclose(archive);
     }
-    scratch.Write("short.zmm", std::string(1000, 'Z'));
+    scratch.Write("short.zmm", "ZMM" + std::string(1000, 'Z'));
+    scratch.Write("noise.bin", std::string(MapFileSize + 10, 'x'));
+    scratch.Write("remap-folder/x", "");
     const struct
     {
         const char* what;
@@ -294,9 +303,11 @@ TEST_F(CliTest, BadInputsFailWithOneClearLine)
          {"--program-folder", Program(), "--game-folder", GameFolder(), "render-all",
           "/proc/no-such-folder"},
          "cannot create the folder /proc/no-such-folder"},
-        {"unknown version",
+        {"unknown version: one sentence naming the file, its size and the sizes known",
          {"--program-folder", Program(), "--game-folder", scratch / "odd", "info"},
-         "does not match"},
+         scratch / "odd/ZARBO.DAT is " + std::to_string(DemoArchiveSize() + 1) +
+             " bytes, the size of no known version of the game (Demo " +
+             std::to_string(DemoArchiveSize()) + ")"},
         {"bad level",
          {"--program-folder", Program(), "--game-folder", GameFolder(), "export", "9",
           scratch / "x.zmm"},
@@ -309,6 +320,47 @@ TEST_F(CliTest, BadInputsFailWithOneClearLine)
          {"--program-folder", Program(), "--game-folder", GameFolder(), "render", "0",
           scratch / "no/such/dir/x.bmp"},
          "no/such/dir/x.bmp"},
+        {"a file that does not start as a map file is not imported",
+         {"--program-folder", Program(), "--game-folder", GameFolder(), "import",
+          scratch / "noise.bin", "5"},
+         scratch / "noise.bin is not a map file: it does not start with \"ZMM\""},
+        {"an archive is not a map file to check",
+         {"--program-folder", Program(), "--game-folder", GameFolder(), "check",
+          GameFolder() + "ZARBO.DAT"},
+         "ZARBO.DAT is not a map file"},
+        {"nor to draw as a thumbnail",
+         {"--program-folder", Program(), "thumbnail", GameFolder() + "ZARBO.DAT",
+          scratch / "thumb.png", "64"},
+         "ZARBO.DAT is not a map file"},
+        {"a thumbnail of a missing file says why",
+         {"--program-folder", Program(), "thumbnail", scratch / "nosuch.zmm", scratch / "thumb.png",
+          "64"},
+         "nosuch.zmm\": No such file or directory"},
+        {"a missing remap table says why",
+         {"--program-folder", Program(), "--game-folder", GameFolder(), "remap", "0",
+          scratch / "nosuch.txt"},
+         "nosuch.txt\": No such file or directory"},
+        {"a remap table that is a folder says so",
+         {"--program-folder", Program(), "--game-folder", GameFolder(), "remap", "0",
+          scratch / "remap-folder"},
+         "remap-folder\": it is not a regular file"},
+        {"1e3 is no level number",
+         {"--program-folder", Program(), "--game-folder", GameFolder(), "stats", "1e3"},
+         "1e3 is neither a level number nor a file"},
+        {"1.9 is no level number",
+         {"--program-folder", Program(), "--game-folder", GameFolder(), "stats", "1.9"},
+         "1.9 is neither a level number nor a file"},
+        {"0x1 is no level number",
+         {"--program-folder", Program(), "--game-folder", GameFolder(), "export", "0x1",
+          scratch / "x.zmm"},
+         "0x1 is neither a level number nor a file"},
+        {"+1 is no level number",
+         {"--program-folder", Program(), "--game-folder", GameFolder(), "render", "+1",
+          scratch / "x.png"},
+         "+1 is neither a level number nor a file"},
+        {"a blank before a number",
+         {"--program-folder", Program(), "--game-folder", GameFolder(), "check", " 1"},
+         " 1 is neither a level number nor a file"},
         {"bad tileset",
          {"--program-folder", Program(), "--game-folder", GameFolder(), "tileset", "3",
           scratch / "t.bmp"},
@@ -322,7 +374,9 @@ TEST_F(CliTest, BadInputsFailWithOneClearLine)
         EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
     }
     EXPECT_FALSE(std::filesystem::exists(scratch / "x.zmm"));
+    EXPECT_FALSE(std::filesystem::exists(scratch / "x.png"));
     EXPECT_FALSE(std::filesystem::exists(scratch / "t.bmp"));
+    EXPECT_FALSE(std::filesystem::exists(scratch / "thumb.png"));
 }
 
 TEST_F(CliTest, WrongUsageShowsTheUsage)
@@ -339,7 +393,12 @@ TEST_F(CliTest, WrongUsageShowsTheUsage)
                                                       {"render", "0", "x.bmp", "y.bmp"},
                                                       {"make-demo", "a", "b"},
                                                       {"render", "0", "level.jpg"},
-                                                      {"tileset", "0", "tiles.txt"}}) {
+                                                      {"tileset", "0", "tiles.txt"},
+                                                      {"render", "0", "x.png", "--layers", ""},
+                                                      {"import", "x.zmm", "0x1"},
+                                                      {"history", "+1"},
+                                                      {"thumbnail", "a.zmm", "b.png", "0x40"},
+                                                      {"--game-folder", "", "info"}}) {
         const Result result = Run(arguments);
         SCOPED_TRACE(arguments.empty() ? "" : arguments[0]);
         EXPECT_EQ(result.exitCode, 2);
@@ -361,6 +420,18 @@ TEST_F(CliTest, HelpAndVersionFollowTheCommandLineConventions)
     const Result version = RunRaw({"--version"});
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_EQ(version.out, std::string("zarbo-cli ") + ZarboVersion + "\n");
+    for (const char* option : {"--help", "--version"}) {
+        const Result extra = RunRaw({option, "extra"});
+        EXPECT_EQ(extra.exitCode, 2);
+        EXPECT_TRUE(
+            extra.err.starts_with(std::string("zarbo-cli: ") + option + " takes no arguments\n"))
+            << extra.err;
+    }
+    // "--" ends the options: a folder named like one is written into, not taken for --force.
+    const Result made = RunRaw(
+        {"--program-folder", scratch / "program", "make-demo", "--", "--force"}, scratch.Path());
+    EXPECT_EQ(made.exitCode, 0) << made.err;
+    EXPECT_TRUE(std::filesystem::exists(scratch / "--force/ZARBO.DAT"));
 
     const std::string editor = std::filesystem::path(ZARBO_CLI_PATH).parent_path() / "ZarboEditor";
     if (!std::filesystem::exists(editor))
@@ -546,12 +617,41 @@ TEST_F(CliTest, DiffAndTextconv)
     scratch.Write("empty.zmm", "");
     const Result empty = run({"diff", "3", scratch / "empty.zmm"});
     EXPECT_EQ(empty.exitCode, 2);
-    EXPECT_NE(empty.err.find("shorter than a map file"), std::string::npos) << empty.err;
+    EXPECT_NE(empty.err.find("empty.zmm is not a map file"), std::string::npos) << empty.err;
+    std::filesystem::create_directory(scratch / "adir.zmm");
+    const Result folder = run({"diff", before, scratch / "adir.zmm"});
+    EXPECT_EQ(folder.exitCode, 2);
+    EXPECT_NE(folder.err.find("adir.zmm/ZARBO.DAT\": No such file or directory"), std::string::npos)
+        << folder.err;
 
     const Result text = run({"textconv", before});
     ASSERT_EQ(text.exitCode, 0) << text.err;
     EXPECT_TRUE(text.out.starts_with("0: level 0 (")) << text.out.substr(0, 200);
     EXPECT_NE(text.out.find("\n8: level 8 ("), std::string::npos);
+    // Given files, diff, textconv and thumbnail never depend on the game the settings name
+    // (here one of an unknown size).
+    std::filesystem::copy(scratch / "game", scratch / "odd",
+                          std::filesystem::copy_options::recursive);
+    {
+        std::FILE* archive = std::fopen((scratch / "odd/ZARBO.DAT").c_str(), "ab");
+        std::fputc(0, archive);
+        std::fclose(archive);
+    }
+    const auto inOdd = [&](std::vector<std::string> arguments) {
+        arguments.insert(arguments.begin(),
+                         {"--program-folder", Program(), "--game-folder", scratch / "odd"});
+        return RunRaw(arguments);
+    };
+    EXPECT_EQ(inOdd({"textconv", before}).exitCode, 0);
+    EXPECT_EQ(inOdd({"diff", before, scratch / "game/ZARBO.DAT"}).exitCode, 1);
+    EXPECT_EQ(inOdd({"thumbnail", scratch / "level3.zmm", scratch / "t.png", "64"}).exitCode, 0);
+    // Nor do they wait on what is not a regular file, as a file manager may hand over.
+    ASSERT_EQ(::mkfifo((scratch / "pipe.zmm").c_str(), 0644), 0);
+    const Result pipe = run({"textconv", scratch / "pipe.zmm"});
+    EXPECT_EQ(pipe.exitCode, 1);
+    EXPECT_NE(pipe.err.find("it is not a regular file"), std::string::npos) << pipe.err;
+    EXPECT_EQ(run({"thumbnail", scratch / "pipe.zmm", scratch / "p.png", "64"}).exitCode, 1);
+
     const Result map = run({"textconv", scratch / "level3.zmm"});
     EXPECT_TRUE(map.out.find("\nbackground y 0, x ") != std::string::npos)
         << map.out.substr(0, 200);

@@ -371,24 +371,25 @@ std::vector<std::string> DescribeLevel(const TLevelVersion& level)
     auto cell = [&](int x, int y) -> const TMapCell& {
         return level.Cells[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)];
     };
+    // Each row of a layer in pieces of 16 cells, a line each starting with its first cell's
+    // place: a changed cell changes one short line that says where it is. Pieces of the
+    // foreground and hidden layers with no tile at all are left out.
+    constexpr int Piece = 16;
     for (int layer = 0; layer < LayerCount; ++layer) {
         const auto which = static_cast<TLayer>(layer);
         for (int y = 0; y < MapHeight; ++y) {
-            std::string line;
-            for (int x = 0; x < MapWidth;) {
-                const std::uint8_t tile = cell(x, y).Tile(which);
-                int end = x;
-                while (end + 1 < MapWidth && cell(end + 1, y).Tile(which) == tile)
-                    ++end;
-                // Empty cells of the foreground and hidden layers are left out.
-                if (!(tile == NoTile && which != TLayer::Background))
-                    line += (line.empty() ? "" : "; ") + Span("x", x, end) + ": " +
-                            std::to_string(tile);
-                x = end + 1;
+            for (int x0 = 0; x0 < MapWidth; x0 += Piece) {
+                std::string tiles;
+                bool anyTile = false;
+                for (int x = x0; x < std::min(x0 + Piece, MapWidth); ++x) {
+                    const std::uint8_t tile = cell(x, y).Tile(which);
+                    anyTile = anyTile || tile != NoTile;
+                    tiles += " " + std::to_string(tile);
+                }
+                if (anyTile || which == TLayer::Background)
+                    lines.push_back(std::string(LayerNames[layer]) + " " + At(x0, y) + ":" +
+                                    tiles);
             }
-            if (!line.empty())
-                lines.push_back(std::string(LayerNames[layer]) + " y " + std::to_string(y) + ", " +
-                                line);
         }
     }
     for (int y = 0; y < MapHeight; ++y)

@@ -653,7 +653,7 @@ TEST_F(CliTest, DiffAndTextconv)
     EXPECT_EQ(run({"thumbnail", scratch / "pipe.zmm", scratch / "p.png", "64"}).exitCode, 1);
 
     const Result map = run({"textconv", scratch / "level3.zmm"});
-    EXPECT_TRUE(map.out.find("\nbackground y 0, x ") != std::string::npos)
+    EXPECT_TRUE(map.out.find("\nbackground x 0, y 0: ") != std::string::npos)
         << map.out.substr(0, 200);
 }
 

@@ -161,7 +161,14 @@ TEST(LevelDiff, ALevelIsDescribedLineByLine)
     std::vector<std::string> changed = DescribeLevel({*versions.cellsAfter, versions.recordsAfter});
     ASSERT_EQ(changed.size(), lines.size());
     int differing = 0;
-    for (std::size_t i = 0; i < lines.size(); ++i)
-        differing += lines[i] != changed[i];
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i] == changed[i])
+            continue;
+        ++differing;
+        // A short line that says where it is, not a whole row of the layer.
+        EXPECT_TRUE(changed[i].starts_with("background x 96, y 30: ")) << changed[i];
+        EXPECT_LE(changed[i].size(), 100u) << changed[i];
+        EXPECT_NE(changed[i].find(" 201"), std::string::npos) << changed[i];
+    }
     EXPECT_EQ(differing, 1);
 }

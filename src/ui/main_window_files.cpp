@@ -1,6 +1,7 @@
 // The File menu: new, open, reopen, import, save, save as, export, map image and exit.
 #include "editor/saving.h"
 #include "game/archive.h"
+#include "gfx/file_io.h"
 #include "level/map.h"
 #include "render/renderer.h"
 #include "ui/dialogs.h"
@@ -209,12 +210,23 @@ void TMainWindow::ImportMapFile(const QString& path)
     if (!QFileInfo(path).isFile())
         return;
     if (path.right(3).toUpper() != QStringLiteral("ZMM")) {
-        dialogs_.Message(this, QStringLiteral("Invalid file type"),
+        dialogs_.Message(this,
+                         QStringLiteral("Invalid file type: %1 is not a map file. Map files "
+                                        "end in .zmm.")
+                             .arg(QFileInfo(path).fileName()),
                          QStringLiteral("Load map error"), TMessageIcon::Error, TButtons::Ok);
         return;
     }
     map_.ImportFromFile(path.toStdString(), tileset_);
     ShowNewLevel(QFileInfo(path).absoluteFilePath(), QFileInfo(path).fileName());
+    // Taken by its name, as always; but a file that does not start as a map file is worth a
+    // look before it is saved anywhere.
+    if (!TMap::StartsAsMapFile(ReadFileStart(path.toStdString(), 3).value_or(std::string())))
+        statusBar()->showMessage(QStringLiteral("%1 does not start as a map file (\"ZMM\"): it "
+                                                "was read as one anyway; check the level "
+                                                "before you save it")
+                                     .arg(QFileInfo(path).fileName()),
+                                 20000);
 }
 
 void TMainWindow::Exportmap1Click()

@@ -57,24 +57,27 @@ fi
 if command -v appstreamcli >/dev/null; then
     appstreamcli validate --no-net "$work"/root/usr/share/metainfo/*.metainfo.xml >/dev/null
 fi
-# Map files are known by their name and by their first bytes, in a private MIME database.
+# Map files are known by their name, as the editor's import knows them, in a private MIME
+# database: a map file under another name is not offered to the editor, which would refuse it.
 if command -v update-mime-database >/dev/null; then
     mime="$work/mime"
     mkdir -p "$mime/packages"
     cp "$work"/root/usr/share/mime/packages/*.xml "$mime/packages/"
     update-mime-database "$mime"
     grep -q '^application/x-zarbo-mirel-map:\*\.zmm$' <(cut -d: -f2- "$mime/globs2")
-    grep -aq 'application/x-zarbo-mirel-map' "$mime/magic"
+    ! grep -aqs 'application/x-zarbo-mirel-map' "$mime/magic"
     grep -q '^MimeType=application/x-zarbo-mirel-map;$' "$work"/root/usr/share/applications/*.desktop
-    # As the desktop asks: by name, and by content for a map file under another name.
+    # As the desktop asks: a map file by its name, the same bytes under another name not.
     if command -v xdg-mime >/dev/null; then
         cp "$work/level.zmm" "$work/level.bin"
-        for file in level.zmm level.bin; do
-            type=$(env -u XDG_CURRENT_DESKTOP -u DESKTOP_SESSION XDG_DATA_HOME="$work" \
-                xdg-mime query filetype "$work/$file")
-            [ "$type" = application/x-zarbo-mirel-map ] ||
-                { echo "xdg-mime calls $file $type"; exit 1; }
-        done
+        query() {
+            env -u XDG_CURRENT_DESKTOP -u DESKTOP_SESSION XDG_DATA_HOME="$work" \
+                xdg-mime query filetype "$work/$1"
+        }
+        [ "$(query level.zmm)" = application/x-zarbo-mirel-map ] ||
+            { echo "xdg-mime calls level.zmm $(query level.zmm)"; exit 1; }
+        [ "$(query level.bin)" != application/x-zarbo-mirel-map ] ||
+            { echo "xdg-mime offers the editor for level.bin"; exit 1; }
     fi
 fi
 echo "The package installs and its programs run from the unpacked tree."

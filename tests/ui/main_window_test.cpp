@@ -151,10 +151,23 @@ TEST_F(EditorTest, ImportRefusesOtherFileTypesAndRoundTripsExports)
     dialogs.fileNames.push_back(QString::fromStdString(other));
     Action("Importmap1")->trigger();
     ASSERT_EQ(dialogs.messages.size(), 1u);
-    EXPECT_EQ(dialogs.messages[0].text, QStringLiteral("Invalid file type"));
+    // The Part's text first, then which file and what a map file is called.
+    EXPECT_EQ(dialogs.messages[0].text,
+              QStringLiteral("Invalid file type: level.map is not a map file. Map files end in "
+                             ".zmm."));
     EXPECT_EQ(dialogs.messages[0].caption, QStringLiteral("Load map error"));
     EXPECT_EQ(dialogs.fileDialogTitles.back(), QStringLiteral("Import map"));
     EXPECT_FALSE(Map().Loaded());
+
+    // A .zmm file is imported whatever its first bytes; the status bar says when they are not
+    // a map file's.
+    const std::string unsigned_ = folder.Write("odd.zmm", std::string(101562, '\0'));
+    dialogs.fileNames.push_back(QString::fromStdString(unsigned_));
+    Action("Importmap1")->trigger();
+    EXPECT_TRUE(Map().Loaded());
+    EXPECT_TRUE(Window().statusBar()->currentMessage().startsWith(
+        QStringLiteral("odd.zmm does not start as a map file")))
+        << Window().statusBar()->currentMessage().toStdString();
 
     const QString exported = Export(7);
     EXPECT_EQ(dialogs.fileDialogTitles.back(), QStringLiteral("Export map"));

@@ -110,10 +110,12 @@ TKeyDecision DecideKey(const TEditingState& state, TKeyPress key, TObjectPage ob
     if (key.Name == TKeyName::NumPlus || key.Name == TKeyName::NumMinus)
         add(TKeyCommand::Renumber, key.Name == TKeyName::NumPlus ? 1 : -1);
 
+    bool shiftArrow = false;
     if (const auto direction = DirectionOfArrow(key.Name)) {
         if (key.Shift) {
             // Shift+arrow is the number-pad key of its direction, without modifiers.
             key = TKeyPress{TKeyName::NumDigit, '\0', NumberOfDirection(*direction), false, false};
+            shiftArrow = true;
         } else {
             if (!state.IsObjectPage()) {
                 add(TKeyCommand::Scroll, *direction);
@@ -165,6 +167,10 @@ TKeyDecision DecideKey(const TEditingState& state, TKeyPress key, TObjectPage ob
         if (state.IsObjectPage() && objectPage == TObjectPage::Monsters)
             add(TKeyCommand::SelectMonsterType, key.Number);
     }
+    // Shift+arrows are the editor's whatever control has the focus: a tab bar or a list would
+    // otherwise take them too (a tab bar turns the layer page).
+    if (shiftArrow && !decision.Steps.empty())
+        decision.Consumed = true;
     return decision;
 }
 

@@ -249,6 +249,13 @@ public:
     void SetInsertWallTarget(int trigger, int x1, int y1, int x2, int y2);
     void SetRemoveWallTarget(int trigger, int x1, int y1, int x2, int y2);
     void SetSwitchState(int group, int slot, int value);
+    // The type of a switch group's target area (0 remove wall, 1 insert wall), its corners
+    // kept.
+    void SetSwitchType(int group, int switchType);
+    // The key a wall trigger needs (0 none, 1 silver, 2 gold), for its table entry and every
+    // cell that holds it, as placing it with that key would have: kind is ckInsertWall or
+    // ckRemoveWall.
+    void SetWallKeyType(TCodeKind kind, int trigger, int key);
     void SetMessageText(int message, const std::vector<std::string>& lines);
     // The level's properties and monster types, which the level properties dialog edits with
     // its own OK and Cancel: not recorded for undo.

@@ -214,6 +214,34 @@ void TMap::SetRemoveWallTarget(int trigger, int x1, int y1, int x2, int y2)
                       y2);
 }
 
+void TMap::SetSwitchType(int group, int switchType)
+{
+    if (group < 0 || group >= static_cast<int>(SwitchGroups.size()) || switchType < 0 ||
+        switchType > 1)
+        return;
+    TEditStep step(*this);
+    SwitchGroups[static_cast<std::size_t>(group)].SwitchType =
+        static_cast<std::uint16_t>(switchType);
+    objectsChanged_ |= ocSwitchGroups;
+}
+
+void TMap::SetWallKeyType(TCodeKind kind, int trigger, int key)
+{
+    auto& walls = kind == ckInsertWall ? InsertWalls : RemoveWalls;
+    if ((kind != ckInsertWall && kind != ckRemoveWall) || trigger < 0 ||
+        trigger >= static_cast<int>(walls.size()) || key < 0 || key > 2)
+        return;
+    TEditStep step(*this);
+    walls[static_cast<std::size_t>(trigger)].KeyType = static_cast<std::uint16_t>(key);
+    objectsChanged_ |= kind == ckInsertWall ? ocInsertWalls : ocRemoveWalls;
+    // Its cells show the keyhole of the key, as placing it again would.
+    const auto code = static_cast<std::uint16_t>(CodeBase(kind) + trigger);
+    for (int x = 0; x < width_; ++x)
+        for (int y = 0; y < height_; ++y)
+            if (Cell(x, y).FunctionCode == code && Cell(x, y).Link != key)
+                PlaceObject(x, y, kind, trigger, key);
+}
+
 void TMap::SetSwitchState(int group, int slot, int value)
 {
     if (group < 0 || group >= static_cast<int>(SwitchGroups.size()) || slot < 0 || slot >= 4)

@@ -120,7 +120,17 @@ void TMainWindow::ImportAtStart(const QString& path)
 
 void TMainWindow::Guard(const std::function<void()>& command)
 {
-    guard_.Run(command);
+    // Whatever the command, text typed into the message box reaches its message first, as an
+    // undo step of its own: a save, an undo or another level never drops it.
+    guard_.Run([&] {
+        objectPanel_->CommitTypedText();
+        command();
+    });
+}
+
+void TMainWindow::TypedTextChanged()
+{
+    ShowCaption();
 }
 
 // --- window events ------------------------------------------------------------------------------
@@ -134,7 +144,7 @@ bool TMainWindow::IsTextField(const QWidget* widget)
 void TMainWindow::closeEvent(QCloseEvent* event)
 {
     bool close = true;
-    if (map_.Loaded() && map_.Modified())
+    if (map_.Loaded() && (map_.Modified() || objectPanel_->TypedTextPending()))
         Guard([&] { close = MayDropLevel(); });
     else if (map_.Loaded() && settings_.AlwaysAskOnQuit && !exitRequested_)
         close = dialogs_.Message(this, QStringLiteral("Do you really want to quit?"),

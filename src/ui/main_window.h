@@ -146,6 +146,7 @@ private:
     void CenterViewOn(int x, int y) override;
     void PanelChangedLevel() override;
     void Guard(const std::function<void()>& command) override;
+    void TypedTextChanged() override;
 
     // --- the View menu: how large the map and the palette are drawn (main_window_view.cpp) -----
     void BuildViewMenu(QMenuBar* bar);

@@ -52,10 +52,11 @@ void TMainWindow::SetCaption(const QString& name)
 void TMainWindow::ShowCaption()
 {
     // An asterisk marks changes not yet saved, as desktop editors show them.
-    const QString modified = map_.Loaded() && map_.Modified() ? QStringLiteral("*") : QString();
+    const bool modified = map_.Loaded() && (map_.Modified() || objectPanel_->TypedTextPending());
     setWindowTitle(captionName_.isEmpty()
                        ? QStringLiteral("Zarbo Mirel Level Editor")
-                       : QStringLiteral("Zarbo Mirel Level Editor - ") + captionName_ + modified);
+                       : QStringLiteral("Zarbo Mirel Level Editor - ") + captionName_ +
+                             (modified ? QStringLiteral("*") : QString()));
 }
 
 bool TMainWindow::MayDropLevel()

@@ -1,6 +1,7 @@
 // The mouse on the map: the map view reports it in cells, the editor's decisions turn presses,
 // drags, releases and double-clicks into edits of the level, and this file shows the results.
 #include "editor/object_lists.h"
+#include "level/game_text.h"
 #include "level/map.h"
 #include "ui/main_window.h"
 #include "ui/status_panel.h"
@@ -107,9 +108,9 @@ void TMainWindow::PointerOverCell(int cellX, int cellY, Qt::MouseButtons buttons
     state_.ClickLatch = false;
     StatusPanels[StatusPanel::Cursor]->setText(QStringLiteral("x: %1 y: %2").arg(x).arg(y));
     // A message's text as the hint of the view, on the Objects page.
-    mapView_->SetHint(state_.IsObjectPage()
-                          ? QString::fromLatin1(CellHint(map_.Records(), map_.Cell(x, y)))
-                          : QString());
+    mapView_->SetHint(state_.IsObjectPage() ? QString::fromStdString(GameTextToUtf8(
+                                                  CellHint(map_.Records(), map_.Cell(x, y))))
+                                            : QString());
 
     const THoverStep step =
         DecideHover(state_, mapView_->ViewX(), mapView_->ViewY(), x, y, buttons & Qt::RightButton);

@@ -7,6 +7,7 @@
 #include "tiles/tileset.h"
 #include "ui/looks.h"
 
+#include <QBoxLayout>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QIcon>
@@ -15,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -27,12 +29,6 @@ constexpr int ChoosersTop = 146;
 constexpr int ChooserHeight = 22;
 constexpr int PageChooserWidth = 92;
 constexpr int PagesTop = ChoosersTop + 2 * ChooserHeight;
-// A page's main list on the left; the rest of the page's width is enough for
-// "Target area: 174 : 175 , 44 : 45" (list entries cut short show whole as their hint).
-constexpr int ListWidth = 78;
-constexpr int Right = ListWidth + 6;
-constexpr int RightWidth = 186;
-
 // A label that answers a double click (the position labels scroll the map to their object).
 class TClickLabel : public QLabel
 {
@@ -48,54 +44,96 @@ private:
     std::function<void()> onDoubleClick_;
 };
 
-// An object page: its main list runs down its whole height, the other controls keep their
-// places, and the page is never smaller than they need (its scroll area scrolls instead).
-class TObjectPageWidget : public QWidget
+// A page's main list: as wide as its widest entry can be, in the font it shows (which the
+// window sets after the list is made), so every entry reads whole.
+class TObjectList : public QListWidget
 {
 public:
-    QListWidget* MainList = nullptr;
-
-    void FitToControls()
+    explicit TObjectList(const char* widestEntry) : widest_(QString::fromLatin1(widestEntry))
     {
-        // A label's box is wider than its text: it counts for the height only.
-        int right = ListWidth, bottom = 120; // a list shows a few rows at least
-        for (const QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-            if (child == MainList)
-                continue;
-            if (!qobject_cast<const QLabel*>(child))
-                right = std::max(right, child->geometry().right());
-            bottom = std::max(bottom, child->geometry().bottom());
-        }
-        setMinimumSize(right + 3, bottom + 3);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Ignored);
+        setMinimumHeight(120); // a few rows at least
     }
-
-protected:
-    void resizeEvent(QResizeEvent*) override
+    QSize sizeHint() const override
     {
-        if (MainList)
-            MainList->resize(ListWidth, height());
+        return {fontMetrics().horizontalAdvance(widest_) +
+                    style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2 * frameWidth() + 8,
+                QListWidget::sizeHint().height()};
     }
+    QSize minimumSizeHint() const override { return {sizeHint().width(), minimumHeight()}; }
+
+private:
+    QString widest_;
 };
 
-QListWidget* MainList(QWidget* page, const char* name)
+// An object page: its main list at the left edge, as tall as the page and as wide as its
+// widest entry (number and marks included), so every entry reads whole; the other controls in
+// a column to its right, their labels wrapping where the column is narrow. A page never gets
+// smaller than its controls need: its scroll area scrolls instead.
+class TPageColumn
 {
-    auto* list = new QListWidget(page);
-    list->setObjectName(QString::fromLatin1(name));
-    list->setGeometry(0, 0, ListWidth, page->height());
-    static_cast<TObjectPageWidget*>(page)->MainList = list;
-    list->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
-    // A scroll bar would cover the last row of a list this narrow: long rows end in "...",
-    // their tooltips show them whole.
-    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    return list;
-}
+public:
+    explicit TPageColumn(QWidget* page) : page_(page)
+    {
+        auto* row = new QHBoxLayout(page);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(6);
+        row_ = row;
+        column_ = new QVBoxLayout;
+        column_->setContentsMargins(0, 2, 2, 2);
+        column_->setSpacing(2);
+    }
+    QWidget* Page() const { return page_; }
 
-QLabel* Label(QWidget* parent, const char* name, const QString& text, int left, int top)
+    QListWidget* MainList(const char* name, const char* widestEntry)
+    {
+        auto* list = new TObjectList(widestEntry);
+        list->setParent(page_);
+        list->setObjectName(QString::fromLatin1(name));
+        row_->addWidget(list);
+        row_->addLayout(column_, 1);
+        return list;
+    }
+    template <typename T> T* Add(T* widget, int stretch = 0)
+    {
+        widget->setParent(page_);
+        column_->addWidget(widget, stretch);
+        return widget;
+    }
+    QLabel* Label(const char* name, const QString& text)
+    {
+        auto* label = Add(new QLabel(text));
+        label->setObjectName(QString::fromLatin1(name));
+        label->setWordWrap(true);
+        return label;
+    }
+    // Widgets side by side in the column, at their own widths (one a row where the column is
+    // too narrow for two).
+    void Row(std::initializer_list<QWidget*> widgets)
+    {
+        auto* row = new QHBoxLayout;
+        row->setSpacing(2);
+        for (QWidget* widget : widgets) {
+            widget->setParent(page_);
+            row->addWidget(widget);
+        }
+        row->addStretch(1);
+        column_->addLayout(row);
+    }
+    void End() { column_->addStretch(1); }
+
+private:
+    QWidget* page_;
+    QHBoxLayout* row_ = nullptr;
+    QVBoxLayout* column_ = nullptr;
+};
+
+QLabel* PanelLabel(QWidget* parent, const char* name, const QString& text, int left, int top)
 {
     auto* label = new QLabel(text, parent);
     label->setObjectName(QString::fromLatin1(name));
-    label->move(left, top);
-    label->setMinimumWidth(RightWidth);
+    label->setGeometry(left, top, 136, label->sizeHint().height());
     return label;
 }
 
@@ -117,9 +155,10 @@ QToolButton* TObjectPanel::ObjectButton(QWidget* parent, const char* name, const
     button->setText(caption);
     button->setToolTip(hint);
     button->setCheckable(true);
-    if (!caption.isEmpty()) // as wide as its caption needs
-        place.setWidth(std::max(place.width(), button->sizeHint().width()));
-    button->setGeometry(place);
+    if (!place.isNull()) // the panel's fixed buttons; a page's sit in its column
+        button->setGeometry(place);
+    else
+        button->setMinimumHeight(22);
     button->setProperty("tag", tag);
     connect(button, &QToolButton::clicked, this,
             [this, tag] { host_.Guard([this, tag] { ChooseMode(tag); }); });
@@ -144,9 +183,10 @@ void TObjectPanel::BuildPages()
     sbStartPosition = ObjectButton(page, "sbStartPosition", QStringLiteral("Start"),
                                    QStringLiteral("Start Position"), ObjectModes::StartPosition,
                                    QRect(92, 96, 40, 40));
-    lbActiveObjectMode = Label(page, "lbActiveObjectMode", QStringLiteral("None"), 140, 100);
+    lbActiveObjectMode = PanelLabel(page, "lbActiveObjectMode", QStringLiteral("None"), 140, 100);
     lbActiveObjectMode->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
-    lbStartPosition = Label(page, "lbStartPosition", QStringLiteral("Start at: 0 , 0"), 140, 120);
+    lbStartPosition =
+        PanelLabel(page, "lbStartPosition", QStringLiteral("Start at: 0 , 0"), 140, 120);
 
     ObjectTypePages = new QTabWidget(page);
     ObjectTypePages->setObjectName(QStringLiteral("ObjectTypePages"));
@@ -163,9 +203,8 @@ void TObjectPanel::BuildPages()
     auto* choosers = new QButtonGroup(this);
     for (int index = 0; index < ObjectPageCount; ++index) {
         const auto& each = pages[index];
-        auto* widget = new TObjectPageWidget;
+        auto* widget = new QWidget;
         widget->setObjectName(QString::fromLatin1(each[0]));
-        widget->resize(270, 260);
         // In a short window a page scrolls rather than hiding its lower controls.
         auto* scroller = new QScrollArea;
         scroller->setObjectName(QString::fromLatin1(each[0]) + QStringLiteral("Scroller"));
@@ -195,22 +234,26 @@ void TObjectPanel::BuildPages()
     auto pageAt = [this](int index) { return pages_[static_cast<std::size_t>(index)]; };
 
     // Monsters.
-    QWidget* monsters = pageAt(0);
-    lstMonsterTriggerList = MainList(monsters, "lstMonsterTriggerList");
-    Label(monsters, "lbMonsterList", QStringLiteral("Triggered monsters (max. 8):"), Right, 0);
-    lstMonsterList = new QListWidget(monsters);
+    TPageColumn monsters(pageAt(0));
+    lstMonsterTriggerList = monsters.MainList("lstMonsterTriggerList", "Group 249 (8)");
+    monsters.Label("lbMonsterList", QStringLiteral("Triggered monsters (max. 8):"));
+    lstMonsterList = monsters.Add(new QListWidget, 1);
     lstMonsterList->setObjectName(QStringLiteral("lstMonsterList"));
-    lstMonsterList->setGeometry(Right, 16, 161, 89);
+    lstMonsterList->setMinimumHeight(48);
+    lstMonsterList->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     sbMonsterMonster =
-        ObjectButton(monsters, "sbMonsterMonster", QStringLiteral("Place monster"),
-                     QStringLiteral("Monster"), ObjectModes::Monster, QRect(Right, 108, 100, 22));
-    sbMonsterTrigger = ObjectButton(monsters, "sbMonsterTrigger", QStringLiteral("Place trigger"),
-                                    QStringLiteral("Monster trigger"), ObjectModes::MonsterTrigger,
-                                    QRect(Right, 132, 100, 22));
-    Label(monsters, "lbMonsterTypeList", QStringLiteral("Select monster type:"), Right, 158);
-    lstMonsterTypeList = new QListWidget(monsters);
+        ObjectButton(monsters.Page(), "sbMonsterMonster", QStringLiteral("Place monster"),
+                     QStringLiteral("Monster"), ObjectModes::Monster);
+    sbMonsterTrigger =
+        ObjectButton(monsters.Page(), "sbMonsterTrigger", QStringLiteral("Place trigger"),
+                     QStringLiteral("Monster trigger"), ObjectModes::MonsterTrigger);
+    monsters.Row({sbMonsterMonster});
+    monsters.Row({sbMonsterTrigger});
+    monsters.Label("lbMonsterTypeList", QStringLiteral("Select monster type:"));
+    lstMonsterTypeList = monsters.Add(new QListWidget, 1);
     lstMonsterTypeList->setObjectName(QStringLiteral("lstMonsterTypeList"));
-    lstMonsterTypeList->setGeometry(Right, 174, 161, 80);
+    lstMonsterTypeList->setMinimumHeight(48);
+    lstMonsterTypeList->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     connect(lstMonsterTriggerList, &QListWidget::currentRowChanged, this,
             [this](int row) { FillMonsterList(row); });
     connect(lstMonsterTriggerList, &QListWidget::itemDoubleClicked, this,
@@ -218,57 +261,57 @@ void TObjectPanel::BuildPages()
     connect(lstMonsterList, &QListWidget::itemDoubleClicked, this, [this] { ShowMonster(); });
 
     // Teleports.
-    QWidget* teleports = pageAt(1);
-    lstTeleportList = MainList(teleports, "lstTeleportList");
-    lbTeleportStartPos = new TClickLabel(QStringLiteral("Start at: 0 , 0"), teleports,
-                                         [this] { ShowTeleportStart(); });
+    TPageColumn teleports(pageAt(1));
+    lstTeleportList = teleports.MainList("lstTeleportList", "Teleport 9 (*)");
+    lbTeleportStartPos = teleports.Add(new TClickLabel(QStringLiteral("Start at: 0 , 0"), nullptr,
+                                                       [this] { ShowTeleportStart(); }));
     lbTeleportStartPos->setObjectName(QStringLiteral("lbTeleportStartPos"));
-    lbTeleportStartPos->setGeometry(Right, 4, RightWidth, 16);
-    sbTeleportStart = ObjectButton(teleports, "sbTeleportStart", QStringLiteral("Set start"),
-                                   QStringLiteral("Teleport start"), ObjectModes::TeleportStart,
-                                   QRect(Right, 22, 80, 22));
-    lbTeleportTargetPos = new TClickLabel(QStringLiteral("Target at: 0 , 0"), teleports,
-                                          [this] { ShowTeleportTarget(); });
+    sbTeleportStart = ObjectButton(teleports.Page(), "sbTeleportStart", QStringLiteral("Set start"),
+                                   QStringLiteral("Teleport start"), ObjectModes::TeleportStart);
+    teleports.Row({sbTeleportStart});
+    lbTeleportTargetPos = teleports.Add(new TClickLabel(QStringLiteral("Target at: 0 , 0"), nullptr,
+                                                        [this] { ShowTeleportTarget(); }));
     lbTeleportTargetPos->setObjectName(QStringLiteral("lbTeleportTargetPos"));
-    lbTeleportTargetPos->setGeometry(Right, 52, RightWidth, 16);
-    sbTeleportTarget = ObjectButton(teleports, "sbTeleportTarget", QStringLiteral("Set target"),
-                                    QStringLiteral("Teleport target"), ObjectModes::TeleportTarget,
-                                    QRect(Right, 70, 80, 22));
+    sbTeleportTarget =
+        ObjectButton(teleports.Page(), "sbTeleportTarget", QStringLiteral("Set target"),
+                     QStringLiteral("Teleport target"), ObjectModes::TeleportTarget);
+    teleports.Row({sbTeleportTarget});
+    teleports.End();
     connect(lstTeleportList, &QListWidget::currentRowChanged, this,
             [this](int row) { FillTeleportDetails(row); });
     connect(lstTeleportList, &QListWidget::itemDoubleClicked, this,
             [this] { ShowTeleportStart(); });
 
     // Switches.
-    QWidget* switches = pageAt(2);
-    lstSwitchGroupList = MainList(switches, "lstSwitchGroupList");
-    Label(switches, "lbSwitchType", QStringLiteral("Switch type:"), Right, 4);
-    cbxSwitchType = new QComboBox(switches);
+    TPageColumn switches(pageAt(2));
+    lstSwitchGroupList = switches.MainList("lstSwitchGroupList", "Group 22 (4) (R)");
+    switches.Label("lbSwitchType", QStringLiteral("Switch type:"));
+    cbxSwitchType = switches.Add(new QComboBox);
     cbxSwitchType->setObjectName(QStringLiteral("cbxSwitchType"));
     cbxSwitchType->addItems({QStringLiteral("Remove wall"), QStringLiteral("Insert wall")});
-    cbxSwitchType->setGeometry(Right, 20, 161, 21);
-    Label(switches, "lbSwitchList", QStringLiteral("Switches in group (max. 4):"), Right, 46);
-    clbSwitchList = new QListWidget(switches);
+    switches.Label("lbSwitchList", QStringLiteral("Switches in group (max. 4):"));
+    clbSwitchList = switches.Add(new QListWidget);
     clbSwitchList->setObjectName(QStringLiteral("clbSwitchList"));
-    clbSwitchList->setGeometry(Right, 62, 161, 65);
-    Label(switches, "lbSwitchPlace", QStringLiteral("Place switches:"), Right, 130);
-    sbSwitchDown = ObjectButton(switches, "sbSwitchDown", QStringLiteral("Down-state"),
-                                QStringLiteral("Switch (down)"), ObjectModes::SwitchDown,
-                                QRect(Right, 146, 80, 22));
-    sbSwitchUp = ObjectButton(switches, "sbSwitchUp", QStringLiteral("Up-state"),
-                              QStringLiteral("Switch (up)"), ObjectModes::SwitchUp,
-                              QRect(Right + 81, 146, 80, 22));
-    sbSwitchUp->move(sbSwitchDown->geometry().right() + 2, sbSwitchUp->y());
-    lbSwitchTarget = new TClickLabel(QStringLiteral("Target area: 0 : 0 , 0 : 0"), switches,
-                                     [this] { ShowSwitchTarget(); });
+    clbSwitchList->setFixedHeight(65);
+    switches.Label("lbSwitchPlace", QStringLiteral("Place switches:"));
+    sbSwitchDown = ObjectButton(switches.Page(), "sbSwitchDown", QStringLiteral("Down-state"),
+                                QStringLiteral("Switch (down)"), ObjectModes::SwitchDown);
+    sbSwitchUp = ObjectButton(switches.Page(), "sbSwitchUp", QStringLiteral("Up-state"),
+                              QStringLiteral("Switch (up)"), ObjectModes::SwitchUp);
+    switches.Row({sbSwitchDown});
+    switches.Row({sbSwitchUp});
+    lbSwitchTarget = switches.Add(new TClickLabel(QStringLiteral("Target area: 0 : 0 , 0 : 0"),
+                                                  nullptr, [this] { ShowSwitchTarget(); }));
     lbSwitchTarget->setObjectName(QStringLiteral("lbSwitchTarget"));
-    lbSwitchTarget->setGeometry(Right, 174, RightWidth, 16);
-    sbSwitchTarget = ObjectButton(switches, "sbSwitchTarget", QStringLiteral("Set Target area"),
-                                  QStringLiteral("Switch target area"),
-                                  ObjectModes::SwitchTargetArea, QRect(Right, 192, 110, 22));
-    btnSwitchTargetClear = new QPushButton(QStringLiteral("Clear"), switches);
+    lbSwitchTarget->setWordWrap(true);
+    sbSwitchTarget =
+        ObjectButton(switches.Page(), "sbSwitchTarget", QStringLiteral("Set Target area"),
+                     QStringLiteral("Switch target area"), ObjectModes::SwitchTargetArea);
+    btnSwitchTargetClear = new QPushButton(QStringLiteral("Clear"));
     btnSwitchTargetClear->setObjectName(QStringLiteral("btnSwitchTargetClear"));
-    btnSwitchTargetClear->setGeometry(sbSwitchTarget->geometry().right() + 2, 192, 49, 22);
+    switches.Row({sbSwitchTarget});
+    switches.Row({btnSwitchTargetClear});
+    switches.End();
     connect(lstSwitchGroupList, &QListWidget::currentRowChanged, this,
             [this](int row) { FillSwitchDetails(row); });
     connect(lstSwitchGroupList, &QListWidget::itemDoubleClicked, this,
@@ -278,86 +321,92 @@ void TObjectPanel::BuildPages()
     connect(clbSwitchList, &QListWidget::itemDoubleClicked, this, [this] { ShowSwitch(); });
     connect(btnSwitchTargetClear, &QPushButton::clicked, this,
             [this] { host_.Guard([this] { ClearSwitchTarget(); }); });
+    // The type shown is the selected group's: choosing another changes that group.
+    connect(cbxSwitchType, &QComboBox::activated, this,
+            [this](int type) { host_.Guard([this, type] { SwitchTypeChosen(type); }); });
 
     // Insert wall and remove wall: the same controls on two pages.
     BuildWallPage(pageAt(3), true);
     BuildWallPage(pageAt(4), false);
 
-    // Messages.
-    QWidget* messages = pageAt(5);
-    lstMessageList = MainList(messages, "lstMessageList");
-    lbMessagePosition =
-        new TClickLabel(QStringLiteral("Position: 0 , 0"), messages, [this] { ShowMessage(); });
+    // Messages. The box takes the page's height; what it holds is what will be stored.
+    TPageColumn messages(pageAt(5));
+    lstMessageList = messages.MainList("lstMessageList", "Message 9 (*)");
+    lbMessagePosition = messages.Add(
+        new TClickLabel(QStringLiteral("Position: 0 , 0"), nullptr, [this] { ShowMessage(); }));
     lbMessagePosition->setObjectName(QStringLiteral("lbMessagePosition"));
-    lbMessagePosition->setGeometry(Right, 4, RightWidth, 16);
-    sbMessagePosition = ObjectButton(messages, "sbMessagePosition", QStringLiteral("Place message"),
-                                     QStringLiteral("Place message"), ObjectModes::Message,
-                                     QRect(Right, 22, 90, 22));
-    mMessageText = new QPlainTextEdit(messages);
-    mMessageText->setObjectName(QStringLiteral("mMessageText"));
-    mMessageText->setGeometry(Right, 48, 161, 161);
-    mMessageText->setLineWrapMode(QPlainTextEdit::NoWrap);
-    connect(mMessageText, &QPlainTextEdit::textChanged, this, [this] {
-        // At most 500 characters, as the memo always held.
-        if (mMessageText->toPlainText().size() > 500) {
-            const QSignalBlocker quiet(mMessageText);
-            mMessageText->setPlainText(mMessageText->toPlainText().left(500));
-        }
-    });
-    btnMessageTextSave = new QPushButton(QStringLiteral("Save text"), messages);
+    sbMessagePosition =
+        ObjectButton(messages.Page(), "sbMessagePosition", QStringLiteral("Place message"),
+                     QStringLiteral("Place message"), ObjectModes::Message);
+    btnMessageTextSave = new QPushButton(QStringLiteral("Save text"));
     btnMessageTextSave->setObjectName(QStringLiteral("btnMessageTextSave"));
-    btnMessageTextSave->setGeometry(Right, 212, 80, 22);
+    messages.Row({sbMessagePosition});
+    messages.Row({btnMessageTextSave});
+    mMessageText = messages.Add(new QPlainTextEdit, 1);
+    mMessageText->setObjectName(QStringLiteral("mMessageText"));
+    mMessageText->setLineWrapMode(QPlainTextEdit::NoWrap);
+    mMessageText->setMinimumHeight(60);
+    mMessageText->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    lbMessageLimits = messages.Label("lbMessageLimits", QString());
+    lbMessageLimits->setMinimumHeight(2 * lbMessageLimits->fontMetrics().lineSpacing());
+    lbMessageLimits->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    connect(mMessageText, &QPlainTextEdit::textChanged, this, [this] { MessageTextTyped(); });
+    connect(mMessageText, &QPlainTextEdit::cursorPositionChanged, this,
+            [this] { ShowMessageLimits(); });
     connect(lstMessageList, &QListWidget::currentRowChanged, this,
-            [this](int row) { FillMessageDetails(row); });
+            [this](int row) { host_.Guard([this, row] { MessageChosen(row); }); });
     connect(lstMessageList, &QListWidget::itemDoubleClicked, this, [this] { ShowMessage(); });
     connect(btnMessageTextSave, &QPushButton::clicked, this,
-            [this] { host_.Guard([this] { SaveMessageText(); }); });
+            [this] { host_.Guard([this] { CommitTypedText(); }); });
 
     connect(ObjectTypePages, &QTabWidget::currentChanged, this,
             [this] { host_.Guard([this] { ObjectPageChanged(); }); });
-    for (QWidget* each : pages_)
-        static_cast<TObjectPageWidget*>(each)->FitToControls();
     ChooseMode(0);
 }
 
-void TObjectPanel::BuildWallPage(QWidget* page, bool insert)
+void TObjectPanel::BuildWallPage(QWidget* widget, bool insert)
 {
     const char* prefix = insert ? "Insert" : "Remove";
     auto name = [prefix](const char* format) {
         return QString::fromLatin1(format).arg(QString::fromLatin1(prefix)).toLatin1();
     };
-    QListWidget* list = MainList(page, name("lst%1TriggerList").constData());
-    Label(page, name("lb%1KeyType").constData(), QStringLiteral("Required key:"), Right, 4);
-    auto* keys = new QComboBox(page);
+    TPageColumn page(widget);
+    QListWidget* list = page.MainList(name("lst%1TriggerList").constData(), "Trigger 24 (G)");
+    page.Label(name("lb%1KeyType").constData(), QStringLiteral("Required key:"));
+    auto* keys = page.Add(new QComboBox);
     keys->setObjectName(QString::fromLatin1(name("cbx%1KeyType")));
     keys->addItems({QStringLiteral("No key required"), QStringLiteral("Silver key"),
                     QStringLiteral("Gold key")});
-    keys->setGeometry(Right, 20, 161, 21);
     QLabel* trigger =
-        Label(page, name("lb%1Trigger").constData(), QStringLiteral("Trigger tile: 0"), Right, 46);
+        page.Label(name("lb%1Trigger").constData(), QStringLiteral("Trigger tile: 0"));
     QToolButton* place = ObjectButton(
-        page, name("sb%1Trigger").constData(), QStringLiteral("Place trigger"),
+        widget, name("sb%1Trigger").constData(), QStringLiteral("Place trigger"),
         insert ? QStringLiteral("Insert wall trigger") : QStringLiteral("Remove wall trigger"),
-        insert ? ObjectModes::InsertWallTrigger : ObjectModes::RemoveWallTrigger,
-        QRect(Right, 64, 90, 22));
-    auto* target = new TClickLabel(QStringLiteral("Target area: 0 : 0 , 0 : 0"), page,
-                                   [this, insert] { ShowWallTarget(insert); });
+        insert ? ObjectModes::InsertWallTrigger : ObjectModes::RemoveWallTrigger);
+    page.Row({place});
+    auto* target = page.Add(new TClickLabel(QStringLiteral("Target area: 0 : 0 , 0 : 0"), nullptr,
+                                            [this, insert] { ShowWallTarget(insert); }));
     target->setObjectName(QString::fromLatin1(name("lb%1Target")));
-    target->setGeometry(Right, 92, RightWidth, 16);
+    target->setWordWrap(true);
     QToolButton* area = ObjectButton(
-        page, name("sb%1Target").constData(), QStringLiteral("Set Target area"),
+        widget, name("sb%1Target").constData(), QStringLiteral("Set Target area"),
         insert ? QStringLiteral("Insert wall target") : QStringLiteral("Remove wall target"),
-        insert ? ObjectModes::InsertWallTargetArea : ObjectModes::RemoveWallTargetArea,
-        QRect(Right, 110, 110, 22));
-    auto* clear = new QPushButton(QStringLiteral("Clear"), page);
+        insert ? ObjectModes::InsertWallTargetArea : ObjectModes::RemoveWallTargetArea);
+    auto* clear = new QPushButton(QStringLiteral("Clear"));
     clear->setObjectName(QString::fromLatin1(name("btn%1TargetClear")));
-    clear->setGeometry(area->geometry().right() + 2, 110, 49, 22);
+    page.Row({area});
+    page.Row({clear});
+    page.End();
     connect(list, &QListWidget::currentRowChanged, this,
             [this, insert](int row) { FillWallDetails(insert, row); });
     connect(list, &QListWidget::itemDoubleClicked, this,
             [this, insert] { ShowWallTarget(insert); });
     connect(clear, &QPushButton::clicked, this,
             [this, insert] { host_.Guard([this, insert] { ClearWallTarget(insert); }); });
+    // The key shown is the selected trigger's: choosing another changes that trigger.
+    connect(keys, &QComboBox::activated, this, [this, insert](int key) {
+        host_.Guard([this, insert, key] { KeyTypeChosen(insert, key); });
+    });
     TWallControls& controls = insert ? insertWall_ : removeWall_;
     controls = {list, keys, trigger, target, place, area, clear};
 }

@@ -3,6 +3,7 @@
 #include "editor/editing_state.h"
 #include "editor/mouse_editing.h"
 
+#include <QString>
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -33,6 +34,8 @@ public:
     virtual void PanelChangedLevel() = 0;
     // Runs a command inside the window's error guard.
     virtual void Guard(const std::function<void()>& command) = 0;
+    // Text typed into the message box now differs, or no longer differs, from the message.
+    virtual void TypedTextChanged() = 0;
 };
 
 // The Objects page: the object buttons that choose what a click places (the editing state's
@@ -61,6 +64,11 @@ public:
     void DrawItemGlyphs();
     // The next (+1) or previous (-1) object page, round.
     void StepPage(int step);
+    // Whether the message box holds text typed that its message does not have yet.
+    bool TypedTextPending() const;
+    // Puts text typed into the message box into its message, as one undo step; nothing when
+    // none is pending. Every command runs this first, so typed text is never lost.
+    void CommitTypedText();
 
 protected:
     // The object pages take the height the panel leaves below the buttons.
@@ -79,9 +87,11 @@ private:
     };
 
     void BuildPages();
-    void BuildWallPage(QWidget* page, bool insert);
+    void BuildWallPage(QWidget* widget, bool insert);
+    // A button that chooses an object mode; place: where on the panel, or none for a page's
+    // button, which its page's column places.
     QToolButton* ObjectButton(QWidget* parent, const char* name, const QString& caption,
-                              const QString& hint, int tag, QRect place);
+                              const QString& hint, int tag, QRect place = {});
     QToolButton* ButtonFor(int objectMode) const;
     void ObjectPageChanged();
     QListWidget* MainListOf(TObjectPage page) const;
@@ -96,9 +106,14 @@ private:
     int SelectedMonsterType() const;
 
     void SwitchTicked(QListWidgetItem* item);
-    void SaveMessageText();
+    void MessageTextTyped();
+    void ShowMessageLimits();
+    void MessageChosen(int message);
     void ClearSwitchTarget();
     void ClearWallTarget(bool insert);
+    // The type or key chosen for the selected group or trigger.
+    void SwitchTypeChosen(int switchType);
+    void KeyTypeChosen(bool insert, int key);
 
     void CenterOnPosition(int position);
     void ShowMonster();
@@ -146,5 +161,8 @@ private:
     QToolButton* sbMessagePosition = nullptr;
     QPlainTextEdit* mMessageText = nullptr;
     QPushButton* btnMessageTextSave = nullptr;
+    QLabel* lbMessageLimits = nullptr;    // what the box left out, or the room left
+    QString messageNotice_;               // why the last typing was cut, until the next
+    int shownMessage_ = -1;               // the message whose text the box shows
     std::vector<int> monsterTypeNumbers_; // the type of each entry of lstMonsterTypeList
 };

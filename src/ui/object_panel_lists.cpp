@@ -1,5 +1,6 @@
 // The Objects page's lists: rebuilt from the level's tables, the details of the selected entry,
 // the edits made here and the double clicks that show an object on the map.
+#include "editor/message_text.h"
 #include "editor/object_lists.h"
 #include "game/archive.h"
 #include "level/map.h"
@@ -10,6 +11,8 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QTabWidget>
+#include <QTextBlock>
+#include <QTextCursor>
 
 namespace {
 
@@ -143,7 +146,12 @@ void TObjectPanel::FillMessageDetails(int message)
         return;
     const TMessage& entry = map_.Records().Messages[static_cast<std::size_t>(message)];
     lbMessagePosition->setText(QStringLiteral("Position: %1 , %2").arg(entry.X).arg(entry.Y));
-    mMessageText->setPlainText(ToList(MessageTextLines(entry)).join(u'\n'));
+    shownMessage_ = message;
+    {
+        const QSignalBlocker quiet(mMessageText);
+        mMessageText->setPlainText(QString::fromStdString(MessageTextShown(entry)));
+    }
+    MessageTextTyped();
 }
 
 // --- edits made in the panel ------------------------------------------------------------------
@@ -167,16 +175,65 @@ void TObjectPanel::SwitchTicked(QListWidgetItem* item)
     host_.PanelChangedLevel();
 }
 
-void TObjectPanel::SaveMessageText()
+void TObjectPanel::MessageTextTyped()
 {
-    const int message = lstMessageList->currentRow();
-    if (message < 0)
+    // The box keeps only what the game can store, and says what it left out.
+    const std::string typed = mMessageText->toPlainText().toStdString();
+    const TFittedMessage fitted = FitMessageText(typed);
+    if (fitted.Text != typed) {
+        const QTextCursor cursor = mMessageText->textCursor();
+        const int line = cursor.blockNumber(), column = cursor.positionInBlock();
+        const QSignalBlocker quiet(mMessageText);
+        mMessageText->setPlainText(QString::fromStdString(fitted.Text));
+        // The cursor stays where it was, as far as the text still reaches.
+        QTextCursor kept(mMessageText->document());
+        const QTextBlock block = mMessageText->document()->findBlockByNumber(
+            std::min(line, mMessageText->document()->blockCount() - 1));
+        kept.setPosition(block.position() + std::min(column, block.length() - 1));
+        mMessageText->setTextCursor(kept);
+    }
+    const std::string status = MessageTypingStatus(fitted, 0);
+    messageNotice_ = fitted.Refused.empty() && !fitted.LineCut && !fitted.LinesCut
+                         ? QString()
+                         : QString::fromStdString(status);
+    ShowMessageLimits();
+    host_.TypedTextChanged();
+}
+
+void TObjectPanel::ShowMessageLimits()
+{
+    if (!messageNotice_.isEmpty()) {
+        lbMessageLimits->setText(messageNotice_);
         return;
-    std::vector<std::string> lines;
-    for (const QString& line : mMessageText->toPlainText().split(u'\n'))
-        lines.push_back(line.toStdString());
-    map_.SetMessageText(message, lines);
+    }
+    const TFittedMessage fitted = FitMessageText(mMessageText->toPlainText().toStdString());
+    lbMessageLimits->setText(QString::fromStdString(
+        MessageTypingStatus(fitted, mMessageText->textCursor().blockNumber())));
+}
+
+bool TObjectPanel::TypedTextPending() const
+{
+    if (!map_.Loaded() || shownMessage_ < 0 ||
+        shownMessage_ >= static_cast<int>(map_.Records().Messages.size()))
+        return false;
+    return mMessageText->toPlainText().toStdString() !=
+           MessageTextShown(map_.Records().Messages[static_cast<std::size_t>(shownMessage_)]);
+}
+
+void TObjectPanel::CommitTypedText()
+{
+    if (!TypedTextPending())
+        return;
+    map_.SetMessageText(shownMessage_,
+                        MessageLinesToStore(mMessageText->toPlainText().toStdString()));
     host_.PanelChangedLevel();
+}
+
+void TObjectPanel::MessageChosen(int message)
+{
+    // What was typed for the message shown before is kept, not dropped.
+    CommitTypedText();
+    FillMessageDetails(message);
 }
 
 void TObjectPanel::ClearSwitchTarget()
@@ -185,6 +242,24 @@ void TObjectPanel::ClearSwitchTarget()
     if (group < 0)
         return;
     map_.SetSwitchTarget(group, 0, 0, 0, 0, 0);
+    host_.PanelChangedLevel();
+}
+
+void TObjectPanel::SwitchTypeChosen(int switchType)
+{
+    const int group = lstSwitchGroupList->currentRow();
+    if (group < 0)
+        return;
+    map_.SetSwitchType(group, switchType);
+    host_.PanelChangedLevel();
+}
+
+void TObjectPanel::KeyTypeChosen(bool insert, int key)
+{
+    const int trigger = (insert ? insertWall_ : removeWall_).List->currentRow();
+    if (trigger < 0)
+        return;
+    map_.SetWallKeyType(insert ? ckInsertWall : ckRemoveWall, trigger, key);
     host_.PanelChangedLevel();
 }
 

@@ -89,6 +89,38 @@ TEST_F(MapTest, SwitchStateChangesTheStateNotTheGraphic)
     EXPECT_EQ(map.TakeObjectsChanged(), 0);
 }
 
+// The key of a placed wall trigger and the type of a switch group's area change as one undo
+// step each: the trigger's cells show the new key's keyhole, as if placed with it.
+TEST_F(MapTest, AWallTriggersKeyAndASwitchGroupsTypeChangeInPlace)
+{
+    map.PlaceObject(2, 2, ckInsertWall, 3, 0);
+    map.PlaceObject(5, 2, ckInsertWall, 3, 0); // a second cell of the same trigger
+    map.SetSwitchTarget(1, 10, 10, 12, 11, 0);
+    const std::string before = std::string(reinterpret_cast<const char*>(&map.Records()),
+                                           sizeof(TLevelRecords));
+    const TMapCell cellBefore = map.Cell(2, 2);
+
+    map.SetWallKeyType(ckInsertWall, 3, 2);
+    EXPECT_EQ(map.Records().InsertWalls[3].KeyType, 2);
+    for (const int x : {2, 5}) {
+        EXPECT_EQ(map.Cell(x, 2).Link, 2);
+        EXPECT_EQ(map.Cell(x, 2).Background, 117); // the gold keyhole
+    }
+    map.SetWallKeyType(ckInsertWall, 3, 0);
+    EXPECT_EQ(map.Cell(2, 2).Background, BlankTile) << "the keyhole goes with the key";
+    map.Undo();
+    map.Undo();
+    EXPECT_EQ(map.Cell(2, 2), cellBefore);
+    EXPECT_EQ(map.Records().InsertWalls[3].KeyType, 0);
+
+    map.SetSwitchType(1, 1);
+    EXPECT_EQ(map.Records().SwitchGroups[1].SwitchType, 1);
+    EXPECT_EQ(map.Records().SwitchGroups[1].TargetX2, 12);
+    map.Undo();
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&map.Records()), sizeof(TLevelRecords)),
+              before);
+}
+
 TEST_F(MapTest, MessageTextIsCutToTenLinesOfFifty)
 {
     std::vector<std::string> lines(12, "line");

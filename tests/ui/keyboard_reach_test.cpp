@@ -120,3 +120,42 @@ TEST_F(EditorTest, TextsShowWholeAtTheDefaultSize)
     ASSERT_GT(triggers->count(), 0);
     EXPECT_EQ(triggers->item(0)->toolTip(), triggers->item(0)->text());
 }
+
+// After a mode change the focus sits on the layer tabs, which turn pages with the arrow keys
+// themselves. Shift+arrows are the editor's whatever has the focus: they step the tile, the
+// pattern or the block cursor, the page stays, and the next click paints the layer shown.
+TEST_F(EditorTest, ShiftArrowsStepTheChoiceAndNeverTurnTheLayerPage)
+{
+    Start();
+    OpenLevel(2);
+    Window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Window()));
+    LayerPagesSelect(0);
+    for (const char* mode : {"rbPatternMode", "rbBlockMode", "rbTileMode"}) {
+        SCOPED_TRACE(mode);
+        QTest::mouseClick(Find<QRadioButton>(mode), Qt::LeftButton);
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        const int tile = State().CurrentTile;
+        QTest::keyClick(focus, Qt::Key_Right, Qt::ShiftModifier);
+        EXPECT_EQ(LayerPages()->currentIndex(), 0) << "the page turned";
+        if (State().EditMode == TEditMode::Tile) {
+            EXPECT_NE(State().CurrentTile, tile) << "the tile did not step";
+        }
+        QTest::keyClick(focus, Qt::Key_Left, Qt::ShiftModifier);
+        EXPECT_EQ(LayerPages()->currentIndex(), 0);
+        EXPECT_EQ(State().CurrentTile, tile);
+    }
+    // The next click paints the background and nothing else.
+    const QPoint pixel(48, 48);
+    const QPoint cell = View().CellAt(pixel);
+    const TMapCell before = Map().Cell(cell.x(), cell.y());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right, Qt::ShiftModifier);
+    MoveOverMap(pixel, Qt::NoButton);
+    QTest::mousePress(Canvas(), Qt::LeftButton, {}, pixel);
+    QTest::mouseRelease(Canvas(), Qt::LeftButton, {}, pixel);
+    const TMapCell after = Map().Cell(cell.x(), cell.y());
+    EXPECT_EQ(after.Background, State().CurrentTile);
+    EXPECT_EQ(after.Foreground, before.Foreground);
+    EXPECT_EQ(after.Hidden, before.Hidden);
+}

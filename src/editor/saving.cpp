@@ -31,3 +31,13 @@ std::string SlotChangedQuestion(const TArchive& archive, int level)
            "Overwrite it with this version, reload it from the game data (your edits are "
            "lost), or cancel?";
 }
+
+std::optional<std::string> ReplaceSlotQuestion(const TArchive& archive, int level, int fromLevel)
+{
+    if (level == fromLevel)
+        return std::nullopt;
+    return "Level " + std::to_string(level) + " \"" +
+           archive.Levels.at(static_cast<std::size_t>(level)).Name +
+           "\" is replaced by this level.\rIts present content is kept in the save history, "
+           "where Restore from history takes it back.\rReplace it?";
+}

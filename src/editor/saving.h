@@ -11,5 +11,9 @@ class TArchive;
 // the archive gives the slot; none when they match.
 std::optional<std::string> TilesetMismatchQuestion(const TArchive& archive, int level,
                                                    int currentTileset);
+// The question before a level is saved into another slot than its own (level), which it
+// replaces: none for the slot it came from.
+std::optional<std::string> ReplaceSlotQuestion(const TArchive& archive, int level,
+                                               int fromLevel);
 // The question when another program changed the slot since the editor loaded or saved it.
 std::string SlotChangedQuestion(const TArchive& archive, int level);

@@ -143,8 +143,18 @@ void TMainWindow::Savemapas1Click()
         return;
     if (settings_.CheckMapErrorsOnSave)
         RunLevelCheck();
-    if (SetDialog->Execute(TSetDialog::TMode::Level) == 1)
-        SaveLevel(SetDialog->SelectedLevel());
+    if (SetDialog->Execute(TSetDialog::TMode::Level) != 1)
+        return;
+    const int level = SetDialog->SelectedLevel();
+    if (level < 0 || level >= archive_.LevelCount())
+        return;
+    // Another slot holds another level: it goes only when the user says so.
+    if (const auto question = ReplaceSlotQuestion(archive_, level, map_.LevelIndex()))
+        if (dialogs_.Message(this, QString::fromStdString(*question),
+                             QStringLiteral("Save map as"), TMessageIcon::Question,
+                             TButtons::YesNo) != TAnswer::Yes)
+            return;
+    SaveLevel(level);
 }
 
 bool TMainWindow::SaveLevel(int level)

@@ -118,29 +118,44 @@ TEST_F(EditorTest, SavingIntoASlotOfAnotherTilesetAsksFirst)
     OpenLevel(0); // a Castle level
     const std::string before = folder.Read("ZARBO.DAT");
 
-    dialogs.answers.push_back(TAnswer::No);
+    // Another slot holds another level: the user is asked, naming it; No writes nothing.
     PickInSetDialog(4); // a Caverns slot
+    dialogs.answers.push_back(TAnswer::No);
     Action("Savemapas1")->trigger();
     ASSERT_EQ(dialogs.messages.size(), 1u);
-    EXPECT_EQ(dialogs.messages[0].caption, QStringLiteral("Warning"));
-    EXPECT_EQ(dialogs.messages[0].text,
+    EXPECT_EQ(dialogs.messages[0].caption, QStringLiteral("Save map as"));
+    EXPECT_TRUE(dialogs.messages[0].text.startsWith(
+        QStringLiteral("Level 4 \"Underground Lake\" is replaced by this level.")))
+        << dialogs.messages[0].text.toStdString();
+    EXPECT_TRUE(folder.Read("ZARBO.DAT") == before);
+
+    dialogs.answers.push_back(TAnswer::Yes);
+    dialogs.answers.push_back(TAnswer::No);
+    PickInSetDialog(4);
+    Action("Savemapas1")->trigger();
+    ASSERT_EQ(dialogs.messages.size(), 3u);
+    EXPECT_EQ(dialogs.messages[2].caption, QStringLiteral("Warning"));
+    EXPECT_EQ(dialogs.messages[2].text,
               QStringLiteral(
                   "The current tileset (Castle) does not match with the tileset assigned "
                   "to level Underground Lake (Caverns).\rDo you want to save the map anyway?"));
-    EXPECT_EQ(folder.Read("ZARBO.DAT"), before);
+    EXPECT_TRUE(folder.Read("ZARBO.DAT") == before);
     EXPECT_EQ(Map().LevelIndex(), 0);
 
     dialogs.answers.push_back(TAnswer::Yes);
+    dialogs.answers.push_back(TAnswer::Yes);
     PickInSetDialog(4);
     Action("Savemapas1")->trigger();
-    EXPECT_NE(folder.Read("ZARBO.DAT"), before);
+    EXPECT_FALSE(folder.Read("ZARBO.DAT") == before);
     EXPECT_EQ(Map().LevelIndex(), 4);
     EXPECT_EQ(Window().windowTitle(),
               QStringLiteral("Zarbo Mirel Level Editor - Underground Lake"));
     EXPECT_EQ(Panel(4), QStringLiteral("Underground Lake"));
 
-    Action("Savemap1")->trigger(); // into slot 4 directly, after the same question
-    EXPECT_EQ(dialogs.messages.size(), 3u);
+    // Into its own slot again: the tileset question only, no replace question.
+    Action("Savemap1")->trigger();
+    EXPECT_EQ(dialogs.messages.size(), 6u);
+    EXPECT_EQ(dialogs.messages[5].caption, QStringLiteral("Warning"));
     EXPECT_EQ(dialogs.unexpected, 1);
 }
 

@@ -48,11 +48,14 @@ bool IsCheckState(TGuiValue value)
 }
 
 // Each value is applied right after it is read: a window may adjust its other values when one
-// changes, and the next key's default is the window's value at that moment.
+// changes, and the next key's default is the window's value at that moment. A value the file
+// does not hold is left to the window (a dialog never placed opens over its main window).
 template <std::size_t N>
 void ReadAndApply(const TIniFile& ini, const std::array<GuiKey, N>& keys, IGuiState& windows)
 {
     for (const GuiKey& each : keys) {
+        if (!ini.ValueExists(Gui, each.key))
+            continue;
         const std::int32_t current = windows.GuiValue(each.value);
         const std::int32_t value = IsCheckState(each.value)
                                        ? (ini.ReadBool(Gui, each.key, current != 0) ? 1 : 0)

@@ -24,6 +24,7 @@
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QWheelEvent>
+#include <QWindow>
 
 TMainWindow::TMainWindow(TRenderer& renderer, TMap& map, TTileset& tileset, TSettings& settings,
                          TArchive& archive, TEditingState& state, IDialogs& dialogs,
@@ -97,13 +98,13 @@ void TMainWindow::FormCreate()
 void TMainWindow::AttachDialogs(TSetDialog& setDialog, TBlockPresetDialog& presetDialog,
                                 TLevelPropertiesDialog& levelPropertiesDialog)
 {
+    // Until the settings place them, the dialogs open over their own main window (the window
+    // system centres a dialog on its parent), never at fixed places of the screen where another
+    // editor's window may be.
     SetDialog = &setDialog;
-    SetDialog->move(365, 188); // where it opens until the settings say otherwise
     PresetDialog = &presetDialog;
-    PresetDialog->move(presetDialogLeft_, presetDialogTop_);
     PresetDialog->ShowPresets(state_.PresetKind(), state_.PresetGroup());
     LevelPropertiesDialog = &levelPropertiesDialog;
-    LevelPropertiesDialog->move(levelPropertiesLeft_, levelPropertiesTop_);
 }
 
 void TMainWindow::ImportAtStart(const QString& path)
@@ -297,6 +298,15 @@ void TMainWindow::ShowMessage(const std::string& text, const std::string& captio
 
 // --- window positions ---------------------------------------------------------------------------
 
+QPoint TMainWindow::DialogPlace(const QWidget& dialog) const
+{
+    // Shown or placed, a dialog is where it is; else where it will open: over this window.
+    if (dialog.windowHandle() || dialog.testAttribute(Qt::WA_Moved))
+        return dialog.pos();
+    const QSize size = dialog.size().expandedTo(dialog.sizeHint());
+    return frameGeometry().center() - QPoint(size.width() / 2, size.height() / 2);
+}
+
 std::int32_t TMainWindow::GuiValue(TGuiValue which) const
 {
     switch (which) {
@@ -315,17 +325,19 @@ std::int32_t TMainWindow::GuiValue(TGuiValue which) const
     case TGuiValue::UsePredefinedTilesChecked:
         return Usepredefinedtiles1->isChecked() ? 1 : 0;
     case TGuiValue::BlockPresetDialogLeft:
-        return PresetDialog ? PresetDialog->x() : presetDialogLeft_;
+        return PresetDialog ? DialogPlace(*PresetDialog).x() : presetDialogLeft_;
     case TGuiValue::BlockPresetDialogTop:
-        return PresetDialog ? PresetDialog->y() : presetDialogTop_;
+        return PresetDialog ? DialogPlace(*PresetDialog).y() : presetDialogTop_;
     case TGuiValue::SetDialogLeft:
-        return SetDialog ? SetDialog->x() : 365;
+        return SetDialog ? DialogPlace(*SetDialog).x() : 365;
     case TGuiValue::SetDialogTop:
-        return SetDialog ? SetDialog->y() : 188;
+        return SetDialog ? DialogPlace(*SetDialog).y() : 188;
     case TGuiValue::LevelPropertiesDialogLeft:
-        return LevelPropertiesDialog ? LevelPropertiesDialog->x() : levelPropertiesLeft_;
+        return LevelPropertiesDialog ? DialogPlace(*LevelPropertiesDialog).x()
+                                     : levelPropertiesLeft_;
     case TGuiValue::LevelPropertiesDialogTop:
-        return LevelPropertiesDialog ? LevelPropertiesDialog->y() : levelPropertiesTop_;
+        return LevelPropertiesDialog ? DialogPlace(*LevelPropertiesDialog).y()
+                                     : levelPropertiesTop_;
     }
     return 0;
 }

@@ -305,6 +305,7 @@ private:
                      TMessageIcon icon) override;
 
     // --- window positions for the settings -----------------------------------------------------
+    QPoint DialogPlace(const QWidget& dialog) const;
     std::int32_t GuiValue(TGuiValue which) const override;
     void SetGuiValue(TGuiValue which, std::int32_t value) override;
 

@@ -150,9 +150,8 @@ void TMainWindow::Savemapas1Click()
         return;
     // Another slot holds another level: it goes only when the user says so.
     if (const auto question = ReplaceSlotQuestion(archive_, level, map_.LevelIndex()))
-        if (dialogs_.Message(this, QString::fromStdString(*question),
-                             QStringLiteral("Save map as"), TMessageIcon::Question,
-                             TButtons::YesNo) != TAnswer::Yes)
+        if (dialogs_.Message(this, QString::fromStdString(*question), QStringLiteral("Save map as"),
+                             TMessageIcon::Question, TButtons::YesNo) != TAnswer::Yes)
             return;
     SaveLevel(level);
 }

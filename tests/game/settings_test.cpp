@@ -152,9 +152,11 @@ TEST(Settings, GuiValuesAreAppliedInOrderAndOnlyWhenPreserved)
     EXPECT_EQ(loaded.windows.values.at(TGuiValue::MainWindowWidth), 950);
     EXPECT_EQ(loaded.windows.values.at(TGuiValue::AllLayersChecked), 1);
     EXPECT_EQ(loaded.windows.values.at(TGuiValue::SetDialogLeft), 300);
-    EXPECT_EQ(loaded.windows.applied.front(), TGuiValue::MainWindowLeft);
-    EXPECT_EQ(loaded.windows.applied.back(), TGuiValue::LevelPropertiesDialogTop);
-    EXPECT_EQ(loaded.windows.applied.size(), 13u);
+    // Only what the file holds is applied, in the order of the keys; the rest stays as the
+    // window has it (a dialog never placed opens over its main window).
+    EXPECT_EQ(loaded.windows.applied,
+              (std::vector<TGuiValue>{TGuiValue::MainWindowLeft, TGuiValue::MainWindowTop,
+                                      TGuiValue::AllLayersChecked, TGuiValue::SetDialogLeft}));
 
     TempFolder notPreserved;
     notPreserved.Write("ZarboEditor.ini", "[Preferences]\nPreserveGUISettings=0\n"

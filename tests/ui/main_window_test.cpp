@@ -1324,3 +1324,26 @@ TEST_F(EditorTest, EditingByHandThroughRealEvents)
     EXPECT_EQ(group.TargetX1, View().ViewX() + 2);
     EXPECT_EQ(group.TargetY2, View().ViewY() + 3);
 }
+
+// The dialogs open over their own main window, wherever it is, not at fixed places of the
+// screen where another editor's window may stand; the settings get where they opened.
+TEST_F(EditorTest, DialogsOpenOverTheirOwnWindow)
+{
+    Start();
+    // Within the offscreen screen (800 x 600), away from its middle.
+    Window().setGeometry(150, 80, 640, 500);
+    QApplication::processEvents();
+    const IGuiState& positions = Window();
+    EXPECT_TRUE(Window().frameGeometry().contains(QPoint(
+        positions.GuiValue(TGuiValue::SetDialogLeft), positions.GuiValue(TGuiValue::SetDialogTop))))
+        << "a dialog not shown yet is reported where it will open: "
+        << positions.GuiValue(TGuiValue::SetDialogLeft) << ", "
+        << positions.GuiValue(TGuiValue::SetDialogTop);
+    OpenLevel(2);
+    Action("Levelproperties1")->trigger();
+    QWidget& properties = *editor->LevelPropertiesDialog;
+    ASSERT_TRUE(WaitUntil([&] { return properties.isVisible(); }));
+    EXPECT_TRUE(Window().frameGeometry().contains(properties.frameGeometry().center()))
+        << properties.x() << ", " << properties.y() << " window " << Window().x() << ", "
+        << Window().y() << " " << Window().width() << "x" << Window().height();
+}

@@ -83,6 +83,7 @@ struct TEditingState
     bool Selecting = false;
     TMouseButton SelectionButton = TMouseButton::Left; // the button that draws the rectangle
     std::uint16_t SelStartX = 0, SelStartY = 0, SelEndX = 0, SelEndY = 0;
+    bool RectangleDrawn = false; // a rectangle was drawn to its end on the level shown
 
     int CurrentLayer() const { return LayerOfPage(Page); }
     TPresetGroup PresetGroup() const { return PresetGroupOfPage(Page); }

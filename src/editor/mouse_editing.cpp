@@ -192,6 +192,7 @@ TMapEffects ReleaseOnMap(TEditingState& state, TMap& map, TMouseButton button,
     if (button != state.SelectionButton)
         return effects; // another button (the right one scrolling): the rectangle goes on
     state.Selecting = false;
+    state.RectangleDrawn = true;
     effects.SelectionEnded = true;
     effects.CursorChanged = true;
     const int x1 = std::min(state.SelStartX, state.SelEndX),

@@ -13,7 +13,6 @@ std::optional<std::string> TilesetMismatchQuestion(const TArchive& archive, int 
                                                    int currentTileset);
 // The question before a level is saved into another slot than its own (level), which it
 // replaces: none for the slot it came from.
-std::optional<std::string> ReplaceSlotQuestion(const TArchive& archive, int level,
-                                               int fromLevel);
+std::optional<std::string> ReplaceSlotQuestion(const TArchive& archive, int level, int fromLevel);
 // The question when another program changed the slot since the editor loaded or saved it.
 std::string SlotChangedQuestion(const TArchive& archive, int level);

@@ -100,7 +100,8 @@ public:
 
     // The versions the settings' version lists name, as (name, size in bytes): the user's list
     // first, then an installed one.
-    static std::vector<std::pair<std::string, std::string>> KnownVersions(const TSettings& settings);
+    static std::vector<std::pair<std::string, std::string>>
+    KnownVersions(const TSettings& settings);
     // Sets VersionName to the version of exactly archiveSize bytes in the list (name, size),
     // and returns the name of the profile to load. An unknown size is reported to messages and
     // the list's last version is used.

@@ -126,18 +126,30 @@ void TSettings::LoadSettings(const TInstallLayout& layout, IGuiState& mainWindow
     MapZoom = ini.ReadString(View, "MapZoom", "100%");
     PaletteZoom = ini.ReadInteger(View, "PaletteZoom", 1) == 2 ? 2 : 1;
 
-    RecentLevels.clear();
-    const std::string recent = ini.ReadString("Recent", "Levels", "");
-    for (std::size_t start = 0; start < recent.size() && RecentLevels.size() < RecentLevelCount;) {
-        const std::size_t end = std::min(recent.find(',', start), recent.size());
-        if (const auto level = TryStrToInt(recent.substr(start, end - start)); level && *level >= 0)
-            RecentLevels.push_back(*level);
-        start = end + 1;
-    }
-
     // A present but empty value means the same as a missing one: the program folder.
     GameFolder = ini.ReadString(Paths, "GameFolder", ProgramFolder);
     GameFolder = GameFolder.empty() ? ProgramFolder : WithTrailingSeparator(GameFolder);
+
+    // "Level1=3 /games/zarbo/": a level and its game's folder. An older file's "Levels=3,5"
+    // named levels of the game folder alone.
+    RecentLevels.clear();
+    for (std::size_t n = 1; n <= RecentLevelsKept; ++n) {
+        const std::string entry = ini.ReadString("Recent", "Level" + std::to_string(n), "");
+        const std::size_t space = entry.find(' ');
+        const auto level = TryStrToInt(entry.substr(0, space));
+        if (space != std::string::npos && level && *level >= 0 && space + 1 < entry.size())
+            RecentLevels.push_back({WithTrailingSeparator(entry.substr(space + 1)), *level});
+    }
+    const std::string older = ini.ReadString("Recent", "Levels", "");
+    for (std::size_t start = 0; start < older.size();) {
+        const std::size_t end = std::min(older.find(',', start), older.size());
+        const TRecentLevel entry{GameFolder,
+                                 TryStrToInt(older.substr(start, end - start)).value_or(-1)};
+        if (entry.Level >= 0 &&
+            std::find(RecentLevels.begin(), RecentLevels.end(), entry) == RecentLevels.end())
+            RecentLevels.push_back(entry);
+        start = end + 1;
+    }
     GameExecutable = ini.ReadString(Paths, "GameExecutable", GameFolder + "ZARBO.EXE");
     DemoGameFolder = ini.ReadString(Paths, "DemoGame", "");
     if (!DemoGameFolder.empty())
@@ -175,10 +187,10 @@ void TSettings::SaveSettings(const IGuiState& windows) const
     ini.WriteString(View, "MapZoom", MapZoom);
     ini.WriteInteger(View, "PaletteZoom", PaletteZoom);
 
-    std::string recent;
-    for (const int level : RecentLevels)
-        recent += (recent.empty() ? "" : ",") + std::to_string(level);
-    ini.WriteString("Recent", "Levels", recent);
+    ini.EraseSection("Recent");
+    for (std::size_t n = 0; n < RecentLevels.size(); ++n)
+        ini.WriteString("Recent", "Level" + std::to_string(n + 1),
+                        std::to_string(RecentLevels[n].Level) + " " + RecentLevels[n].Folder);
 
     ini.WriteString(Paths, "GameFolder", GameFolder);
     ini.WriteString(Paths, "GameExecutable", GameExecutable);
@@ -192,8 +204,18 @@ void TSettings::SaveSettings(const IGuiState& windows) const
 
 void TSettings::NoteRecentLevel(int level)
 {
-    std::erase(RecentLevels, level);
-    RecentLevels.insert(RecentLevels.begin(), level);
-    if (RecentLevels.size() > RecentLevelCount)
-        RecentLevels.resize(RecentLevelCount);
+    const TRecentLevel entry{GameFolder, level};
+    std::erase(RecentLevels, entry);
+    RecentLevels.insert(RecentLevels.begin(), entry);
+    if (RecentLevels.size() > RecentLevelsKept)
+        RecentLevels.resize(RecentLevelsKept);
+}
+
+std::vector<int> TSettings::RecentLevelsOfGame() const
+{
+    std::vector<int> levels;
+    for (const TRecentLevel& entry : RecentLevels)
+        if (entry.Folder == GameFolder && levels.size() < RecentLevelCount)
+            levels.push_back(entry.Level);
+    return levels;
 }

@@ -65,10 +65,21 @@ public:
     std::string MapZoom = "100%"; // "25%" ... "400%" or "Fit"; another name means 100%
     std::int32_t PaletteZoom = 1; // 1 or 2
 
-    // [Recent] the levels opened last, most recent first
-    std::vector<int> RecentLevels;
-    static constexpr std::size_t RecentLevelCount = 8;
+    // [Recent] the levels opened last, most recent first, each with the game folder it belongs
+    // to: a change of game folder keeps each game's own.
+    struct TRecentLevel
+    {
+        std::string Folder;
+        int Level = 0;
+        bool operator==(const TRecentLevel&) const = default;
+    };
+    std::vector<TRecentLevel> RecentLevels;
+    static constexpr std::size_t RecentLevelCount = 8; // of one game
+    static constexpr std::size_t RecentLevelsKept = 32;
+    // A level of the game in GameFolder was opened.
     void NoteRecentLevel(int level);
+    // The levels of the game in GameFolder opened last, most recent first.
+    std::vector<int> RecentLevelsOfGame() const;
 
     // [Paths]
     std::string GameFolder;     // always ends in a separator

@@ -41,7 +41,8 @@ inline constexpr TPixel ButtonFace = RGBPixel(0xF0, 0xF0, 0xF0);
 // A marked cell: orange edged with black inside, to read on any tileset.
 inline constexpr TPixel Marked = RGBPixel(0xFF, 0x80, 0x00);
 inline constexpr TPixel MarkedEdge = RGBPixel(0x00, 0x00, 0x00);
-inline constexpr TPixel Changed = RGBPixel(0xFF, 0x00, 0xFF); // what a compare found
+inline constexpr TPixel CurrentMark = RGBPixel(0xFF, 0xFF, 0xFF); // the match shown now
+inline constexpr TPixel Changed = RGBPixel(0xFF, 0x00, 0xFF);     // what a compare found
 } // namespace RenderColours
 
 // Marker label prefix and colour of each kind of function code.
@@ -61,6 +62,9 @@ struct TMapScene
     const TBitmap32* Tiles = nullptr;
     const std::vector<TCellPoint>* Marked = nullptr;
     TPixel MarkColour = RenderColours::Marked;
+    // The one of the marks being shown now (a search's current match): framed thicker, in
+    // white, so it stands out from the others.
+    const TCellPoint* CurrentMark = nullptr;
 };
 // The open level as a scene; no tiles without a tileset.
 TMapScene LevelScene(const TMap& map, const TTileset* tileset);

@@ -269,6 +269,19 @@ void TRenderer::DrawMarks(TCanvas& canvas, const TMapScene& scene, TViewport vie
         canvas.FrameRect(left + pen, top + pen, left + cell - pen, top + cell - pen,
                          RenderColours::MarkedEdge);
     }
+    if (const TCellPoint* current = scene.CurrentMark) {
+        const int column = current->X - view.X, row = current->Y - view.Y;
+        if (column < 0 || row < 0 || column >= view.Cols || row >= view.Rows)
+            return;
+        const int left = cell * column, top = cell * row;
+        if (cell < 8) {
+            canvas.FillRect(left, top, left + cell, top + cell, RenderColours::CurrentMark);
+            return;
+        }
+        canvas.FrameRect(left, top, left + cell, top + cell, RenderColours::CurrentMark, 2 * pen);
+        canvas.FrameRect(left + 2 * pen, top + 2 * pen, left + cell - 2 * pen, top + cell - 2 * pen,
+                         RenderColours::MarkedEdge);
+    }
 }
 
 TBitmap32 TRenderer::RenderWholeLevel(const TMap& map, const TTileset* tileset,

@@ -31,6 +31,7 @@ class QMenu;
 class TCompareDialog;
 class TStartPage;
 class TFindReplaceDialog;
+class TToolWindowPlace;
 class QMenuBar;
 class QPushButton;
 class QRadioButton;
@@ -162,6 +163,7 @@ private:
     std::optional<TCellArea> SearchedArea() const;
     // The levels of the archive a search covers besides the open one.
     std::vector<int> OtherLevelsSearched(const TFindWhat& what) const;
+    bool SearchPlaceExists();
     void FindMatches();
     void StepMatch(int step);
     bool ChangeOtherLevels(const std::vector<int>& levels, const QString& what);
@@ -330,8 +332,9 @@ private:
     TLevelPropertiesDialog* LevelPropertiesDialog = nullptr;
     TLevelCheckDialog* LevelCheckDialog = nullptr;   // made when first opened
     TFindReplaceDialog* FindReplaceDialog = nullptr; // made when first opened
-    int matchIndex_ = -1;                            // the match shown last, of the marks
-    TCompareDialog* CompareDialog = nullptr;         // made when first opened
+    TToolWindowPlace* findWindowPlace_ = nullptr;
+    int matchIndex_ = -1;                    // the match shown last, of the marks
+    TCompareDialog* CompareDialog = nullptr; // made when first opened
     TStartPage* startPage_ = nullptr;
 
 public:

@@ -22,6 +22,7 @@ const QString MapFileFilter = QStringLiteral("Zarbo Mirel map (*.zmm)|*.zmm|All 
 
 void TMainWindow::ShowNewLevel(const QString& source, const QString& caption)
 {
+    state_.RectangleDrawn = false; // a rectangle drawn on the level that went
     StatusPanels[StatusPanel::Source]->setText(source);
     StatusPanels[StatusPanel::MapSize]->setText(
         QStringLiteral("%1 x %2").arg(map_.Width()).arg(map_.Height()));

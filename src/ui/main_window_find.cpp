@@ -7,6 +7,7 @@
 #include "ui/dialogs.h"
 #include "ui/find_replace_dialog.h"
 #include "ui/main_window.h"
+#include "ui/tool_window.h"
 
 #include <QAction>
 #include <QLabel>
@@ -63,17 +64,14 @@ void TMainWindow::ShowFindReplace()
             FindReplaceDialog->SetTile(what, state_.CurrentTile);
         };
         connect(FindReplaceDialog, &QDialog::finished, this, [this] { mapView_->SetMarks({}); });
-        // Beside the map, at the window's right edge, where the panel is.
-        const QRect frame = frameGeometry();
-        FindReplaceDialog->adjustSize();
-        FindReplaceDialog->move(frame.right() - FindReplaceDialog->width() - 40, frame.top() + 80);
+        findWindowPlace_ = new TToolWindowPlace(*FindReplaceDialog, *this);
+        // F3 and Shift+F3 step through the matches while the window has the keys too.
+        FindReplaceDialog->addActions({Findnext1, Findprevious1});
     }
     FindReplaceDialog->SetChoices(
         FindChoices(map_.Loaded() ? &map_.Records() : nullptr, archive_),
         ReplaceChoices(map_.Loaded() ? &map_.Records() : nullptr, archive_));
-    FindReplaceDialog->show();
-    FindReplaceDialog->raise();
-    FindReplaceDialog->activateWindow();
+    findWindowPlace_->Show();
 }
 
 std::optional<TCellArea> TMainWindow::SearchedArea() const
@@ -97,12 +95,26 @@ std::vector<int> TMainWindow::OtherLevelsSearched(const TFindWhat& what) const
     return levels;
 }
 
-void TMainWindow::FindMatches()
+// Whether the search can go where the window says; else it says why.
+bool TMainWindow::SearchPlaceExists()
 {
     if (!map_.Loaded()) {
         FindReplaceDialog->ShowResult(QStringLiteral("No level is open."));
-        return;
+        return false;
     }
+    if (FindReplaceDialog->Where() == TFindWhere::Selection && !state_.RectangleDrawn) {
+        FindReplaceDialog->ShowResult(QStringLiteral(
+            "No rectangle has been drawn on this level yet: draw one with the mouse, or "
+            "search this level."));
+        return false;
+    }
+    return true;
+}
+
+void TMainWindow::FindMatches()
+{
+    if (!SearchPlaceExists())
+        return;
     const TFindWhat what = FindReplaceDialog->What();
     const std::vector<TMatch> matches =
         FindInCells(map_.Cells(), map_.Width(), map_.Height(), what, SearchedArea());
@@ -141,8 +153,9 @@ void TMainWindow::StepMatch(int step)
         return;
     const int count = static_cast<int>(marks.size());
     matchIndex_ = matchIndex_ < 0 && step < 0 ? count - 1 : (matchIndex_ + step + count) % count;
-    const TCellPoint& mark = marks[static_cast<std::size_t>(matchIndex_)];
+    const TCellPoint mark = marks[static_cast<std::size_t>(matchIndex_)];
     mapView_->CenterOn(mark.X, mark.Y);
+    mapView_->SetCurrentMark(mark);
     if (FindReplaceDialog)
         FindReplaceDialog->lbResult->setText(QStringLiteral("Match %1 of %2 (x %3, y %4)")
                                                  .arg(matchIndex_ + 1)
@@ -190,10 +203,8 @@ void TMainWindow::ApplyToLevels(const std::vector<int>& others,
 
 void TMainWindow::ReplaceMatches()
 {
-    if (!map_.Loaded()) {
-        FindReplaceDialog->ShowResult(QStringLiteral("No level is open."));
+    if (!SearchPlaceExists())
         return;
-    }
     const TFindWhat what = FindReplaceDialog->What();
     const TReplaceWith with = FindReplaceDialog->With();
     const std::optional<TCellArea> area = SearchedArea();
@@ -228,6 +239,11 @@ void TMainWindow::RemapTiles()
     } catch (const std::invalid_argument& error) {
         FindReplaceDialog->ShowResult(
             QStringLiteral("The remap table: %1").arg(QString::fromStdString(error.what())));
+        return;
+    }
+    if (remap == IdentityRemap()) {
+        FindReplaceDialog->ShowResult(
+            QStringLiteral("The remap table moves no tile: nothing to change."));
         return;
     }
     const int tileset = map_.LevelIndex() >= 0

@@ -69,7 +69,8 @@ void TMainWindow::BuildMenus()
     file->addSeparator()->setObjectName(QStringLiteral("N2"));
     GameFolder1 = AddItem(file, "GameFolder1", "Game folder...");
     file->addSeparator()->setObjectName(QStringLiteral("N11"));
-    Exit1 = AddItem(file, "Exit1", "Exit");
+    // Ctrl+Q, as desktop programs quit; no other command has it.
+    Exit1 = AddItem(file, "Exit1", "Exit", QKeySequence(Qt::CTRL | Qt::Key_Q));
 
     QMenu* edit = AddMenu(bar, "Edit1", "&Edit");
     Undo1 = AddItem(edit, "Undo1", "Undo", QKeySequence(Qt::CTRL | Qt::Key_Z));
@@ -354,38 +355,51 @@ void TMainWindow::ShowNoLevelInStatusBar()
          {StatusPanel::Cursor, StatusPanel::Selection, StatusPanel::MapSize,
           StatusPanel::Statistics, StatusPanel::Points})
         StatusPanels[panel]->setText(QString());
-    StatusPanels[StatusPanel::Tileset]->setText(QStringLiteral("Tileset name"));
+    StatusPanels[StatusPanel::Tileset]->clear(); // no level, no tileset: not a placeholder
     StatusPanels[StatusPanel::Source]->setText(QStringLiteral("No map loaded"));
     LayoutStatusPanels();
 }
 
 void TMainWindow::LayoutStatusPanels()
 {
+    // What each panel would like: the designed widths, the texts that vary as wide as they are.
     std::array<int, StatusPanelCount> widths{80, 64, 70, 64, 0, 250, 100, 0, 56};
-    for (std::size_t grows :
-         {StatusPanel::Tileset, StatusPanel::Statistics, StatusPanel::Points, StatusPanel::Zoom})
+    for (std::size_t grows : {StatusPanel::Cursor, StatusPanel::Tileset, StatusPanel::Statistics,
+                              StatusPanel::Points, StatusPanel::Zoom})
         widths[grows] = std::max(widths[grows], StatusPanels[grows]->TextWidth());
     widths[StatusPanel::Version] = StatusPanels[StatusPanel::Version]->TextWidth();
+    const int source = StatusPanels[StatusPanel::Source]->TextWidth();
 
     // What the bar can give: its width less the gaps its layout leaves between panels. The
-    // source (a path, elided with its hint) takes what the others leave; when that is not
-    // enough the others are narrowed in turn, the least read first.
+    // source (a path, elided with its hint) takes what the others leave. When the window is
+    // too narrow, what is least read gives way first: the version, the map size (always the
+    // same) and an empty selection panel go, then the counts and the source are cut (their
+    // hints show them whole), and only then the tileset, the points and the cursor.
     const int gaps = statusBar()->style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing);
     const int available = width() - static_cast<int>(StatusPanelCount) * (std::max(gaps, 0) + 2);
     constexpr int Narrowest = 24;
-    int others = 0;
-    for (int each : widths)
-        others += each;
-    widths[StatusPanel::Source] = resizeAttached_ ? std::max(Narrowest, available - others) : 180;
-    int total = others + widths[StatusPanel::Source];
+    auto total = [&] {
+        int sum = 0;
+        for (int each : widths)
+            sum += each;
+        return sum;
+    };
+    widths[StatusPanel::Source] = std::min(source, 180);
+    for (std::size_t panel : {StatusPanel::Version, StatusPanel::MapSize, StatusPanel::Selection})
+        if (total() > available &&
+            (panel != StatusPanel::Selection || StatusPanels[panel]->text().isEmpty()))
+            widths[panel] = 0;
     for (std::size_t panel :
-         {StatusPanel::Source, StatusPanel::Points, StatusPanel::Tileset, StatusPanel::Statistics,
-          StatusPanel::Cursor, StatusPanel::Selection, StatusPanel::MapSize}) {
-        const int cut = std::clamp(total - available, 0, std::max(0, widths[panel] - Narrowest));
+         {StatusPanel::Statistics, StatusPanel::Source, StatusPanel::Selection, StatusPanel::Zoom,
+          StatusPanel::Points, StatusPanel::Tileset, StatusPanel::Cursor}) {
+        const int cut = std::clamp(total() - available, 0, std::max(0, widths[panel] - Narrowest));
         widths[panel] -= cut;
-        total -= cut;
     }
-    for (std::size_t i = 0; i < StatusPanels.size(); ++i)
-        if (i != StatusPanel::Version)
-            StatusPanels[i]->setFixedWidth(widths[i]);
+    // Room left over goes to the source, which shows long paths.
+    if (resizeAttached_)
+        widths[StatusPanel::Source] += std::max(0, available - total());
+    for (std::size_t i = 0; i < StatusPanels.size(); ++i) {
+        StatusPanels[i]->setVisible(widths[i] > 0);
+        StatusPanels[i]->setFixedWidth(widths[i]);
+    }
 }

@@ -54,7 +54,7 @@ void TMainWindow::UpdateStartPage()
                          QString::fromStdString(!demo.empty() && HoldsGame(demo) ? demo : ""));
     std::vector<std::pair<int, QString>> recent;
     if (GameFound())
-        for (const int level : settings_.RecentLevels)
+        for (const int level : settings_.RecentLevelsOfGame())
             if (level < archive_.LevelCount())
                 recent.emplace_back(
                     level,
@@ -133,7 +133,6 @@ void TMainWindow::UseGameFolder(const std::string& folder)
     if (settings_.GameExecutable == settings_.GameFolder + "ZARBO.EXE")
         settings_.GameExecutable = folder + "ZARBO.EXE";
     settings_.GameFolder = folder;
-    settings_.RecentLevels.clear(); // they were another game's levels
     archive_.OpenArchive(settings_, *this);
     tileset_.Init(archive_, settings_.ProgramFolder, settings_.SharedDataFolder);
     SetDialog->FillLists(archive_);

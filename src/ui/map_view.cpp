@@ -99,6 +99,7 @@ void TMapView::Refresh(const TMapEffects& effects)
 void TMapView::LevelReplaced()
 {
     marks_.clear(); // they named cells of the level that went
+    currentMark_.reset();
     UpdateLayout();
     RedrawMiniMap();
     RedrawMap();
@@ -364,6 +365,7 @@ void TMapView::RedrawMap()
     TMapScene scene = LevelScene(map_, &tileset_);
     scene.Marked = &marks_;
     scene.MarkColour = markColour_;
+    scene.CurrentMark = currentMark_ ? &*currentMark_ : nullptr;
     renderer_.DrawMapIncremental(picture_, scene, Viewport(), display_, changes_);
     UpdateCursor();
     canvas_->update();
@@ -385,7 +387,16 @@ void TMapView::SetMarks(std::vector<TCellPoint> marks, TPixel colour)
 {
     marks_ = std::move(marks);
     markColour_ = colour;
+    currentMark_.reset();
     changes_.ForgetOrigin(); // marks that went must not stay in the picture
+    RedrawMap();
+    DrawMiniMapFrame();
+}
+
+void TMapView::SetCurrentMark(std::optional<TCellPoint> mark)
+{
+    currentMark_ = mark;
+    changes_.ForgetOrigin(); // the mark shown before must not stay in the picture
     RedrawMap();
     DrawMiniMapFrame();
 }
@@ -398,6 +409,11 @@ void TMapView::DrawMiniMapFrame()
         const int x = miniMapOffsetX_ + mark.X, y = miniMapOffsetY_ + mark.Y;
         if (x >= 0 && y >= 0 && x < miniMapShown_.Width() && y < miniMapShown_.Height())
             miniMapShown_.SetPixel(x, y, markColour_);
+    }
+    if (currentMark_) {
+        const int x = miniMapOffsetX_ + currentMark_->X, y = miniMapOffsetY_ + currentMark_->Y;
+        if (x >= 0 && y >= 0 && x < miniMapShown_.Width() && y < miniMapShown_.Height())
+            miniMapShown_.SetPixel(x, y, RenderColours::CurrentMark);
     }
     if (map_.Loaded())
         TCanvas(miniMapShown_)

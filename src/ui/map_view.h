@@ -9,6 +9,7 @@
 
 #include <QPoint>
 #include <QWidget>
+#include <optional>
 
 class QScrollBar;
 class TImageView;
@@ -104,6 +105,8 @@ public:
     // Cells marked over the map and on the minimap (what a search found); empty for none.
     void SetMarks(std::vector<TCellPoint> marks, TPixel colour = RenderColours::Marked);
     const std::vector<TCellPoint>& Marks() const { return marks_; }
+    // The mark shown now, drawn to stand out; none for none.
+    void SetCurrentMark(std::optional<TCellPoint> mark);
 
     // The level's change record: the model reports changed cells here.
     TMapViewState& ChangeRecord() { return changes_; }
@@ -150,6 +153,7 @@ private:
     TDrawOptions display_{true, true, true, true, true, false, false};
 
     std::vector<TCellPoint> marks_;
+    std::optional<TCellPoint> currentMark_;
     TPixel markColour_ = RenderColours::Marked;
     TZoom zoom_ = TZoom::Actual;
     TCellScale scale_;

@@ -212,3 +212,26 @@ TEST(Settings, AnUnreadableFileGivesTheDefaultsAndIsLeftAlone)
     EXPECT_NO_THROW(loaded.settings.SaveSettings(loaded.windows));
     EXPECT_TRUE(std::filesystem::is_directory(folder / "ZarboEditor.ini"));
 }
+
+// The levels opened last are kept with their game's folder: each game offers its own, an older
+// file's list belongs to its game folder, and the list survives a save.
+TEST(Settings, RecentLevelsAreKeptWithTheirGame)
+{
+    TempFolder folder;
+    folder.Write("ZarboEditor.ini", "[Paths]\nGameFolder=/games/one\n[Recent]\nLevels=3,5\n");
+    Loaded loaded;
+    Load(loaded, folder);
+    EXPECT_EQ(loaded.settings.RecentLevelsOfGame(), (std::vector<int>{3, 5}));
+    loaded.settings.GameFolder = "/games/two/";
+    EXPECT_TRUE(loaded.settings.RecentLevelsOfGame().empty());
+    loaded.settings.NoteRecentLevel(7);
+    loaded.settings.NoteRecentLevel(2);
+    EXPECT_EQ(loaded.settings.RecentLevelsOfGame(), (std::vector<int>{2, 7}));
+    loaded.settings.SaveSettings(loaded.windows);
+
+    Loaded again;
+    Load(again, folder); // the game in use is the second one now
+    EXPECT_EQ(again.settings.RecentLevelsOfGame(), (std::vector<int>{2, 7}));
+    again.settings.GameFolder = "/games/one/";
+    EXPECT_EQ(again.settings.RecentLevelsOfGame(), (std::vector<int>{3, 5}));
+}

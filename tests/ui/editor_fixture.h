@@ -20,6 +20,13 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <ostream>
+
+// Failures print texts as texts.
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
 
 // Handles events until the condition holds, or for at most the given time; whether it holds.
 // (Qt's QTRY macros end a test silently when they fail: the tests use this instead.)

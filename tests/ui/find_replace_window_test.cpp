@@ -51,9 +51,9 @@ TEST_F(EditorTest, FindAndReplaceATileThroughTheWindow)
     const TCellPoint first = View().Marks()[0];
     EXPECT_LE(View().ViewX(), first.X);
     EXPECT_GT(View().ViewX() + View().Columns(), first.X);
-    // The mark is drawn on the map where the cell is.
+    // The mark is drawn on the map where the cell is, as the match shown now.
     const int column = first.X - View().ViewX(), row = first.Y - View().ViewY();
-    EXPECT_EQ(View().Picture().Pixel(32 * column, 32 * row), RenderColours::Marked);
+    EXPECT_EQ(View().Picture().Pixel(32 * column, 32 * row), RenderColours::CurrentMark);
     SaveLook(Window(), QStringLiteral("find-marks"));
     SaveLook(*window, QStringLiteral("find-window"));
 
@@ -111,4 +111,58 @@ TEST_F(EditorTest, ReplaceInEveryLevelAsksAndWritesTheOthersAtOnce)
         << window->lbResult->text().toStdString();
     EXPECT_EQ(dialogs.messages.size(), 2u);
     EXPECT_EQ(dialogs.unexpected, 0);
+}
+
+// F3 and Shift+F3 work while the find window has the keys; the match shown now stands out from
+// the others; the window opens again where the user left it; a search of "the rectangle last
+// drawn" with none drawn says so, and a remap table that moves no tile changes nothing.
+TEST_F(EditorTest, TheFindWindowStepsShowsTheCurrentMatchAndKeepsItsPlace)
+{
+    Start();
+    OpenLevel(0);
+    Window().activateWindow();
+    const std::uint8_t tile = Map().Cell(235, 58).Background;
+    Key(Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+    TFindReplaceDialog* window = FindWindow();
+    ASSERT_NE(window, nullptr);
+    window->cbxFindLayer->setCurrentIndex(0);
+    window->seFindTile->setValue(tile);
+    QTest::mouseClick(window->btnFind, Qt::LeftButton);
+    ASSERT_GT(View().Marks().size(), 2u);
+    const auto pixelOf = [&](const TCellPoint& cell) {
+        return View().Picture().Pixel(32 * (cell.X - View().ViewX()),
+                                      32 * (cell.Y - View().ViewY()));
+    };
+    EXPECT_EQ(pixelOf(View().Marks()[0]), RenderColours::CurrentMark);
+    EXPECT_EQ(pixelOf(View().Marks()[1]), RenderColours::Marked);
+
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    QTest::keyClick(window->seFindTile, Qt::Key_F3);
+    EXPECT_TRUE(window->lbResult->text().startsWith(QStringLiteral("Match 2 of")))
+        << window->lbResult->text().toStdString();
+    EXPECT_EQ(pixelOf(View().Marks()[1]), RenderColours::CurrentMark);
+    QTest::keyClick(window->seFindTile, Qt::Key_F3, Qt::ShiftModifier);
+    EXPECT_TRUE(window->lbResult->text().startsWith(QStringLiteral("Match 1 of")));
+
+    // Moved, closed and opened again: where the user left it.
+    window->move(window->x() - 60, window->y() + 40);
+    const QPoint left = window->pos();
+    window->close();
+    Action("Find1")->trigger();
+    EXPECT_EQ(window->pos(), left);
+
+    window->cbxWhere->setCurrentIndex(0); // the rectangle last drawn: none yet
+    QTest::mouseClick(window->btnFind, Qt::LeftButton);
+    EXPECT_TRUE(window->lbResult->text().startsWith(QStringLiteral("No rectangle has been drawn")))
+        << window->lbResult->text().toStdString();
+    window->mRemapTable->setPlainText(QStringLiteral("# nothing moves\n5 5\n"));
+    const std::string archive = folder.Read("ZARBO.DAT");
+    QTest::mouseClick(window->btnRemap, Qt::LeftButton);
+    EXPECT_TRUE(
+        window->lbResult->text().startsWith(QStringLiteral("The remap table moves no tile")))
+        << window->lbResult->text().toStdString();
+    EXPECT_FALSE(Map().CanUndo());
+    EXPECT_TRUE(folder.Read("ZARBO.DAT") == archive);
+    EXPECT_EQ(dialogs.unexpected, 0) << "no question for a table that moves nothing";
 }

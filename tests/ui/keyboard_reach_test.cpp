@@ -159,3 +159,21 @@ TEST_F(EditorTest, ShiftArrowsStepTheChoiceAndNeverTurnTheLayerPage)
     EXPECT_EQ(after.Foreground, before.Foreground);
     EXPECT_EQ(after.Hidden, before.Hidden);
 }
+
+// Ctrl+Q quits as File > Exit does: unsaved changes are asked about first.
+TEST_F(EditorTest, CtrlQQuitsAfterTheQuestion)
+{
+    Start();
+    OpenLevel(2);
+    Window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Window()));
+    Map().PaintArea(3, 3, 1, 1, TLayer::Background, 7);
+    dialogs.answers.push_back(TAnswer::Cancel);
+    Key(Qt::Key_Q, Qt::ControlModifier);
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_TRUE(dialogs.messages[0].text.startsWith(QStringLiteral("Save changes to")));
+    EXPECT_TRUE(Window().isVisible());
+    dialogs.answers.push_back(TAnswer::Discard);
+    Key(Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_FALSE(Window().isVisible());
+}

@@ -43,7 +43,7 @@ TEST_F(EditorTest, StartsWithNoMapLoaded)
     Start();
     EXPECT_EQ(Window().windowTitle(), QStringLiteral("Zarbo Mirel Level Editor"));
     EXPECT_EQ(Panel(4), QStringLiteral("No map loaded"));
-    EXPECT_EQ(Panel(2), QStringLiteral("Tileset name"));
+    EXPECT_EQ(Panel(2), QString()); // no tileset yet, and no placeholder in its place
     EXPECT_EQ(Panel(7), QStringLiteral("v1.0"));
     EXPECT_EQ(View().Columns(), 0);
     EXPECT_EQ(Canvas()->width(), 0);
@@ -414,10 +414,23 @@ TEST_F(EditorTest, StatusPanelsFitTheirTextsAndNeverOverlap)
         SaveLook(Window(), QStringLiteral("window-%1").arg(width));
         int right = 0;
         for (const TStatusPanel* panel : Window().statusBar()->findChildren<TStatusPanel*>()) {
+            if (!panel->isVisible())
+                continue; // a panel that gave way
             EXPECT_GE(panel->x(), right) << panel->objectName().toStdString();
             right = panel->geometry().right() + 1;
         }
         EXPECT_LE(right, Window().statusBar()->width());
+    }
+    // At the smallest width the tileset, the level's name and the points still read whole;
+    // the counts and the rest give way first.
+    OpenLevel(4);
+    Window().resize(Window().minimumSize());
+    QApplication::processEvents();
+    for (const std::size_t panel :
+         {StatusPanel::Tileset, StatusPanel::Source, StatusPanel::Points}) {
+        const auto* shown = Find<TStatusPanel>(QStringLiteral("StatusPanel%1").arg(panel));
+        EXPECT_LE(shown->TextWidth(), shown->width()) << shown->text().toStdString();
+        EXPECT_TRUE(shown->isVisible());
     }
 }
 

@@ -136,7 +136,7 @@ TEST_F(EditorTest, AnotherGameFolderClosesTheLevelOfTheGameLeft)
     // Nothing of the level that went stays on show: its counts, the minimap.
     EXPECT_EQ(Panel(StatusPanel::Statistics), QString());
     EXPECT_EQ(Panel(StatusPanel::MapSize), QString());
-    EXPECT_EQ(Panel(StatusPanel::Tileset), QStringLiteral("Tileset name"));
+    EXPECT_EQ(Panel(StatusPanel::Tileset), QString()); // no placeholder with no level
     // The set dialog offers the new game's levels, each once.
     EXPECT_EQ(editor->SetDialog->LevelSelection_List->count(), editor->Archive.LevelCount());
     EXPECT_TRUE(*Find<TImageView>("MiniMap")->Bitmap() ==
@@ -151,7 +151,17 @@ TEST_F(EditorTest, AnotherGameFolderClosesTheLevelOfTheGameLeft)
     Action("GameFolder1")->trigger();
     EXPECT_TRUE(page->lbDemo->isVisible());
     EXPECT_TRUE(page->lbDemo->text().contains(QString::fromStdString(folder.Path())));
+    // No level of the game left is offered under this game's names.
+    EXPECT_EQ(page->lstRecent->count(), 0);
     OpenLevel(3);
     EXPECT_EQ(Map().LevelIndex(), 3);
+
+    // Back in the first game, its own levels are offered again, the other's not.
+    dialogs.fileNames.push_back(QString::fromStdString(folder.Path()));
+    Action("GameFolder1")->trigger();
+    ASSERT_EQ(page->lstRecent->count(), 1);
+    EXPECT_TRUE(page->lstRecent->item(0)->text().endsWith(
+        QString::fromStdString(editor->Archive.Levels[1].Name)))
+        << page->lstRecent->item(0)->text().toStdString();
     EXPECT_EQ(dialogs.unexpected, 0);
 }

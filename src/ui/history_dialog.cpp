@@ -16,7 +16,11 @@ THistoryDialog::THistoryDialog(QWidget* parent) : QDialog(parent)
     lstVersions->setObjectName(QStringLiteral("lstVersions"));
     // The level's picture at one pixel a cell, the time and the summary beside it.
     lstVersions->setIconSize(QSize(240, 60));
-    lstVersions->setMinimumSize(560, 300);
+    lstVersions->setMinimumSize(600, 300);
+    // A long description wraps under its time instead of ending in "...".
+    lstVersions->setWordWrap(true);
+    lstVersions->setTextElideMode(Qt::ElideNone);
+    lstVersions->setResizeMode(QListView::Adjust);
     btnRestore = new QPushButton(QStringLiteral("Restore"), this);
     btnRestore->setObjectName(QStringLiteral("btnRestore"));
     btnRestore->setToolTip(QStringLiteral(

@@ -150,3 +150,24 @@ TEST_F(EditorTest, AVersionFromTheHistoryIsRestoredAsAnEditThatUndoes)
     EXPECT_FALSE(Map().Modified());
     EXPECT_EQ(dialogs.unexpected, 0);
 }
+
+// A version's whole description shows, however long: it wraps under its time instead of
+// ending in "...".
+TEST(HistoryWindow, LongDescriptionsShowWhole)
+{
+    THistoryDialog history(nullptr);
+    QImage picture(240, 60, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    const QString summary = QStringLiteral(
+        "14,400 cells, 26 objects and 131 table fields changed, and the tileset besides");
+    history.AddVersion(QStringLiteral("2026-12-16 10:02:00"), summary, picture);
+    history.show();
+    QApplication::processEvents();
+    const QRect item = history.lstVersions->visualItemRect(history.lstVersions->item(0));
+    const int textWidth = item.width() - 240 - 16;
+    const QRect needed = history.lstVersions->fontMetrics().boundingRect(
+        QRect(0, 0, textWidth, 1000), Qt::TextWordWrap,
+        QStringLiteral("2026-12-16 10:02:00\n") + summary);
+    EXPECT_LE(needed.height(), item.height());
+    EXPECT_EQ(history.lstVersions->textElideMode(), Qt::ElideNone);
+}

@@ -387,8 +387,7 @@ std::vector<std::string> DescribeLevel(const TLevelVersion& level)
                     tiles += " " + std::to_string(tile);
                 }
                 if (anyTile || which == TLayer::Background)
-                    lines.push_back(std::string(LayerNames[layer]) + " " + At(x0, y) + ":" +
-                                    tiles);
+                    lines.push_back(std::string(LayerNames[layer]) + " " + At(x0, y) + ":" + tiles);
             }
         }
     }

@@ -24,6 +24,8 @@ TEditStep::~TEditStep()
     if (map_.recording_ && map_.history_.CloseStep(map_.Records()))
         map_.ReportHistory();
     map_.recording_ = false;
+    if (map_.listener_)
+        map_.listener_->LevelEdited();
 }
 
 std::uint8_t TMap::TakeObjectsChanged(std::uint8_t bits)
@@ -332,6 +334,8 @@ void TMap::HistoryApplied(const TMapHistory::TApplied& applied)
     }
     ReportHistory();
     UpdateStatistics();
+    if (listener_)
+        listener_->LevelEdited();
 }
 
 void TMap::ResetHistory()

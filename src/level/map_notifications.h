@@ -26,4 +26,8 @@ public:
     virtual void UndoRedoAvailable(bool canUndo, bool canRedo) = 0;
     // Sent after every recount.
     virtual void StatisticsChanged(const TStats& stats) = 0;
+    // Sent when the level has changed: after every edit (those the history does not record, the
+    // level properties, included) and every undo and redo. Views that describe the level (the
+    // level check, a compare) follow it from here.
+    virtual void LevelEdited() {}
 };

@@ -284,6 +284,7 @@ void TMap::SetLevelProperties(const TLevelProperties& properties)
 void TMap::SetMonsterShootDelay(int delay)
 {
     const auto value = static_cast<std::uint16_t>(std::clamp(delay, 0, 65535));
+    TEditStep step(*this, TEditStep::NoUndoStep);
     if (value != Header.MonsterShootDelay)
         ChangedOutsideHistory();
     Header.MonsterShootDelay = value;
@@ -293,6 +294,7 @@ void TMap::SetMonsterType(int type, const TMonsterType& monsterType)
 {
     if (type < 0 || type >= static_cast<int>(MonsterTypes.size()))
         return;
+    TEditStep step(*this, TEditStep::NoUndoStep);
     TMonsterType& present = MonsterTypes[static_cast<std::size_t>(type)];
     if (std::memcmp(&present, &monsterType, sizeof monsterType) != 0)
         ChangedOutsideHistory();

@@ -244,6 +244,14 @@ void TMainWindow::UndoRedoAvailable(bool canUndo, bool canRedo)
     ScheduleCompareRefresh();
 }
 
+void TMainWindow::LevelEdited()
+{
+    // Whatever changed it (the map, the object panel, the level properties, undo), what
+    // describes the level follows.
+    ScheduleLevelCheck();
+    ScheduleCompareRefresh();
+}
+
 void TMainWindow::StatisticsChanged(const TStats&)
 {
     UpdateStatisticsPanels();

@@ -298,6 +298,7 @@ private:
     // --- what the model, the tileset and the archive report ------------------------------------
     void UndoRedoAvailable(bool canUndo, bool canRedo) override;
     void StatisticsChanged(const TStats& stats) override;
+    void LevelEdited() override;
     void UpdateStatisticsPanels();
     void TilesetStatusChanged(const std::string& name) override;
     void TilesetChanged() override;

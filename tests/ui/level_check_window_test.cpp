@@ -3,6 +3,8 @@
 #include "ui/level_check_dialog.h"
 
 #include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTabWidget>
 
@@ -50,4 +52,34 @@ TEST_F(EditorTest, CheckLevelListsFindingsShowsThemAndFollowsEdits)
     EXPECT_EQ(check->lstFindings->count(), 2) << "not refreshed while edits go on";
     EXPECT_TRUE(WaitUntil([&] { return check->lstFindings->count() == 1; }));
     EXPECT_EQ(check->lbSummary->text(), QStringLiteral("0 errors, 1 warning"));
+}
+
+// The open check window follows every change to the level, the level properties' included:
+// a monster type in use cleared there shows as an error without pressing F9 again.
+TEST_F(EditorTest, TheCheckWindowFollowsTheLevelProperties)
+{
+    Start();
+    OpenLevel(2);
+    QTest::keyClick(&Window(), Qt::Key_F9);
+    auto* check = Window().findChild<TLevelCheckDialog*>(QStringLiteral("LevelCheckDialog"));
+    ASSERT_NE(check, nullptr);
+    const int before = check->lstFindings->count();
+
+    // A type some monster of the level is of.
+    int used = -1;
+    for (const TMonsterTrigger& trigger : Map().Records().MonsterTriggers)
+        for (const std::uint16_t type : trigger.MonsterType)
+            if (type != FreeSlot && used < 0)
+                used = type;
+    ASSERT_GE(used, 0);
+    Action("Levelproperties1")->trigger();
+    QWidget& properties = *editor->LevelPropertiesDialog;
+    properties.findChild<QListWidget*>(QStringLiteral("lstMonsterList"))->setCurrentRow(used);
+    QTest::mouseClick(properties.findChild<QPushButton*>(QStringLiteral("btnClearMonster")),
+                      Qt::LeftButton);
+    EXPECT_TRUE(WaitUntil([&] { return check->lstFindings->count() > before; }))
+        << "the check window still shows the level before the change";
+    EXPECT_TRUE(check->lbSummary->text().startsWith(QStringLiteral("1 error")) ||
+                !check->lbSummary->text().startsWith(QStringLiteral("0 errors")))
+        << check->lbSummary->text().toStdString();
 }

@@ -248,7 +248,7 @@ void BuildLevel(TMap& map, int number)
 
     const int triggers = 2 + number % 3; // monster triggers with their monsters
     for (int t = 0; t < triggers; ++t) {
-        const int x = 25 + 50 * t;
+        const int x = 27 + 50 * t; // clear of the teleports placed below
         map.PlaceObject(x, 50, ckMonsterTrigger, t, NoLink);
         for (int k = 0; k < 2 + t % 2; ++k)
             map.PlaceObject(x + 4 + 3 * k, 49, ckMonster, pick(5), t);

@@ -323,6 +323,19 @@ private:
                           monster + " has no cell of a monster of type " + std::to_string(type) +
                               " of this trigger");
             }
+            // Monsters appear when the player reaches their trigger's cell: without one in the
+            // level they never do.
+            const auto listed = std::find_if(trigger.MonsterType.begin(), trigger.MonsterType.end(),
+                                             [](std::uint16_t type) { return type != FreeSlot; });
+            if (listed != trigger.MonsterType.end() && !triggerCells_[n].Found()) {
+                const std::uint16_t first =
+                    trigger
+                        .MonsterPos[static_cast<std::size_t>(listed - trigger.MonsterType.begin())];
+                const int x = PositionX(first), y = PositionY(first);
+                Error(TFindingObject::MonsterTrigger, static_cast<int>(n), x, y,
+                      "Monster trigger " + std::to_string(n) + ": its monsters (the first at " +
+                          At(x, y) + ") never appear: no cell of the level holds the trigger");
+            }
         }
     }
 

@@ -3,6 +3,7 @@
 #include "render/renderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace {
@@ -81,6 +82,16 @@ std::vector<TConnection> LevelConnections(const TCellGrid& cells, const TLevelRe
         }
     }
     // Wall and monster triggers are known by their cells.
+    std::array<bool, 250> triggerPlaced{};
+    std::array<std::array<bool, 25>, 2> wallPlaced{};
+    for (const auto& column : cells)
+        for (const TMapCell& cell : column) {
+            const auto [kind, index] = ClassifyCode(cell.FunctionCode);
+            if (kind == ckMonsterTrigger)
+                triggerPlaced[static_cast<std::size_t>(index)] = true;
+            else if (kind == ckInsertWall || kind == ckRemoveWall)
+                wallPlaced[kind == ckInsertWall ? 0 : 1][static_cast<std::size_t>(index)] = true;
+        }
     for (int x = 0; x < MapWidth; ++x) {
         for (int y = 0; y < MapHeight; ++y) {
             const TMapCell& cell = cells[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)];
@@ -115,7 +126,28 @@ std::vector<TConnection> LevelConnections(const TCellGrid& cells, const TLevelRe
                 }
                 if (broken)
                     connections.push_back(BrokenAt(x, y));
+            } else if (kind == ckMonster) {
+                // A monster nothing triggers, or of a type the level does not use, never shows.
+                const bool triggered = cell.Link < triggerPlaced.size() && triggerPlaced[cell.Link];
+                const bool typeInUse =
+                    records.MonsterTypes[static_cast<std::size_t>(index)].SpriteSet != FreeSlot;
+                if (!triggered || !typeInUse)
+                    connections.push_back(BrokenAt(x, y));
             }
+        }
+    }
+    // A wall's target area that no trigger cell acts on.
+    for (int kind = 0; kind < 2; ++kind) {
+        const auto& walls = kind == 0 ? records.InsertWalls : records.RemoveWalls;
+        for (std::size_t n = 0; n < walls.size(); ++n) {
+            const TWallTrigger& wall = walls[n];
+            const bool unusedZeros = wall.TargetX1 == 0 && wall.TargetY1 == 0 &&
+                                     wall.TargetX2 == 0 && wall.TargetY2 == 0;
+            if (wall.TargetX1 == FreeSlot || unusedZeros ||
+                wallPlaced[static_cast<std::size_t>(kind)][n] || wall.TargetX1 >= MapWidth ||
+                wall.TargetY1 >= MapHeight)
+                continue;
+            connections.push_back(BrokenAt(wall.TargetX1, wall.TargetY1));
         }
     }
     return connections;

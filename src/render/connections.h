@@ -12,7 +12,8 @@
 // trigger to its target area, and from each monster trigger to the monsters it lists. A
 // reference that is broken (a teleport without its other end, a switch or trigger whose target
 // area is unset, a trigger listing a slot with no monster) is a red cross on the cell that
-// holds it.
+// holds it; so is what can never act: a monster whose trigger is on no cell or whose type the
+// level does not use, and a wall's target area no trigger cell acts on (at its first corner).
 struct TConnection
 {
     // Level pixels at the editor's scale: a cell's centre is 32 x + 16, 32 y + 16.

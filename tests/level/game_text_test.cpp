@@ -14,7 +14,7 @@ TEST(GameText, TypedCharactersBecomeTheGamesBytes)
     } cases[] = {
         {"Hello, World!", "Hello, World!", ""},
         {"\xC3\xA9 \xC3\xBC \xC3\x9F \xE2\x82\xAC", "\x82 \x81 \xE1 ", "\xE2\x82\xAC"}, // é ü ß €
-        {"\xC3\x89t\xC3\xA9", "\x90t\x82", ""},                                       // Été
+        {"\xC3\x89t\xC3\xA9", "\x90t\x82", ""},                                         // Été
         {"tab\there", "tabhere", "\t"},
         {"\xE2\x82\xAC\xE2\x82\xAC and \xE2\x9C\x93", " and ", "\xE2\x82\xAC\xE2\x9C\x93"}, // € € ✓
         {"two\nlines", "two\nlines", ""},

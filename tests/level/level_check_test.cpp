@@ -90,15 +90,17 @@ TEST_F(MapTest, EachRuleFindsItsFaultAndNothingElse)
              r.MonsterTriggers[0].MonsterType[0] = 2;
              r.MonsterTriggers[0].MonsterPos[0] = EncodePosition(3, 4);
              At(c, 3, 4) = Object(108, 0);
+             At(c, 1, 4) = Object(116, NoLink); // its trigger
          },
          "error: Monster at x 3, y 4 is of monster type 2, which is not in use @3,4\n"},
         {"monster type beyond the game's",
          [](TCellGrid&, TLevelRecords& r) { r.MonsterTypes[4].SpriteSet = 40; },
          "error: Monster type 4 uses sprite set 40, beyond the game's 0 to 39 @-1,-1\n"},
         {"monster trigger listing a monster outside",
-         [](TCellGrid&, TLevelRecords& r) {
+         [](TCellGrid& c, TLevelRecords& r) {
              r.MonsterTriggers[7].MonsterType[0] = 0;
              r.MonsterTriggers[7].MonsterPos[0] = Outside(3, 61);
+             At(c, 1, 1) = Object(123, NoLink);
          },
          "error: Monster trigger 7: monster at x 3, y 61 is outside the level @-1,-1\n"},
         {"message anchor outside",
@@ -153,9 +155,18 @@ TEST_F(MapTest, EachRuleFindsItsFaultAndNothingElse)
              r.MonsterTriggers[3].MonsterType[0] = 1;
              r.MonsterTriggers[3].MonsterPos[0] = EncodePosition(8, 8);
              At(c, 8, 8) = Object(106, 3); // a monster of type 0, not 1
+             At(c, 1, 2) = Object(119, NoLink);
          },
          "error: Monster trigger 3: monster at x 8, y 8 has no cell of a monster of type 1 of "
          "this trigger @8,8\n"},
+        {"monsters whose trigger is on no cell",
+         [](TCellGrid& c, TLevelRecords& r) {
+             r.MonsterTriggers[5].MonsterType[0] = 0;
+             r.MonsterTriggers[5].MonsterPos[0] = EncodePosition(20, 30);
+             At(c, 20, 30) = Object(106, 5);
+         },
+         "error: Monster trigger 5: its monsters (the first at x 20, y 30) never appear: no cell "
+         "of the level holds the trigger @20,30\n"},
         {"message anchor with no message cell, and a message cell away from it",
          [](TCellGrid& c, TLevelRecords& r) {
              r.Messages[4].X = 10, r.Messages[4].Y = 10;

@@ -417,11 +417,11 @@ TEST(MapHistory, TowerTopSequencesUndoToTheSameBytes)
         SCOPED_TRACE("two monsters erased on the Objects page, then undone twice");
         DemoLevel level(DemoLevel::TowerTop);
         const std::string original = level.Bytes();
-        ASSERT_EQ(ClassifyCode(level.map->Cell(29, 49).FunctionCode).Kind, ckMonster);
-        ASSERT_EQ(ClassifyCode(level.map->Cell(32, 49).FunctionCode).Kind, ckMonster);
-        level.map->ClearCell(29, 49);
+        ASSERT_EQ(ClassifyCode(level.map->Cell(31, 49).FunctionCode).Kind, ckMonster);
+        ASSERT_EQ(ClassifyCode(level.map->Cell(34, 49).FunctionCode).Kind, ckMonster);
+        level.map->ClearCell(31, 49);
         const std::string oneErased = level.Bytes();
-        level.map->ClearCell(32, 49);
+        level.map->ClearCell(34, 49);
         const std::string bothErased = level.Bytes();
         level.map->Undo();
         EXPECT_EQ(FirstDifference(level.Bytes(), oneErased), "");

@@ -96,8 +96,8 @@ TEST_F(MapTest, AWallTriggersKeyAndASwitchGroupsTypeChangeInPlace)
     map.PlaceObject(2, 2, ckInsertWall, 3, 0);
     map.PlaceObject(5, 2, ckInsertWall, 3, 0); // a second cell of the same trigger
     map.SetSwitchTarget(1, 10, 10, 12, 11, 0);
-    const std::string before = std::string(reinterpret_cast<const char*>(&map.Records()),
-                                           sizeof(TLevelRecords));
+    const std::string before =
+        std::string(reinterpret_cast<const char*>(&map.Records()), sizeof(TLevelRecords));
     const TMapCell cellBefore = map.Cell(2, 2);
 
     map.SetWallKeyType(ckInsertWall, 3, 2);

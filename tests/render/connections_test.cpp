@@ -72,3 +72,44 @@ TEST_F(ConnectionsTest, IncrementalRedrawsFollowMovedTargets)
     renderer.DrawMapIncremental(view, Scene(), {1, 1, 12, 10}, withLines, state);
     EXPECT_EQ(view, Draw(12, 10, 1, 1, withLines));
 }
+
+// What can never act is marked as broken references are: a monster whose trigger is on no
+// cell, a monster of a type the level does not use, and a remove-wall area no trigger acts on.
+TEST_F(ConnectionsTest, WhatCanNeverActIsMarkedRed)
+{
+    const struct
+    {
+        const char* what;
+        std::function<void()> arrange;
+        int x, y; // where the cross is
+    } cases[] = {
+        {"a monster of a trigger on no cell",
+         [&] {
+             records.MonsterTriggers[4].MonsterType[0] = 0;
+             records.MonsterTriggers[4].MonsterPos[0] = 5 * 240 + 6;
+             Cell(6, 5).FunctionCode = CodeBase(ckMonster);
+             Cell(6, 5).Link = 4;
+         },
+         6, 5},
+        {"a monster of a type not in use",
+         [&] {
+             records.MonsterTypes[3].SpriteSet = FreeSlot;
+             records.MonsterTriggers[1].MonsterType[0] = 3;
+             records.MonsterTriggers[1].MonsterPos[0] = 8 * 240 + 6;
+             Cell(6, 8).FunctionCode = CodeBase(ckMonster) + 3;
+             Cell(6, 8).Link = 1;
+             Cell(10, 8).FunctionCode = CodeBase(ckMonsterTrigger) + 1;
+         },
+         6, 8},
+        {"a remove-wall area with no trigger",
+         [&] { records.RemoveWalls[5] = {0, 0, 10, 1, 11, 2}; }, 10, 1},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.what);
+        const TBitmap32 before = Draw(12, 10, 0, 0, withLines);
+        EXPECT_NE(before.Pixel(Centre(each.x) + 8, Centre(each.y) + 8), ConnectionColours::Broken);
+        each.arrange();
+        const TBitmap32 view = Draw(12, 10, 0, 0, withLines);
+        EXPECT_EQ(view.Pixel(Centre(each.x) + 8, Centre(each.y) + 8), ConnectionColours::Broken);
+    }
+}

@@ -20,6 +20,9 @@ TAnswer TQtDialogs::Message(QWidget* parent, const QString& text, const QString&
 {
     QMessageBox box(parent);
     box.setWindowTitle(caption);
+    // Above every window of the editor, the preset window (which stays on top) included: a
+    // question under it could only be answered blind.
+    box.setWindowFlag(Qt::WindowStaysOnTopHint);
     box.setText(QString(text).replace(u'\r', u'\n'));
     switch (icon) {
     case TMessageIcon::None:

@@ -30,16 +30,19 @@ TLevelCheckDialog::TLevelCheckDialog(QWidget* parent) : QDialog(parent)
     layout->addWidget(lbSummary);
     lstFindings = new QListWidget(this);
     lstFindings->setObjectName(QStringLiteral("lstFindings"));
-    lstFindings->setToolTip(QStringLiteral("Double-click a finding to show it on the map"));
+    lstFindings->setToolTip(QStringLiteral("Click a finding to show it on the map"));
     layout->addWidget(lstFindings, 1);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     layout->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::close);
-    connect(lstFindings, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
+    // A click shows the finding on the map, as Enter or a double click does.
+    const auto show = [this](QListWidgetItem* item) {
         const int row = lstFindings->row(item);
         if (OnShowFinding && row >= 0 && row < static_cast<int>(findings_.size()))
             OnShowFinding(findings_[static_cast<std::size_t>(row)]);
-    });
+    };
+    connect(lstFindings, &QListWidget::itemClicked, this, show);
+    connect(lstFindings, &QListWidget::itemActivated, this, show);
 }
 
 void TLevelCheckDialog::ShowFindings(std::vector<TLevelFinding> findings, bool levelOpen)

@@ -245,6 +245,6 @@ void TMainWindow::Mouseactions1Click()
 
 void TMainWindow::About1Click()
 {
-    ShowMessage(AboutText(archive_.VersionName) + "\r\r" + layout_.Description(), "About",
-                TMessageIcon::Information);
+    ShowMessage(AboutText(archive_.VersionName) + "\r\r" + layout_.Description(), "ZarboEditor",
+                TMessageIcon::None);
 }

@@ -46,6 +46,12 @@ TEST_F(EditorTest, CheckLevelListsFindingsShowsThemAndFollowsEdits)
     EXPECT_FALSE(check->frameGeometry().intersects(View().CellOnScreen(200, 5)))
         << "the finding's cell is in sight";
 
+    // A single click shows a finding too.
+    View().ScrollTo(0, 0);
+    QTest::mouseClick(check->lstFindings->viewport(), Qt::LeftButton, {},
+                      check->lstFindings->visualItemRect(check->lstFindings->item(0)).center());
+    EXPECT_EQ(View().ViewX(), 150 - View().Columns() / 2);
+
     // An edit: the list follows once the edits pause.
     Map().ClearCell(150, 10);
     View().Refresh({.MapChanged = true});

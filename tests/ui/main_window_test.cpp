@@ -870,6 +870,9 @@ TEST_F(EditorTest, HelpTextsAreTheEditorsOwnDocumentation)
     EXPECT_EQ(mouse[4], QStringLiteral("Double click = Fill area (\"Bucket\")"));
     EXPECT_EQ(mouse[33], QStringLiteral("Hold right button while selecting to scroll map."));
     EXPECT_EQ(mouse[34], QStringLiteral("Ctrl + Wheel = Zoom about the cell under the pointer"));
+    // The About box as its Part gives it: the application's title, no icon.
+    EXPECT_EQ(dialogs.messages[2].caption, QStringLiteral("ZarboEditor"));
+    EXPECT_EQ(dialogs.messages[2].icon, TMessageIcon::None);
     const QStringList about = dialogs.messages[2].text.split(u'\r');
     ASSERT_EQ(about.size(), 14);
     EXPECT_EQ(about[0], QStringLiteral("Zarbo Mirel Level Editor"));

@@ -20,6 +20,8 @@ void TImageView::SetBitmap(const TBitmap32* bitmap)
 
 double TImageView::Scale() const
 {
+    if (logicalScale_ > 0)
+        return logicalScale_;
     const double ratio = devicePixelRatioF();
     const double factor = deviceFactor_ > 0 ? deviceFactor_ : std::max(1.0, std::floor(ratio));
     return factor / ratio;
@@ -28,6 +30,12 @@ double TImageView::Scale() const
 void TImageView::SetDeviceFactor(int factor)
 {
     deviceFactor_ = factor;
+    update();
+}
+
+void TImageView::SetLogicalScale(int scale)
+{
+    logicalScale_ = scale;
     update();
 }
 

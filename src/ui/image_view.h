@@ -25,6 +25,10 @@ public:
     // number of device pixels: the device factor, or else the screen's ratio rounded down.
     double Scale() const;
     void SetDeviceFactor(int factor);
+    // Logical units per bitmap pixel whatever the screen: a picture that fills a frame of fixed
+    // logical size (the minimap, the palette) at every scale, drawn with each bitmap pixel one
+    // solid colour (never blurred); 0 leaves it to the device factor.
+    void SetLogicalScale(int scale);
     QPoint ToBitmap(QPointF logical) const;
 
     std::function<void(QMouseEvent&, QPoint)> OnMouseDown;
@@ -44,4 +48,5 @@ protected:
 private:
     const TBitmap32* bitmap_ = nullptr;
     int deviceFactor_ = 0; // 0: the screen's ratio rounded down
+    int logicalScale_ = 0; // 0: as the device factor says
 };

@@ -7,6 +7,7 @@
 #include "ui/dialogs.h"
 #include "ui/image_view.h"
 #include "ui/level_props_dialog.h"
+#include "ui/screen_fit.h"
 #include "ui/status_panel.h"
 
 #include <QAction>
@@ -34,7 +35,7 @@ TMainWindow::TMainWindow(TRenderer& renderer, TMap& map, TTileset& tileset, TSet
 {
     setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(QStringLiteral("Zarbo Mirel Level Editor"));
-    resize(950, 650);
+    resize(requestedSize_);
     setMinimumSize(528, 544);
     // The compact 8-point face the editor's panel was laid out for.
     QFont compact = font();
@@ -160,6 +161,16 @@ void TMainWindow::closeEvent(QCloseEvent* event)
     Guard([this] { tileset_.SavePresets(); });
     resizeAttached_ = false;
     event->accept();
+}
+
+void TMainWindow::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    // Shown, the window has the frame the window system gives it: fitted again with it.
+    if (!fittedWithFrame_) {
+        fittedWithFrame_ = true;
+        FitOnScreen(*this);
+    }
 }
 
 void TMainWindow::resizeEvent(QResizeEvent* event)
@@ -322,10 +333,13 @@ std::int32_t TMainWindow::GuiValue(TGuiValue which) const
         return x();
     case TGuiValue::MainWindowTop:
         return y();
+    // The size asked for when it is still the one shown: at a scale such as 1.25 the size read
+    // back may be a unit short, and the saved size would shrink at every start.
     case TGuiValue::MainWindowWidth:
-        return width();
+        return std::abs(width() - requestedSize_.width()) <= 1 ? requestedSize_.width() : width();
     case TGuiValue::MainWindowHeight:
-        return height();
+        return std::abs(height() - requestedSize_.height()) <= 1 ? requestedSize_.height()
+                                                                 : height();
     case TGuiValue::AllLayersChecked:
         return state_.AllLayers ? 1 : 0;
     case TGuiValue::ShowConnectionsChecked:
@@ -360,10 +374,12 @@ void TMainWindow::SetGuiValue(TGuiValue which, std::int32_t value)
         move(x(), value);
         break;
     case TGuiValue::MainWindowWidth:
-        resize(std::max(value, minimumWidth()), height());
+        requestedSize_.setWidth(std::max(value, minimumWidth()));
+        resize(requestedSize_.width(), height());
         break;
     case TGuiValue::MainWindowHeight:
-        resize(width(), std::max(value, minimumHeight()));
+        requestedSize_.setHeight(std::max(value, minimumHeight()));
+        resize(width(), requestedSize_.height());
         break;
     case TGuiValue::AllLayersChecked:
         state_.AllLayers = value != 0;

@@ -92,6 +92,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -415,9 +416,11 @@ private:
     QAction* About1 = nullptr;
 
     bool resizeAttached_ = true;
-    bool exitRequested_ = false; // File, Exit: closing without the quit question
-    QString captionName_;        // the level's name in the title
-    QString lastFolder_;         // where the last file dialog went
+    QSize requestedSize_{950, 650}; // the size the settings or the design asked for
+    bool fittedWithFrame_ = false;  // fitted to the screen once shown with its frame
+    bool exitRequested_ = false;    // File, Exit: closing without the quit question
+    QString captionName_;           // the level's name in the title
+    QString lastFolder_;            // where the last file dialog went
     QTimer* levelCheckTimer_ = nullptr;
     TTestSandbox testSandbox_; // "Test from here"
     int wheelRemainder_ = 0;   // wheel angle not yet turned into a scroll

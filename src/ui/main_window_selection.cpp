@@ -41,10 +41,10 @@ void TMainWindow::DrawBlockImage()
     TCanvas(BlockImageBitmap)
         .FillRect(0, 0, BlockImageBitmap.Width(), BlockImageBitmap.Height(),
                   RenderColours::ButtonFace);
-    // The palette may be shown at double size; the previews always at the usual one.
+    // The palette may be shown at double size; the previews always at the usual one. Either
+    // fills its frame at every screen scale.
     const bool palette = state_.IsTileMode();
-    BlockImage->SetDeviceFactor(
-        palette ? WholeFactor(settings_.PaletteZoom * BlockImage->devicePixelRatioF()) : 0);
+    BlockImage->SetLogicalScale(palette ? settings_.PaletteZoom : 1);
     BlockImage->SetPixelSize(BlockImageBitmap.Width(), BlockImageBitmap.Height());
     if (map_.Loaded() && state_.IsTilePage()) {
         const std::size_t group = static_cast<std::size_t>(state_.PresetGroup());

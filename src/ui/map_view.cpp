@@ -72,6 +72,7 @@ void TMapView::AttachMiniMap(TImageView& miniMap)
     miniMap_ = &miniMap;
     miniMapShown_ = miniMapPicture_;
     miniMap_->SetBitmap(&miniMapShown_);
+    miniMap_->SetLogicalScale(1); // fills its frame at every screen scale
     miniMap_->SetPixelSize(MapWidth, MapHeight);
     miniMap_->OnMouseDown = [this](QMouseEvent&, QPoint pixel) { MiniMapPressed(pixel); };
     miniMap_->OnMouseMove = [this](QMouseEvent& event, QPoint pixel) {

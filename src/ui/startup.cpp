@@ -16,8 +16,10 @@ TEditor::TEditor(IDialogs& dialogs, const TInstallLayout& layout, const QStringL
         std::make_unique<TLevelPropertiesDialog>(MainWindow.get(), *Map, Tileset, Archive);
     MainWindow->AttachDialogs(*SetDialog, *PresetDialog, *LevelPropertiesDialog);
     Settings.ApplyDialogPositions(*MainWindow);
-    for (QWidget* window : std::initializer_list<QWidget*>{
-             MainWindow.get(), SetDialog.get(), PresetDialog.get(), LevelPropertiesDialog.get()})
+    // The main window wholly on its screen, at any scale; the dialogs where they can be grabbed.
+    FitOnScreen(*MainWindow);
+    for (QWidget* window : std::initializer_list<QWidget*>{SetDialog.get(), PresetDialog.get(),
+                                                           LevelPropertiesDialog.get()})
         KeepReachable(*window);
     SetDialog->FillLists(Archive);
     if (arguments.size() > 1) // further arguments are ignored

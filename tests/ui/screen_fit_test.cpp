@@ -1,8 +1,11 @@
+#include "game/ini_file.h"
 #include "ui/editor_fixture.h"
 #include "ui/screen_fit.h"
 
 #include <QGuiApplication>
+#include <QRadioButton>
 #include <QScreen>
+#include <QStatusBar>
 
 // A window stays where it is while its top edge shows on a screen; otherwise it comes onto
 // the nearest screen, as much of it as fits.
@@ -44,5 +47,65 @@ TEST_F(EditorTest, WindowsFromTheSettingsOpenOnAScreen)
     for (QWidget* window :
          {static_cast<QWidget*>(&Window()), static_cast<QWidget*>(editor->SetDialog.get())}) {
         EXPECT_TRUE(screen.contains(window->pos())) << window->objectName().toStdString();
+    }
+}
+
+// A window larger than a screen's free area shrinks to fit it, never below its minimum, and
+// moves in from the right and the bottom; its frame counts.
+TEST(ScreenFitTest, AWindowFitsTheAreaWithItsFrame)
+{
+    const QRect area(0, 0, 1067, 667);
+    const QMargins frame(1, 30, 1, 1);
+    const struct
+    {
+        QRect window;
+        QRect expected;
+    } cases[] = {
+        {QRect(10, 90, 950, 650), QRect(10, 30, 950, 636)},   // too tall: shrinks, moves up
+        {QRect(300, 60, 950, 560), QRect(116, 60, 950, 560)}, // moves in from the right
+        {QRect(5, 40, 400, 300), QRect(5, 40, 528, 544)},     // never below the minimum
+        {QRect(0, 0, 2000, 2000), QRect(1, 30, 1065, 636)},
+    };
+    for (const auto& each : cases)
+        EXPECT_EQ(FittingGeometry(each.window, frame, QSize(528, 544), area), each.expected)
+            << each.window.x() << "," << each.window.y();
+}
+
+// At any scale of the screen (the suite runs this at 1.25, 1.5 and 2 on a 1600 x 1000 screen)
+// the main window lies wholly on it, status bar and scroll bar in sight; the minimap and the
+// palette fill their frames; and the size saved is the size asked for, not a unit less at each
+// start.
+TEST_F(EditorTest, TheWindowFitsTheScreenAtAnyScale)
+{
+    Start();
+    OpenLevel(2);
+    const QRect screen = Window().screen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(Window().frameGeometry()))
+        << Window().frameGeometry().width() << "x" << Window().frameGeometry().height() << " at "
+        << Window().y() << " on " << screen.width() << "x" << screen.height();
+    const QWidget* statusBar = Window().statusBar();
+    EXPECT_TRUE(screen.contains(QRect(statusBar->mapToGlobal(QPoint(0, 0)), statusBar->size())));
+    EXPECT_EQ(Find<TImageView>("MiniMap")->size(), QSize(240, 60));
+    LayerPagesSelect(0);
+    Find<QRadioButton>("rbTileMode")->click();
+    EXPECT_EQ(Find<TImageView>("BlockImage")->size(), QSize(256, 256));
+
+    // The size saved stays the size saved, start after start: 950 wide, and as tall as the
+    // screen lets a 650 high window be.
+    editor->Settings.SaveSettings(Window());
+    editor.reset();
+    const auto savedSize = [&] {
+        const TIniFile saved(folder / "ZarboEditor.ini");
+        return QSize(saved.ReadInteger("GUI", "MainWindow.Width", 0),
+                     saved.ReadInteger("GUI", "MainWindow.Height", 0));
+    };
+    const QSize first = savedSize();
+    EXPECT_EQ(first.width(), std::min(950, screen.width() - 2));
+    EXPECT_LE(first.height(), 650);
+    for (int start = 0; start < 3; ++start) {
+        Start();
+        editor->Settings.SaveSettings(Window());
+        editor.reset();
+        EXPECT_EQ(savedSize(), first) << "start " << start;
     }
 }

@@ -2,6 +2,7 @@
 
 #include "game/archive.h"
 #include "game/paths.h"
+#include "game/settings.h"
 #include "gfx/errors.h"
 #include "gfx/file_io.h"
 #include "level/map.h"
@@ -247,4 +248,27 @@ void SaveLevelStartingAt(const TMap& map, const TArchive& archive, int level, in
     auto moved = std::make_unique<TMap>();
     moved->ReplaceLevel(map.Cells(), records, level);
     moved->SaveToArchive(level, copy);
+}
+
+std::optional<std::string> TestRefusal(const TMap& map, const TSettings& settings)
+{
+    if (!map.Loaded())
+        return "No map to test.";
+    if (map.LevelIndex() == -1)
+        return "Map is not saved in the game archive.";
+    if (!FileExists(settings.GameExecutable))
+        return "Cannot find game executable (" + settings.GameExecutable + ")";
+    if (FindProgram(settings.DosboxPath).empty())
+        return "Cannot find Dosbox. Please specify full path to Dosbox in ZarboEditor.ini file.";
+    return std::nullopt;
+}
+
+std::optional<std::string> ProgramInGameFolder(const TSettings& settings)
+{
+    std::error_code error;
+    const fs::path program = fs::weakly_canonical(settings.GameExecutable, error);
+    const fs::path folder = fs::weakly_canonical(settings.GameFolder + ".", error);
+    if (error || program.parent_path() != folder)
+        return std::nullopt;
+    return program.filename().string();
 }

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 class TArchive;
 class TMap;
+class TSettings;
 
 // What a test launch needs besides the window: how DOSBox is started (always an argument list,
 // never a shell), where its program is, and the sandbox of "Test from here".
@@ -19,6 +21,14 @@ std::vector<std::string> SplitShellWords(std::string_view text);
 // DOSBox's arguments for a test: the game program as one word, then the extra parameters.
 std::vector<std::string> DosboxArguments(const std::string& gameExecutable,
                                          const std::string& parameters);
+
+// Why the open level cannot be tested now, in the words the user reads; none when it can:
+// a level must be open and in the archive, the game program and DOSBox must be found.
+std::optional<std::string> TestRefusal(const TMap& map, const TSettings& settings);
+
+// The game program's name when it lies in the game folder, as "Test from here" needs (it plays
+// a copy of that folder); none when it lies elsewhere.
+std::optional<std::string> ProgramInGameFolder(const TSettings& settings);
 
 // A program setting as a file that can be started: a name without a folder is looked up on
 // PATH, as a shell would. Empty when there is none.

@@ -2,13 +2,20 @@
 // positions the settings keep.
 #include "ui/main_window.h"
 
+#include "editor/game_folder.h"
 #include "game/archive.h"
 #include "level/map.h"
+#include "ui/comparer.h"
 #include "ui/dialogs.h"
+#include "ui/finder.h"
+#include "ui/game_chooser.h"
 #include "ui/image_view.h"
+#include "ui/level_checker.h"
 #include "ui/level_props_dialog.h"
+#include "ui/main_window_host.h"
 #include "ui/screen_fit.h"
 #include "ui/status_panel.h"
+#include "ui/test_launcher.h"
 
 #include <QAction>
 #include <QApplication>
@@ -31,7 +38,8 @@ TMainWindow::TMainWindow(TRenderer& renderer, TMap& map, TTileset& tileset, TSet
                          TArchive& archive, TEditingState& state, IDialogs& dialogs,
                          const TInstallLayout& layout)
     : renderer_(renderer), map_(map), tileset_(tileset), settings_(settings), archive_(archive),
-      state_(state), dialogs_(dialogs), layout_(layout), guard_(dialogs, this)
+      state_(state), dialogs_(dialogs), layout_(layout), guard_(dialogs, this),
+      host_(std::make_unique<THost>(*this))
 {
     setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(QStringLiteral("Zarbo Mirel Level Editor"));
@@ -41,8 +49,8 @@ TMainWindow::TMainWindow(TRenderer& renderer, TMap& map, TTileset& tileset, TSet
     QFont compact = font();
     compact.setPointSize(8);
     setFont(compact);
-    BuildMenus();
     BuildEditorPanel();
+    BuildMenus();
     BuildStatusBar();
     // Key preview and wheel events: the window sees them before the control under them.
     qApp->installEventFilter(this);
@@ -55,6 +63,11 @@ TMainWindow::~TMainWindow()
     map_.SetListener(nullptr);
     map_.SetChangeRecord(nullptr);
     tileset_.SetListener(nullptr);
+    // What holds the host (the parts, the map view and the panels) goes while it still lives:
+    // children would otherwise outlive it until QWidget's own destructor.
+    for (TWindowPart* part : Parts())
+        delete part;
+    delete takeCentralWidget();
 }
 
 void TMainWindow::FormCreate()
@@ -76,24 +89,25 @@ void TMainWindow::FormCreate()
     map_.SetChangeRecord(&mapView_->ChangeRecord());
     map_.SetTileset(&tileset_);
     tileset_.SetListener(this);
-    testSandbox_.RemoveStale(); // copies left by an editor that was killed while testing
-    switch (settings_.TestMapDifficulty) {
-    case 0:
-        Easy1->setChecked(true);
-        break;
-    case 1:
-        Moderate1->setChecked(true);
-        break;
-    case 2:
-        Hard1->setChecked(true);
-        break;
-    default:
-        break; // another value leaves the form's default checked
-    }
     ApplyViewSettings();
-    BuildStartPage();
-    UpdateStartPage();
+    for (TWindowPart* part : Parts())
+        part->SettingsLoaded();
     PageChosen(state_.Page);
+}
+
+std::vector<TWindowPart*> TMainWindow::Parts() const
+{
+    return {finder_, comparer_, levelChecker_, testLauncher_, gameChooser_};
+}
+
+ISetDialogHost& TMainWindow::SetDialogHost()
+{
+    return *host_;
+}
+
+IPresetDialogHost& TMainWindow::PresetDialogHost()
+{
+    return *host_;
 }
 
 void TMainWindow::AttachDialogs(TSetDialog& setDialog, TBlockPresetDialog& presetDialog,
@@ -128,11 +142,6 @@ void TMainWindow::Guard(const std::function<void()>& command)
         objectPanel_->CommitTypedText();
         command();
     });
-}
-
-void TMainWindow::TypedTextChanged()
-{
-    ShowCaption();
 }
 
 // --- window events ------------------------------------------------------------------------------
@@ -252,15 +261,14 @@ void TMainWindow::UndoRedoAvailable(bool canUndo, bool canRedo)
     Undo1->setEnabled(canUndo);
     Redo1->setEnabled(canRedo);
     ShowCaption();
-    ScheduleCompareRefresh();
 }
 
 void TMainWindow::LevelEdited()
 {
     // Whatever changed it (the map, the object panel, the level properties, undo), what
     // describes the level follows.
-    ScheduleLevelCheck();
-    ScheduleCompareRefresh();
+    for (TWindowPart* part : Parts())
+        part->LevelEdited();
 }
 
 void TMainWindow::StatisticsChanged(const TStats&)

@@ -3,11 +3,9 @@
 #include "editor/editing_state.h"
 #include "editor/keyboard.h"
 #include "editor/mouse_editing.h"
-#include "editor/test_launch.h"
+#include "game/install_layout.h"
 #include "game/message_sink.h"
 #include "game/settings.h"
-#include "level/find_replace.h"
-#include "level/level_diff.h"
 #include "level/map_notifications.h"
 #include "render/renderer.h"
 #include "tiles/tileset.h"
@@ -28,24 +26,23 @@ class QAction;
 class QCheckBox;
 class QLabel;
 class QMenu;
-class TCompareDialog;
-class TStartPage;
-class TFindReplaceDialog;
-class TToolWindowPlace;
 class QMenuBar;
+class TComparer;
+class TFinder;
+class TGameChooser;
+class TLevelChecker;
+class TTestLauncher;
+class TWindowPart;
 class QPushButton;
 class QRadioButton;
 class QSlider;
 class QTabWidget;
-class QTimer;
 class QToolButton;
 class TArchive;
 class TImageView;
-class TLevelCheckDialog;
 class TLevelPropertiesDialog;
 class TMap;
 class TStatusPanel;
-struct TLevelFinding;
 
 // The status bar's panels, left to right.
 namespace StatusPanel {
@@ -61,20 +58,20 @@ inline constexpr std::size_t Zoom = 8; // the map view's zoom, at the far right
 } // namespace StatusPanel
 inline constexpr std::size_t StatusPanelCount = 9;
 
-// The main window: it composes the map view (TMapView), the editor panel with the palette and
-// the Objects page (TObjectPanel), the menus and the status bar, and wires them to the editing
-// state and the editor's decisions. Every command runs inside one error guard. It listens to
-// the level model and the tileset. Its controls carry their names as object names; tests
-// reach them that way and send them real events.
+// The main window composes the editor: the map view (TMapView) and the editor panel with the
+// palette and the Objects page (TObjectPanel), the status bar, and one part for each feature
+// with a window, a mode or a menu group of its own (find and replace, compare and history, the
+// level check, testing in DOSBox, the start page and the game folder). It creates the parts,
+// places their menu items, keeps the status bar and the menus of its own commands (the File,
+// Edit, View, Tileset, Map and Help commands that open, save and edit the level), and routes
+// what the model and the tileset report. What the parts and panels ask of it goes through its
+// host (main_window_host.cpp). Every command runs inside one error guard. Its controls carry
+// their names as object names; tests reach them that way and send them real events.
 class TMainWindow : public QMainWindow,
                     public IMapListener,
                     public ITilesetListener,
-                    public IPresetDialogHost,
                     public IMessageSink,
-                    public IGuiState,
-                    public ISetDialogHost,
-                    public IMapViewHost,
-                    public IObjectPanelHost
+                    public IGuiState
 {
 public:
     TMainWindow(TRenderer& renderer, TMap& map, TTileset& tileset, TSettings& settings,
@@ -87,12 +84,13 @@ public:
                        TLevelPropertiesDialog& levelPropertiesDialog);
     // The map file named on the command line.
     void ImportAtStart(const QString& path);
-    // Where "Test from here" last put its copy of the game; empty before the first.
-    const std::string& TestSandboxFolder() const { return testSandbox_.Folder(); }
+    // What the set dialog and the preset window ask of the window, for start-up to hand them.
+    ISetDialogHost& SetDialogHost();
+    IPresetDialogHost& PresetDialogHost();
 
 protected:
-    void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -100,6 +98,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    class THost;
+    friend class THost;
+
     // --- building (main_window_layout.cpp) ------------------------------------------------------
     void BuildMenus();
     void BuildEditorPanel();
@@ -114,8 +115,12 @@ private:
     void FormCreate();
     void FormResize();
     int ClientHeight() const;
+    // Runs a command inside the window's error guard; text typed into the message box reaches
+    // its message first.
+    void Guard(const std::function<void()>& command);
+    std::vector<TWindowPart*> Parts() const;
 
-    // --- the editing state and the controls that show it (main_window.cpp) ----------------------
+    // --- the editing state and the controls that show it (main_window_edit.cpp) ------------------
     void ShowPage(int page);
     void PageChosen(int page);
     void ShowEditMode();
@@ -125,30 +130,25 @@ private:
     void SetEditShortcuts(bool copyAndPaste);
     void SetDisplayToggle(TDisplayToggle toggle, bool on);
     void SetLastShift(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, bool doubleClick);
-    // After an edit, an undo or a load: the object lists and the level check follow.
+    // After an edit, an undo or a load: the object lists follow.
     void RefreshObjectPanel();
+    // A panel or a part changed the level: the map, the lists and the caption follow.
+    void LevelChangedHere();
+    void ShowObject(TObjectPage page, int index);
 
     // --- the mouse on the map (main_window_mouse.cpp) ----------------------------------------
     void MapPressed(int x, int y, Qt::MouseButton button, Qt::MouseButtons buttons,
-                    Qt::KeyboardModifiers modifiers) override;
+                    Qt::KeyboardModifiers modifiers);
     void MapReleased(Qt::MouseButton button, Qt::MouseButtons buttons,
-                     Qt::KeyboardModifiers modifiers) override;
-    void MapDoubleClicked() override;
+                     Qt::KeyboardModifiers modifiers);
+    void MapDoubleClicked();
     void PointerOverCell(int x, int y, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers,
-                         bool viewMoved) override;
-    void PointerLeftMap() override;
-    void SelectionSizeShown(int width, int height) override;
-    void MapRedrawn() override;
-    void ZoomChanged() override;
+                         bool viewMoved);
+    void PointerLeftMap();
+    void SelectionSizeShown(int width, int height);
+    void ZoomChanged();
     TPanelChoice PanelChoice() const;
     void ShowMapEffects(const TMapEffects& effects);
-
-    // --- the Objects page -----------------------------------------------------------------------
-    void ObjectModeChosen() override;
-    void CenterViewOn(int x, int y) override;
-    void PanelChangedLevel() override;
-    void Guard(const std::function<void()>& command) override;
-    void TypedTextChanged() override;
 
     // --- the View menu: how large the map and the palette are drawn (main_window_view.cpp) -----
     void BuildViewMenu(QMenuBar* bar);
@@ -156,50 +156,6 @@ private:
     void DoublePaletteChosen(bool on);
     // The zoom and palette size the settings keep, at start.
     void ApplyViewSettings();
-
-    // --- find and replace (main_window_find.cpp) ------------------------------------------------
-    void BuildFindItems(QMenu* edit);
-    void ShowFindReplace();
-    // The rectangle a search is limited to, when the window says so.
-    std::optional<TCellArea> SearchedArea() const;
-    // The levels of the archive a search covers besides the open one.
-    std::vector<int> OtherLevelsSearched(const TFindWhat& what) const;
-    bool SearchPlaceExists();
-    void FindMatches();
-    void StepMatch(int step);
-    bool ChangeOtherLevels(const std::vector<int>& levels, const QString& what);
-    void ApplyToLevels(const std::vector<int>& others,
-                       const std::function<TReplaceCount(TMap&)>& change);
-    void ReplaceMatches();
-    void LoadRemapTable();
-    void RemapTiles();
-
-    // --- the start page (main_window_start.cpp) --------------------------------------------------
-    void BuildStartPage();
-    static bool HoldsGame(const std::string& folder); // whether folder holds a ZARBO.DAT
-    bool GameFound() const;
-    // Shown over the map area while no level is open.
-    void UpdateStartPage();
-    void ChooseGameFolder();
-    void CreateDemoGame();
-    void UseGameFolder(const std::string& folder);
-
-    // --- compare and history (main_window_compare.cpp) ------------------------------------------
-    void BuildCompareItems(QMenu* file);
-    QAction* AddMenuItem(QMenu* menu, const char* name, const char* caption,
-                         std::function<void()> run);
-    bool LevelOfTheArchive(const QString& caption);
-    // Marks what differs from the archive's untouched copy (original) or from the slot as saved.
-    void CompareWith(bool original);
-    void RefreshCompare();
-    void ScheduleCompareRefresh();
-    bool Comparing() const;
-    void ShowChange(int row);
-    void StepChange(int step);
-    void EndCompare();
-    // N, Shift+N and Escape while comparing; true when the key was the compare's.
-    bool CompareKey(const QKeyEvent& event);
-    void RestoreFromHistory();
 
     // --- what the user paints with (main_window_selection.cpp) ------------------------------
     void ApplySelection();
@@ -217,30 +173,8 @@ private:
     void Selecttileset1Click();
     void Selectnext1Click();
     void Loadcustomimage1Click();
-    void PresetPicked(TPresetKind kind, TPresetGroup group, int slot) override;
-    void PresetWindowKey(QKeyEvent& event) override;
-
-    // --- testing the level in DOSBox (main_window_test_launch.cpp) ----------------------------
-    void LaunchGame1Click();
-    bool CanTestMap();
-    void LaunchTest();
-    // Tests a copy of the level, saved in a sandbox, with the start at the cell under the
-    // pointer (or the view's centre); the user's files and the level in memory stay as they are.
-    void TestFromHere1Click();
-    // Starts DOSBox on the game program in the folder, not waiting for it; false after the
-    // user was told it could not start. processId, when given, receives DOSBox's.
-    bool StartDosbox(const std::string& gameExecutable, const std::string& workingFolder,
-                     qint64* processId = nullptr);
-
-    // --- the level check (main_window_check.cpp) ------------------------------------------------
-    void Checklevel1Click();
-    // After an edit: the open check window is refreshed once the edits pause.
-    void ScheduleLevelCheck();
-    void RefreshLevelCheck();
-    // Centres the map on a finding's cell and shows its object in the object panel.
-    void ShowFinding(const TLevelFinding& finding);
-    // The check window moves aside when it covers the cell.
-    void KeepCellInSight(int x, int y);
+    void PresetPicked(TPresetKind kind, TPresetGroup group, int slot);
+    void PresetWindowKey(QKeyEvent& event);
 
     // --- the keyboard (main_window_keys.cpp) ---------------------------------------------------
     // A control the user types text into: keys go to it, never to the window's commands.
@@ -283,8 +217,10 @@ private:
                         const QString& suffix);
     // Files dropped on the window: the first one is imported.
     void WMDropFiles(const QList<QUrl>& files);
+    // Another game is in use: what lists its levels, and the settings, follow.
+    void GameReplaced();
 
-    // --- the Edit, Map and Help menus (main_window.cpp) ---------------------------------------
+    // --- the Edit, Map and Help menus (main_window_edit.cpp) -----------------------------------
     void Undo1Click();
     void Redo1Click();
     void Setmapsize1Click();
@@ -294,9 +230,12 @@ private:
     void Mouseactions1Click();
     void About1Click();
     void RefreshLevelProperties();
-    void TestMapDifficultyClick(int tag);
+    int LevelWidth() const;
+    int LevelHeight() const;
+    void ApplyMapSize(int width, int height);
+    void ApplyShift(TShiftDirection direction, int count);
 
-    // --- what the model, the tileset and the archive report ------------------------------------
+    // --- what the model, the tileset and the archive report (main_window.cpp) ------------------
     void UndoRedoAvailable(bool canUndo, bool canRedo) override;
     void StatisticsChanged(const TStats& stats) override;
     void LevelEdited() override;
@@ -307,17 +246,10 @@ private:
     void TilesetNotice(const std::string& text) override;
     void ShowMessage(const std::string& text, const std::string& caption,
                      TMessageIcon icon) override;
-
-    // --- window positions for the settings -----------------------------------------------------
-    QPoint DialogPlace(const QWidget& dialog) const;
+    // Window positions and check states for the settings.
     std::int32_t GuiValue(TGuiValue which) const override;
     void SetGuiValue(TGuiValue which, std::int32_t value) override;
-
-    // --- the set dialog's modes 1 and 2 --------------------------------------------------------
-    int LevelWidth() const override;
-    int LevelHeight() const override;
-    void ApplyMapSize(int width, int height) override;
-    void ApplyShift(TShiftDirection direction, int count) override;
+    QPoint DialogPlace(const QWidget& dialog) const;
 
     TRenderer& renderer_;
     TMap& map_;
@@ -328,28 +260,18 @@ private:
     IDialogs& dialogs_;
     const TInstallLayout layout_; // where the files are, chosen once at start
     TCommandGuard guard_;
+    std::unique_ptr<THost> host_; // what the parts, panels and dialogs ask of the window
 
     TSetDialog* SetDialog = nullptr;
     TBlockPresetDialog* PresetDialog = nullptr;
     TLevelPropertiesDialog* LevelPropertiesDialog = nullptr;
-    TLevelCheckDialog* LevelCheckDialog = nullptr;   // made when first opened
-    TFindReplaceDialog* FindReplaceDialog = nullptr; // made when first opened
-    TToolWindowPlace* findWindowPlace_ = nullptr;
-    int matchIndex_ = -1;                    // the match shown last, of the marks
-    TCompareDialog* CompareDialog = nullptr; // made when first opened
-    TStartPage* startPage_ = nullptr;
 
-public:
-    // The command-line companion, which writes the demo game: beside the editor.
-    std::string ZarboCliPath;
-
-private:
-    std::vector<TLevelDiff> compareRecords_;  // what the compare view shows
-    std::unique_ptr<TCellGrid> compareCells_; // the version compared with
-    std::unique_ptr<TLevelRecords> compareTables_;
-    QString compareWhat_; // "the original", "the saved level"
-    bool compareRefreshPending_ = false;
-    int changeIndex_ = -1; // the change shown last
+    // --- the parts, one a feature ------------------------------------------------------------
+    TFinder* finder_ = nullptr;
+    TComparer* comparer_ = nullptr;
+    TLevelChecker* levelChecker_ = nullptr;
+    TTestLauncher* testLauncher_ = nullptr;
+    TGameChooser* gameChooser_ = nullptr;
 
     // --- controls (named as the editor has always named them) ----------------------------------
     TMapView* mapView_ = nullptr;
@@ -380,19 +302,11 @@ private:
     QAction* Savemapas1 = nullptr;
     QAction* Exportmap1 = nullptr;
     QAction* Savemapimage1 = nullptr;
-    QAction* GameFolder1 = nullptr;
     QAction* Exit1 = nullptr;
     QAction* Undo1 = nullptr;
     QAction* Redo1 = nullptr;
     QAction* Copy1 = nullptr;
     QAction* Paste1 = nullptr;
-    QAction* Comparewithoriginal1 = nullptr;
-    QAction* Comparewithsaved1 = nullptr;
-    QAction* Restorefromhistory1 = nullptr;
-    QAction* Find1 = nullptr;
-    QAction* Replace1 = nullptr;
-    QAction* Findnext1 = nullptr;
-    QAction* Findprevious1 = nullptr;
     QAction* Zoomin1 = nullptr;
     QAction* Zoomout1 = nullptr;
     std::array<QAction*, 7> zoomItems_{}; // the fixed zooms in order, then Fit level
@@ -405,26 +319,18 @@ private:
     QAction* Shiftmap1 = nullptr;
     QAction* Levelproperties1 = nullptr;
     QAction* Showconnections1 = nullptr; // lines between objects and what they act on
-    QAction* Checklevel1 = nullptr;
-    QAction* LaunchGame1 = nullptr;
-    QAction* TestFromHere1 = nullptr;
-    QAction* Easy1 = nullptr;
-    QAction* Moderate1 = nullptr;
-    QAction* Hard1 = nullptr;
     QAction* KeyShortcuts1 = nullptr;
     QAction* Mouseactions1 = nullptr;
     QAction* About1 = nullptr;
 
     bool resizeAttached_ = true;
-    QSize requestedSize_{950, 650}; // the size the settings or the design asked for
-    bool fittedWithFrame_ = false;  // fitted to the screen once shown with its frame
     bool exitRequested_ = false;    // File, Exit: closing without the quit question
     QString captionName_;           // the level's name in the title
     QString lastFolder_;            // where the last file dialog went
-    QTimer* levelCheckTimer_ = nullptr;
-    TTestSandbox testSandbox_; // "Test from here"
-    int wheelRemainder_ = 0;   // wheel angle not yet turned into a scroll
-    // Positions of the windows that come with later features, kept for the settings file.
+    int wheelRemainder_ = 0;        // wheel angle not yet turned into a scroll
+    QSize requestedSize_{950, 650}; // the size the settings or the design asked for
+    bool fittedWithFrame_ = false;  // fitted to the screen once shown with its frame
+    // Positions of the dialogs until they exist, kept for the settings file.
     std::int32_t presetDialogLeft_ = 192, presetDialogTop_ = 114;
     std::int32_t levelPropertiesLeft_ = 192, levelPropertiesTop_ = 114;
 };

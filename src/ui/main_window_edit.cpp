@@ -3,6 +3,7 @@
 #include "editor/help_texts.h"
 #include "game/archive.h"
 #include "level/map.h"
+#include "ui/game_chooser.h"
 #include "ui/image_view.h"
 #include "ui/level_props_dialog.h"
 #include "ui/main_window.h"
@@ -44,7 +45,7 @@ void TMainWindow::FormResize()
     EditorMenu->setGeometry(client->width() - 280, 0, 280, client->height());
     LayerPages->resize(280, std::max(0, EditorMenu->height() - 112));
     LayoutStatusPanels();
-    UpdateStartPage();
+    gameChooser_->MapAreaMoved();
 }
 
 // --- page, mode, brush and toggles ---------------------------------------------------------------
@@ -126,28 +127,22 @@ void TMainWindow::SetDisplayToggle(TDisplayToggle toggle, bool on)
 
 void TMainWindow::RefreshObjectPanel()
 {
-    ScheduleLevelCheck();
     if (state_.IsObjectPage())
         objectPanel_->Refresh();
 }
 
-// --- what the Objects page asks
-// -------------------------------------------------------------------
-
-void TMainWindow::ObjectModeChosen()
-{
-    mapView_->Refresh({.CursorChanged = true});
-}
-
-void TMainWindow::CenterViewOn(int x, int y)
-{
-    mapView_->CenterOn(x, y);
-}
-
-void TMainWindow::PanelChangedLevel()
+void TMainWindow::LevelChangedHere()
 {
     RefreshObjectPanel();
     mapView_->Refresh({.MapChanged = true});
+    ShowCaption();
+}
+
+void TMainWindow::ShowObject(TObjectPage page, int index)
+{
+    if (LayerPages->currentIndex() != ObjectPage)
+        LayerPages->setCurrentIndex(ObjectPage); // runs the page change
+    objectPanel_->ShowEntry(page, index);
 }
 
 // --- the Edit menu ------------------------------------------------------------------------------
@@ -224,11 +219,6 @@ void TMainWindow::Levelproperties1Click()
         return;
     LevelPropertiesDialog->show(); // modeless: the map stays in reach
     LevelPropertiesDialog->raise();
-}
-
-void TMainWindow::TestMapDifficultyClick(int tag)
-{
-    settings_.TestMapDifficulty = tag;
 }
 
 // --- the Help menu ------------------------------------------------------------------------------

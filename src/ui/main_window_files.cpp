@@ -8,6 +8,7 @@
 #include "ui/level_props_dialog.h"
 #include "ui/main_window.h"
 #include "ui/status_panel.h"
+#include "ui/window_part.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -27,12 +28,12 @@ void TMainWindow::ShowNewLevel(const QString& source, const QString& caption)
     StatusPanels[StatusPanel::MapSize]->setText(
         QStringLiteral("%1 x %2").arg(map_.Width()).arg(map_.Height()));
     SetCaption(caption);
-    EndCompare(); // it compared the level that went
     mapView_->LevelReplaced();
-    UpdateStartPage();
     RefreshLevelProperties();
     RefreshObjectPanel();
     DrawBlockImage();
+    for (TWindowPart* part : Parts())
+        part->LevelReplaced();
 }
 
 void TMainWindow::CloseLevel()
@@ -282,6 +283,14 @@ void TMainWindow::Exit1Click()
     exitRequested_ = true;
     close();
     exitRequested_ = false;
+}
+
+void TMainWindow::GameReplaced()
+{
+    SetDialog->FillLists(archive_);
+    settings_.SaveSettings(*this);
+    for (TWindowPart* part : Parts())
+        part->GameReplaced();
 }
 
 void TMainWindow::WMDropFiles(const QList<QUrl>& files)

@@ -2,6 +2,7 @@
 // editor's key table, and carried out here.
 #include "editor/keyboard.h"
 #include "ui/main_window.h"
+#include "ui/window_part.h"
 
 #include <QKeyEvent>
 #include <QPushButton>
@@ -75,8 +76,10 @@ TKeyPress NameKey(const QKeyEvent& event)
 bool TMainWindow::FormKeyDown(QKeyEvent& event)
 {
     SetLastShift({}, event.modifiers(), false);
-    if (CompareKey(event)) // while comparing, N steps through the changes and Escape ends it
-        return true;
+    // A part's keys first: while comparing, N steps through the changes and Escape ends it.
+    for (TWindowPart* part : Parts())
+        if (part->KeyPressed(event))
+            return true;
     const TKeyDecision decision =
         DecideKey(state_, NameKey(event), objectPanel_->Page(), btnSavePreset->isVisible());
     for (const TKeyStep& step : decision.Steps)

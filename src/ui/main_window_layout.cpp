@@ -1,11 +1,16 @@
 // Building the main window's controls: menus, the editor panel and the status bar, at the
 // places and with the names and captions the editor has always had.
+#include "ui/comparer.h"
+#include "ui/finder.h"
+#include "ui/game_chooser.h"
 #include "ui/image_view.h"
+#include "ui/level_checker.h"
 #include "ui/looks.h"
-#include "ui/main_window.h"
+#include "ui/main_window_host.h"
 #include "ui/map_view.h"
 #include "ui/object_panel.h"
 #include "ui/status_panel.h"
+#include "ui/test_launcher.h"
 
 #include <QActionGroup>
 #include <QCheckBox>
@@ -52,6 +57,14 @@ QFrame* RaisedBevel(QWidget* parent, int left, int top, int width, int height)
 
 void TMainWindow::BuildMenus()
 {
+    // The parts, each with its menu items in their places among the window's own.
+    QWidget& mapArea = *mapView_;
+    finder_ = new TFinder(*this, *host_, map_, archive_, tileset_, state_, *mapView_);
+    comparer_ = new TComparer(*this, *host_, map_, archive_, renderer_, *mapView_);
+    levelChecker_ = new TLevelChecker(*this, *host_, map_, *mapView_);
+    testLauncher_ = new TTestLauncher(*this, *host_, map_, archive_, settings_, state_, *mapView_);
+    gameChooser_ = new TGameChooser(*this, *host_, map_, archive_, tileset_, settings_, mapArea);
+
     QMenuBar* bar = menuBar();
     QMenu* file = AddMenu(bar, "File1", "&File");
     Newmap1 = AddItem(file, "Newmap1", "New map", QKeySequence(Qt::CTRL | Qt::Key_N));
@@ -63,11 +76,11 @@ void TMainWindow::BuildMenus()
     Savemap1 = AddItem(file, "Savemap1", "Save map", QKeySequence(Qt::CTRL | Qt::Key_S));
     Savemapas1 = AddItem(file, "Savemapas1", "Save map as...");
     Exportmap1 = AddItem(file, "Exportmap1", "Export map", QKeySequence(Qt::CTRL | Qt::Key_E));
-    BuildCompareItems(file);
+    comparer_->AddMenuItems(*file);
     file->addSeparator()->setObjectName(QStringLiteral("N8"));
     Savemapimage1 = AddItem(file, "Savemapimage1", "Save map image");
     file->addSeparator()->setObjectName(QStringLiteral("N2"));
-    GameFolder1 = AddItem(file, "GameFolder1", "Game folder...");
+    gameChooser_->AddMenuItems(*file);
     file->addSeparator()->setObjectName(QStringLiteral("N11"));
     // Ctrl+Q, as desktop programs quit; no other command has it.
     Exit1 = AddItem(file, "Exit1", "Exit", QKeySequence(Qt::CTRL | Qt::Key_Q));
@@ -80,7 +93,7 @@ void TMainWindow::BuildMenus()
     edit->addSeparator()->setObjectName(QStringLiteral("N10"));
     Copy1 = AddItem(edit, "Copy1", "Copy", QKeySequence(Qt::CTRL | Qt::Key_C));
     Paste1 = AddItem(edit, "Paste1", "Paste", QKeySequence(Qt::CTRL | Qt::Key_V));
-    BuildFindItems(edit);
+    finder_->AddMenuItems(*edit);
 
     BuildViewMenu(bar);
 
@@ -104,27 +117,9 @@ void TMainWindow::BuildMenus()
     Showconnections1 =
         AddItem(map, "Showconnections1", "Show connections", QKeySequence(Qt::CTRL | Qt::Key_L));
     Showconnections1->setCheckable(true);
-    Checklevel1 = AddItem(map, "Checklevel1", "Check level", QKeySequence(Qt::Key_F9));
+    levelChecker_->AddMenuItems(*map);
 
-    QMenu* test = AddMenu(bar, "Test1", "Te&st");
-    LaunchGame1 = AddItem(test, "LaunchGame1", "Launch game", QKeySequence(Qt::Key_F8));
-    TestFromHere1 =
-        AddItem(test, "TestFromHere1", "Test from here", QKeySequence(Qt::SHIFT | Qt::Key_F8));
-    TestFromHere1->setStatusTip(QStringLiteral(
-        "Plays a copy of the level with the player starting at the cell under the pointer"));
-    test->addSeparator()->setObjectName(QStringLiteral("N7"));
-    auto* difficulty = new QActionGroup(this);
-    Easy1 = AddItem(test, "Easy1", "Easy");
-    Moderate1 = AddItem(test, "Moderate1", "Moderate");
-    Hard1 = AddItem(test, "Hard1", "Hard");
-    int tag = 0;
-    for (QAction* item : {Easy1, Moderate1, Hard1}) {
-        item->setCheckable(true);
-        difficulty->addAction(item);
-        connect(item, &QAction::triggered, this, [this, tag] { TestMapDifficultyClick(tag); });
-        ++tag;
-    }
-    Moderate1->setChecked(true);
+    testLauncher_->AddMenu(*bar);
 
     QMenu* help = AddMenu(bar, "Help1", "&Help");
     KeyShortcuts1 = AddItem(help, "KeyShortcuts1", "Key Shortcuts");
@@ -141,7 +136,6 @@ void TMainWindow::BuildMenus()
         {Savemapas1, &TMainWindow::Savemapas1Click},
         {Exportmap1, &TMainWindow::Exportmap1Click},
         {Savemapimage1, &TMainWindow::Savemapimage1Click},
-        {GameFolder1, &TMainWindow::ChooseGameFolder},
         {Exit1, &TMainWindow::Exit1Click},
         {Undo1, &TMainWindow::Undo1Click},
         {Redo1, &TMainWindow::Redo1Click},
@@ -153,9 +147,6 @@ void TMainWindow::BuildMenus()
         {Usepredefinedtiles1, &TMainWindow::ApplySelection},
         {Setmapsize1, &TMainWindow::Setmapsize1Click},
         {Levelproperties1, &TMainWindow::Levelproperties1Click},
-        {Checklevel1, &TMainWindow::Checklevel1Click},
-        {LaunchGame1, &TMainWindow::LaunchGame1Click},
-        {TestFromHere1, &TMainWindow::TestFromHere1Click},
         {KeyShortcuts1, &TMainWindow::KeyShortcuts1Click},
         {Mouseactions1, &TMainWindow::Mouseactions1Click},
         {About1, &TMainWindow::About1Click},
@@ -176,7 +167,7 @@ void TMainWindow::BuildEditorPanel()
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("Client"));
     setCentralWidget(client);
-    mapView_ = new TMapView(client, renderer_, map_, tileset_, state_, settings_, *this);
+    mapView_ = new TMapView(client, renderer_, map_, tileset_, state_, settings_, *host_);
 
     EditorMenu = new QWidget(client);
     EditorMenu->setObjectName(QStringLiteral("EditorMenu"));
@@ -199,7 +190,7 @@ void TMainWindow::BuildEditorPanel()
         widget->setObjectName(QString::fromLatin1(page[0]));
         LayerPages->addTab(widget, QString::fromLatin1(page[1]));
     }
-    objectPanel_ = new TObjectPanel(map_, archive_, tileset_, state_, *this);
+    objectPanel_ = new TObjectPanel(map_, archive_, tileset_, state_, *host_);
     LayerPages->addTab(objectPanel_, QStringLiteral("Objects       "));
     BuildTileControls();
     connect(LayerPages, &QTabWidget::currentChanged, this,

@@ -147,8 +147,3 @@ void TMainWindow::SelectionSizeShown(int width, int height)
 {
     StatusPanels[StatusPanel::Selection]->setText(QStringLiteral("%1 x %2").arg(width).arg(height));
 }
-
-void TMainWindow::MapRedrawn()
-{
-    ScheduleLevelCheck();
-}

@@ -370,7 +370,6 @@ void TMapView::RedrawMap()
     renderer_.DrawMapIncremental(picture_, scene, Viewport(), display_, changes_);
     UpdateCursor();
     canvas_->update();
-    host_.MapRedrawn();
 }
 
 void TMapView::RedrawMiniMap()

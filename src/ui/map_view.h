@@ -34,8 +34,6 @@ public:
     virtual void PointerLeftMap() = 0;
     // The frame of the rectangle being drawn is width x height cells.
     virtual void SelectionSizeShown(int width, int height) = 0;
-    // The view's picture was drawn again (the level check follows the edits).
-    virtual void MapRedrawn() = 0;
     // The zoom or the scale it shows changed (Fit follows the view's size).
     virtual void ZoomChanged() = 0;
 };

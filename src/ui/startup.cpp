@@ -9,9 +9,11 @@ TEditor::TEditor(IDialogs& dialogs, const TInstallLayout& layout, const QStringL
     Map->SetSaveHistory(&History);
     MainWindow = std::make_unique<TMainWindow>(Renderer, *Map, Tileset, Settings, Archive, State,
                                                dialogs, layout);
-    SetDialog = std::make_unique<TSetDialog>(MainWindow.get(), *MainWindow, dialogs);
-    PresetDialog = std::make_unique<TBlockPresetDialog>(MainWindow.get(), *MainWindow, Tileset,
-                                                        dialogs, Settings.HidePresetWindow);
+    SetDialog =
+        std::make_unique<TSetDialog>(MainWindow.get(), MainWindow->SetDialogHost(), dialogs);
+    PresetDialog =
+        std::make_unique<TBlockPresetDialog>(MainWindow.get(), MainWindow->PresetDialogHost(),
+                                             Tileset, dialogs, Settings.HidePresetWindow);
     LevelPropertiesDialog =
         std::make_unique<TLevelPropertiesDialog>(MainWindow.get(), *Map, Tileset, Archive);
     MainWindow->AttachDialogs(*SetDialog, *PresetDialog, *LevelPropertiesDialog);

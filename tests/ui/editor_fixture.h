@@ -61,6 +61,13 @@ protected:
         return Find<T>(QString::fromLatin1(name));
     }
     QAction* Action(const char* name) { return Find<QAction>(name); }
+    // A part of the window, by its name ("Finder", "TestLauncher", "GameChooser", ...).
+    template <typename T> T& Part(const char* name)
+    {
+        auto* part = Window().findChild<QObject*>(QString::fromLatin1(name));
+        EXPECT_NE(part, nullptr) << name;
+        return *static_cast<T*>(part);
+    }
     TImageView* Canvas() { return Find<TImageView>("MapCanvas"); }
     QTabWidget* LayerPages() { return Find<QTabWidget>("LayerPages"); }
     QTabWidget* ObjectPages() { return Find<QTabWidget>("ObjectTypePages"); }

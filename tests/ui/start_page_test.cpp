@@ -5,6 +5,7 @@
 #include "level/map.h"
 #include "render/renderer.h"
 #include "ui/editor_fixture.h"
+#include "ui/game_chooser.h"
 #include "ui/image_view.h"
 #include "ui/set_dialog.h"
 #include "ui/start_page.h"
@@ -63,7 +64,7 @@ TEST_F(EditorTest, TheStartPageCreatesTheDemoGameAndUsesIt)
 {
     std::filesystem::remove(folder / "ZARBO.DAT");
     Start();
-    Window().ZarboCliPath = ZARBO_CLI_PATH;
+    Part<TGameChooser>("GameChooser").SetZarboCliPath(ZARBO_CLI_PATH);
     auto* page = Find<TStartPage>("StartPage");
     const std::string demo = folder / "demo/";
     dialogs.fileNames.push_back(QString::fromStdString(demo));
@@ -84,7 +85,7 @@ TEST_F(EditorTest, TheStartPageCreatesTheDemoGameAndUsesIt)
         << dialogs.messages[0].text.toStdString();
     EXPECT_TRUE(folder.Read("demo/ZARBO.DAT") == before);
     // A demo that cannot be written says why, as a failed write, not as a fault of ours.
-    Window().ZarboCliPath = folder / "no-such-program";
+    Part<TGameChooser>("GameChooser").SetZarboCliPath(folder / "no-such-program");
     dialogs.fileNames.push_back(QString::fromStdString(folder / "demo2"));
     dialogs.answers.push_back(TAnswer::Ok);
     QTest::mouseClick(page->btnCreateDemo, Qt::LeftButton);

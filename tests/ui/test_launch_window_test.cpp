@@ -1,6 +1,7 @@
 #include "editor/test_launch.h"
 #include "game/archive.h"
 #include "ui/editor_fixture.h"
+#include "ui/test_launcher.h"
 
 #include <QAction>
 #include <QCursor>
@@ -233,7 +234,7 @@ TEST_F(TestLaunchTest, DosboxPlaysTheSavedLevelAndTheCopyFromHere)
     const int x = View().ViewX() + View().Columns() / 2, y = View().ViewY() + View().Rows() / 2;
     Action("TestFromHere1")->trigger();
     ASSERT_TRUE(dialogs.messages.empty()) << dialogs.messages[0].text.toStdString();
-    const std::string sandbox = Window().TestSandboxFolder();
+    const std::string sandbox = Part<TTestLauncher>("TestLauncher").SandboxFolder();
     ASSERT_FALSE(sandbox.empty());
     const QString fromHere =
         QStringLiteral("LEVEL=5\r\nDIFFICULTY=2\r\nSAVE=TESTMAP\r\nSTART=%1,%2\r\nCHECKSUM=%3\r\n")

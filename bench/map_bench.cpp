@@ -11,7 +11,7 @@ namespace {
 
 void WriteEveryCell(TMap& map, std::uint8_t tile)
 {
-    TEditStep step(map);
+    TEditStep step(map, "Edit");
     for (int x = 0; x < map.Width(); ++x)
         for (int y = 0; y < map.Height(); ++y)
             map.SetCell(x, y, TMapCell{tile, tile, NoTile, NoLink, NoCode});

@@ -236,7 +236,7 @@ TMapEffects ReleaseOnMap(TEditingState& state, TMap& map, TMouseButton button,
             effects.RenderBlockCursor = true;
             effects.DrawBlockImage = true;
             if (ctrl) { // cut: the copied area is erased, every layer in one undo step
-                TEditStep step(map);
+                TEditStep step(map, "Cut block " + std::to_string(w) + " x " + std::to_string(h));
                 for (int layer = 0; layer < LayerCount; ++layer)
                     if (state.AllLayers || layer == state.CurrentLayer())
                         map.PaintArea(x1, y1, w, h, static_cast<TLayer>(layer), NoTile);

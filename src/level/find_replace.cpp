@@ -2,6 +2,7 @@
 
 #include "game/archive.h"
 #include "level/map.h"
+#include "level/object_names.h"
 
 #include <algorithm>
 #include <charconv>
@@ -171,6 +172,32 @@ void TReplaceCount::Skip(const std::string& reason)
         FirstSkipReason = reason;
 }
 
+namespace {
+
+// "Replace tile 22 by 23", "Replace tile 5 (foreground) by 7", "Replace Ruby by Gold key",
+// "Replace every teleport by (none)".
+std::string ReplaceStepName(const TFindWhat& what, const TReplaceWith& with)
+{
+    std::string found;
+    switch (what.Kind) {
+    case TFindWhat::TKind::Tile:
+        found = "tile " + std::to_string(what.Tile);
+        if (what.Layer != TFindLayer::Any)
+            found += " (" + LayerName(what.Layer) + ")";
+        break;
+    case TFindWhat::TKind::Code:
+        found = CodeName(what.Code);
+        break;
+    case TFindWhat::TKind::ObjectKind:
+        found = "every " + ObjectKindName(what.Objects);
+        break;
+    }
+    return "Replace " + found + " by " +
+           (with.IsTile ? std::to_string(with.Tile) : CodeName(with.Code));
+}
+
+} // namespace
+
 TReplaceCount ReplaceInMap(TMap& map, const TFindWhat& what, const TReplaceWith& with,
                            const std::optional<TCellArea>& area)
 {
@@ -181,7 +208,7 @@ TReplaceCount ReplaceInMap(TMap& map, const TFindWhat& what, const TReplaceWith&
         FindInCells(map.Cells(), map.Width(), map.Height(), what, area);
     if (matches.empty())
         return count;
-    TEditStep step(map);
+    TEditStep step(map, ReplaceStepName(what, with));
     for (const TMatch& match : matches) {
         if (what.IsTile() != with.IsTile) {
             count.Skip("a tile is replaced by a tile, an object by an object");
@@ -245,7 +272,7 @@ TReplaceCount RemapInMap(TMap& map, const TTileRemap& remap)
     TReplaceCount count;
     if (!map.Loaded())
         return count;
-    TEditStep step(map);
+    TEditStep step(map, "Remap tiles");
     for (int x = 0; x < map.Width(); ++x)
         for (int y = 0; y < map.Height(); ++y) {
             TMapCell cell = map.Cell(x, y);

@@ -322,34 +322,6 @@ void DiffCells(const TCellGrid& before, const TCellGrid& after, std::vector<TLev
 
 } // namespace
 
-std::string CodeName(std::uint16_t code)
-{
-    if (code == NoCode)
-        return "(none)";
-    if (code == MessageCode)
-        return "Message";
-    for (const TItemInfo& item : ItemInfo)
-        if (item.Code == code) {
-            // "Gold Key", "Ruby (100 points)": sentence case, without the points.
-            std::string name(item.Name.substr(0, item.Name.find(" (")));
-            std::transform(name.begin() + 1, name.end(), name.begin() + 1,
-                           [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; });
-            return name;
-        }
-    const auto [kind, index] = ClassifyCode(code);
-    static const char* const Kinds[] = {"",
-                                        "Item ",
-                                        "Teleport ",
-                                        "Switch group ",
-                                        "Insert-wall trigger ",
-                                        "Remove-wall trigger ",
-                                        "Monster type ",
-                                        "Monster trigger "};
-    if (kind == ckNone)
-        return "code " + std::to_string(code);
-    return Kinds[kind] + std::to_string(index);
-}
-
 std::vector<TLevelDiff> DiffLevels(const TLevelVersion& before, const TLevelVersion& after)
 {
     std::vector<TLevelDiff> records;

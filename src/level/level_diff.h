@@ -2,6 +2,7 @@
 
 #include "level/find_replace.h"
 #include "level/map_records.h"
+#include "level/object_names.h"
 
 #include <optional>
 #include <string>
@@ -42,6 +43,3 @@ std::string DiffSummary(const std::vector<TLevelDiff>& records);
 // and table entry in use, so a change to a cell or a field changes one line: what git shows
 // through `zarbo-cli textconv`.
 std::vector<std::string> DescribeLevel(const TLevelVersion& level);
-
-// A function code's name as the diff writes it: "Gold key", "Teleport 3", "(none)".
-std::string CodeName(std::uint16_t code);

@@ -7,13 +7,20 @@ TMap::TMap() : TLevelRecords{} {}
 
 TMap::TMap(IChangeRecord& changes) : TLevelRecords{}, changes_(&changes) {}
 
-TEditStep::TEditStep(TMap& map, TUndoGroup group) : map_(map)
+TEditStep::TEditStep(TMap& map, std::string name) : map_(map)
 {
     if (map_.editDepth_++ > 0)
         return; // joins the step around it
-    map_.recording_ = group == NewUndoStep;
-    if (map_.recording_)
-        map_.history_.OpenStep(map_.Records());
+    map_.recording_ = true;
+    map_.history_.OpenStep(map_.Records(), std::move(name));
+    map_.changes_->BeginChange();
+}
+
+TEditStep::TEditStep(TMap& map, TUndoGroup) : map_(map)
+{
+    if (map_.editDepth_++ > 0)
+        return;
+    map_.recording_ = false;
     map_.changes_->BeginChange();
 }
 
@@ -304,7 +311,7 @@ void TMap::ClearCell(int x, int y)
 {
     if (!InLevel(x, y))
         return;
-    TEditStep step(*this);
+    TEditStep step(*this, "Erase object at " + std::to_string(x) + ", " + std::to_string(y));
     TMapCell cleared = Cell(x, y);
     cleared.FunctionCode = NoCode;
     cleared.Link = NoLink;
@@ -321,6 +328,44 @@ void TMap::Undo()
 void TMap::Redo()
 {
     HistoryApplied(history_.Redo(cells_, MutableRecords(), *changes_));
+}
+
+std::optional<int> TMap::SavedHistoryPosition() const
+{
+    const std::vector<std::uint64_t> states = history_.States();
+    const auto saved = std::find(states.begin(), states.end(), savedState_);
+    if (saved == states.end())
+        return std::nullopt;
+    return static_cast<int>(saved - states.begin());
+}
+
+void TMap::GoToHistoryPosition(int position)
+{
+    TMapHistory::TApplied all;
+    auto add = [&all](const TMapHistory::TApplied& applied) {
+        all.Done = all.Done || applied.Done;
+        all.TablesTouched = all.TablesTouched || applied.TablesTouched;
+        all.TablesChanged |= applied.TablesChanged;
+    };
+    // One walk through the history, the counts and the listener told once at the end.
+    for (int present = history_.Position(); present > position && history_.CanUndo(); --present)
+        add(history_.Undo(cells_, MutableRecords(), *changes_));
+    for (int present = history_.Position(); present < position && history_.CanRedo(); ++present)
+        add(history_.Redo(cells_, MutableRecords(), *changes_));
+    HistoryApplied(all);
+}
+
+void TMap::RecordChangedCells(const TCellGrid& before)
+{
+    for (int x = 0; x < MapWidth; ++x)
+        for (int y = 0; y < MapHeight; ++y) {
+            const TMapCell& old = before[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)];
+            if (!(old == Cell(x, y))) {
+                history_.RecordCell(x, y, old);
+                changes_->MarkCellChanged(static_cast<std::uint16_t>(x),
+                                          static_cast<std::uint16_t>(y));
+            }
+        }
 }
 
 void TMap::HistoryApplied(const TMapHistory::TApplied& applied)

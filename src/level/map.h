@@ -51,12 +51,17 @@ enum class TOverwrite { IfUnchanged, Always };
 // transaction: opened at the start of an operation, closed on every exit path (exceptions
 // included). The outermost step is one undo step (unless it changes what the history does not
 // record: the level properties); a step opened inside another joins it, so an operation built
-// from others is still one step. Closing the outermost step reports the history once.
+// from others is still one step, named by the outermost. Closing the outermost step reports the
+// history once.
 class TEditStep
 {
 public:
-    enum TUndoGroup { NewUndoStep, NoUndoStep };
-    explicit TEditStep(TMap& map, TUndoGroup group = NewUndoStep);
+    // An undo step with the name the history shows ("Paint {cells} (background)": "{cells}"
+    // becomes the count of cells it changed).
+    TEditStep(TMap& map, std::string name);
+    // A step the history does not record: the level properties.
+    enum TUndoGroup { NoUndoStep };
+    TEditStep(TMap& map, TUndoGroup group);
     ~TEditStep();
     TEditStep(const TEditStep&) = delete;
     TEditStep& operator=(const TEditStep&) = delete;
@@ -161,8 +166,9 @@ public:
     void SetSaveHistory(TSaveHistory* history) { saveHistory_ = history; }
     TSaveHistory* SaveHistory() const { return saveHistory_; }
     // Puts a whole level read elsewhere (a version from the history) in place of this one as
-    // one undo step, tables and properties included.
-    void RestoreLevel(const TCellGrid& cells, const TLevelRecords& records);
+    // one undo step named stepName, tables and properties included.
+    void RestoreLevel(const TCellGrid& cells, const TLevelRecords& records,
+                      const std::string& stepName);
     // Whether bytes start as a map file does ("ZMM"). The editor's import takes a file by its
     // name; where a map file must be told from other files by its bytes, this decides.
     static bool StartsAsMapFile(std::string_view bytes) { return bytes.starts_with("ZMM"); }
@@ -229,8 +235,9 @@ public:
     void PasteBlock(int x, int y, TLayer layer, bool allLayers, const TBlock& block);
     static void RenumberBlockObjects(int delta, TBlock& block);
     void TraceWindowEdge(int x, int y);
+    // Each one undo step, like any other edit.
     void SetSize(int width, int height);
-    void ShiftMap(TShiftDirection direction, int count); // not undoable
+    void ShiftMap(TShiftDirection direction, int count);
 
     // Objects and their tables; each call is one undo step. A cell outside the level, or an
     // object number its kind does not have, changes nothing.
@@ -268,6 +275,22 @@ public:
     void ResetHistory();
     bool CanUndo() const { return history_.CanUndo(); }
     bool CanRedo() const { return history_.CanRedo(); }
+    // The names of the steps Undo and Redo would take; empty for none.
+    std::string UndoName() const { return history_.UndoName(); }
+    std::string RedoName() const { return history_.RedoName(); }
+
+    // The history as its window lists it: the steps since the level was opened that the ring
+    // still holds, oldest first, and how many of them are applied (the rest can be redone).
+    std::vector<THistoryStep> HistorySteps() const { return history_.Steps(); }
+    int HistoryPosition() const { return history_.Position(); }
+    // Whole steps the ring has dropped to make room.
+    int DroppedHistorySteps() const { return history_.DroppedSteps(); }
+    // The position at which the level is as it was last loaded or saved; none when no position
+    // of the history gives it back (that state was dropped, or redone steps were replaced).
+    std::optional<int> SavedHistoryPosition() const;
+    // Undoes or redoes steps until position of them are applied, exactly as that many Undo or
+    // Redo calls would, reporting the history, the statistics and the listener once.
+    void GoToHistoryPosition(int position);
 
     void UpdateStatistics();
     // The level check's report: its errors, or empty when there are none.
@@ -301,6 +324,9 @@ private:
     void ReportHistory();
     // After undo or redo: what changed with the tables, and the counts.
     void HistoryApplied(const TMapHistory::TApplied& applied);
+    // Records every cell that differs from before as one cell change each: how an operation
+    // that rewrites the cells wholesale (a shift) becomes an undo step.
+    void RecordChangedCells(const TCellGrid& before);
     void SetWallState(const TWallState& state);
     // A change outside the history (the level properties) makes the level modified until it is
     // saved.

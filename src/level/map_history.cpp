@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <string_view>
 
 namespace {
 
@@ -44,6 +45,28 @@ std::uint8_t TablesAt(std::size_t offset, std::size_t length)
         if (offset < table.end && offset + length > table.begin)
             bits |= table.bit;
     return bits;
+}
+
+// "12 cells", "11,855 cells", "1 cell": a count as the step names show it.
+std::string CellCount(int cells)
+{
+    const std::string digits = std::to_string(cells);
+    std::string count;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0)
+            count += ',';
+        count += digits[i];
+    }
+    return count + (cells == 1 ? " cell" : " cells");
+}
+
+std::string StepName(std::string name, int cells)
+{
+    constexpr std::string_view Placeholder = "{cells}";
+    const auto at = name.find(Placeholder);
+    if (at != std::string::npos)
+        name.replace(at, Placeholder.size(), CellCount(cells));
+    return name;
 }
 
 } // namespace
@@ -99,13 +122,18 @@ void TMapHistory::Reset()
 {
     oldest_ = newest_ = pos_ = 0;
     patches_.clear();
+    names_.clear();
+    droppedSteps_ = 0;
     baseState_ = nextState_++;
 }
 
-void TMapHistory::OpenStep(const TLevelRecords& records)
+void TMapHistory::OpenStep(const TLevelRecords& records, std::string name)
 {
     stepOpen_ = true;
     stepRecorded_ = false;
+    stepName_ = std::move(name);
+    stepCells_ = 0;
+    stepFollows_ = pos_ == oldest_ ? 0 : At(Previous(pos_)).Step;
     *tablesBefore_ = records;
 }
 
@@ -120,8 +148,12 @@ THistoryEntry& TMapHistory::Append()
         const THistoryEntry& dropped = At(oldest_);
         oldest_ = Next(oldest_);
         baseState_ = At(oldest_).GroupStart ? dropped.Step : nextState_++;
-        if (At(oldest_).GroupStart)
+        if (At(oldest_).GroupStart) {
+            // The dropped entry was the last of its step: the step is gone whole.
             patches_.erase(Previous(oldest_));
+            names_.erase(dropped.Step);
+            ++droppedSteps_;
+        }
     }
     newest_ = pos_; // a new change ends what could be redone
     entry.GroupStart = stepRecorded_ ? 0 : 1;
@@ -132,6 +164,7 @@ THistoryEntry& TMapHistory::Append()
 
 void TMapHistory::RecordCell(int x, int y, const TMapCell& before)
 {
+    ++stepCells_;
     THistoryEntry& entry = Append();
     entry.X = static_cast<std::uint16_t>(x);
     entry.Y = static_cast<std::uint16_t>(y);
@@ -150,10 +183,69 @@ bool TMapHistory::CloseStep(const TLevelRecords& records)
         patches_[Previous(pos_)] = std::move(patch);
     }
     const bool recorded = stepRecorded_;
-    if (recorded)
+    if (recorded) {
+        // The steps undone before this one are gone from the ring; so are their names.
+        names_.erase(names_.upper_bound(stepFollows_), names_.end());
+        names_[nextStep_] = StepName(stepName_, stepCells_);
         ++nextStep_;
+    }
     stepRecorded_ = false;
     return recorded;
+}
+
+std::vector<THistoryStep> TMapHistory::Steps() const
+{
+    std::vector<THistoryStep> steps;
+    for (int i = oldest_; i != newest_; i = Next(i)) {
+        const THistoryEntry& entry = At(i);
+        if (entry.GroupStart || i == oldest_) {
+            const auto name = names_.find(entry.Step);
+            steps.push_back(
+                {name != names_.end() ? name->second : std::string("Edit"), 0, !entry.GroupStart});
+        }
+        if (entry.X != THistoryEntry::NoCell)
+            ++steps.back().Cells;
+    }
+    return steps;
+}
+
+int TMapHistory::Position() const
+{
+    int applied = 0;
+    for (int i = oldest_; i != pos_; i = Next(i))
+        applied += At(i).GroupStart || i == oldest_;
+    return applied;
+}
+
+std::vector<std::uint64_t> TMapHistory::States() const
+{
+    std::vector<std::uint64_t> states{baseState_};
+    for (int i = oldest_; i != newest_; i = Next(i)) {
+        const int next = Next(i);
+        if (next == newest_ || At(next).GroupStart)
+            states.push_back(At(i).Step); // the state once the step ending here is applied
+    }
+    return states;
+}
+
+std::string TMapHistory::UndoName() const
+{
+    for (int i = pos_; i != oldest_;) {
+        i = Previous(i);
+        if (At(i).GroupStart || i == oldest_) {
+            const auto name = names_.find(At(i).Step);
+            return name != names_.end() ? name->second : std::string("Edit");
+        }
+    }
+    return {};
+}
+
+std::string TMapHistory::RedoName() const
+{
+    if (pos_ == newest_)
+        return {};
+    const auto name = names_.find(At(pos_).Step);
+    return name != names_.end() ? name->second : std::string("Edit");
 }
 
 bool TMapHistory::LastStepStartsAt(int x, int y) const

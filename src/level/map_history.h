@@ -4,7 +4,9 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -43,6 +45,16 @@ struct TTablePatch
     bool Empty() const { return Runs.empty(); }
 };
 
+// One undo step as the history lists it: its name ("Paint 12 cells (background)") and the cells
+// it changed. The first step may have lost its oldest entries to the ring (Partial): undo goes
+// back only as far as the ring reaches.
+struct THistoryStep
+{
+    std::string Name;
+    int Cells = 0;
+    bool Partial = false;
+};
+
 // The undo history of a level: a ring of 32768 cell changes grouped into steps, and for each
 // step that changed the level's tables the bytes it changed, so that undo and redo give back
 // exactly the level before and after the step, tables included. The ring is written and walked
@@ -63,8 +75,9 @@ public:
     // Empties the history; the present state gets a new number.
     void Reset();
 
-    // One undo step, from before its first change (tables as they are) to after its last.
-    void OpenStep(const TLevelRecords& records);
+    // One undo step, from before its first change (tables as they are) to after its last. Its
+    // name may hold "{cells}", which becomes the count of cells the step changed ("12 cells").
+    void OpenStep(const TLevelRecords& records, std::string name);
     // Before cell (x, y) changes from before.
     void RecordCell(int x, int y, const TMapCell& before);
     // Returns whether anything was recorded.
@@ -74,6 +87,19 @@ public:
     void DropRedo() { newest_ = pos_; }
     // Whether the newest step that can be undone began by changing cell (x, y).
     bool LastStepStartsAt(int x, int y) const;
+
+    // The steps the ring holds, oldest first; Position of them are applied (the rest can be
+    // redone). A step costs its name, never anything per cell.
+    std::vector<THistoryStep> Steps() const;
+    int Position() const;
+    // Whole steps the ring has dropped since the level was opened.
+    int DroppedSteps() const { return droppedSteps_; }
+    // The state after each position: StateAt(0) is the state at the oldest point; the state
+    // named by StateId when Position() == p.
+    std::vector<std::uint64_t> States() const;
+    // The names of the step undo takes back and of the one redo applies; empty for none.
+    std::string UndoName() const;
+    std::string RedoName() const;
 
     // What undoing or redoing a step changed besides the cells reported.
     struct TApplied
@@ -108,6 +134,12 @@ private:
     bool stepRecorded_ = false; // the open step has an entry already
     std::unique_ptr<TLevelRecords> tablesBefore_ = std::make_unique<TLevelRecords>();
     std::uint32_t nextStep_ = 1;
+    std::string stepName_;          // of the open step
+    int stepCells_ = 0;             // cells the open step recorded
+    std::uint32_t stepFollows_ = 0; // the step the open one comes after; 0: none
+    // The names of the steps the ring holds, by step number; a step costs only its name.
+    std::map<std::uint32_t, std::string> names_;
+    int droppedSteps_ = 0;
     std::uint64_t baseState_ = 0;          // the state at oldest_
     std::uint64_t nextState_ = 1ULL << 32; // fresh numbers, above every step's
 };

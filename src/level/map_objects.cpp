@@ -1,4 +1,5 @@
 #include "level/map.h"
+#include "level/object_names.h"
 #include "tiles/tileset.h"
 
 #include <algorithm>
@@ -21,7 +22,9 @@ void TMap::PlaceItem(int x, int y, int item)
 {
     if (!InLevel(x, y) || item < 0 || item >= static_cast<int>(ItemInfo.size()))
         return;
-    TEditStep step(*this);
+    TEditStep step(
+        *this,
+        "Place " + PlacedObjectName(ckItem, ItemInfo[static_cast<std::size_t>(item)].Code, NoLink));
     TMapCell cell = Cell(x, y);
     cell.FunctionCode = ItemInfo[static_cast<std::size_t>(item)].Code;
     cell.Link = NoLink;
@@ -37,7 +40,7 @@ void TMap::PlaceObject(int x, int y, TCodeKind kind, int index, int link)
                      CodeBounds[static_cast<std::size_t>(kind) - 1] ||
         link < 0 || link > 255)
         return;
-    TEditStep step(*this);
+    TEditStep step(*this, "Place " + PlacedObjectName(kind, index, link));
     const TMapCell& present = Cell(x, y);
     TMapCell cell = present;
     cell.FunctionCode = static_cast<std::uint16_t>(CodeBase(kind) + index);
@@ -80,7 +83,8 @@ std::string TMap::ReplaceCode(int x, int y, std::uint16_t code)
     const TCodeClass from = ClassifyCode(present.FunctionCode), to = ClassifyCode(code);
     if (to.Kind != ckNone && to.Kind != ckItem && to.Kind != from.Kind)
         return "an object wired through a table becomes only another of its kind";
-    TEditStep step(*this);
+    TEditStep step(*this, "Change " + CodeName(present.FunctionCode) + " at " + std::to_string(x) +
+                              ", " + std::to_string(y) + " to " + CodeName(code));
     TMapCell cell = present;
     cell.FunctionCode = code;
     switch (to.Kind) {
@@ -138,7 +142,7 @@ void TMap::SetStartPosition(int x, int y)
     // The 2 x 2 marker stays inside the level, as the game needs it.
     x = std::clamp(x, 0, width_ - 2);
     y = std::clamp(y, 0, height_ - 2);
-    TEditStep step(*this);
+    TEditStep step(*this, "Start position");
     MarkChanged(Header.StartX, Header.StartY); // the old 2 x 2 marker
     MarkChanged(std::min(Header.StartX + 1, width_ - 1), std::min(Header.StartY + 1, height_ - 1));
     Header.StartX = static_cast<std::uint16_t>(x);
@@ -152,7 +156,6 @@ template <typename TArea>
 void TMap::ReplaceTargetArea(TArea& area, bool wasSet, std::uint8_t changedBit, int x1, int y1,
                              int x2, int y2)
 {
-    TEditStep step(*this);
     if (wasSet) {
         MarkChanged(std::max(area.TargetX1 - 1, 0), std::max(area.TargetY1 - 1, 0));
         MarkChanged(std::min(area.TargetX2 + 2, width_ - 1),
@@ -167,6 +170,15 @@ void TMap::ReplaceTargetArea(TArea& area, bool wasSet, std::uint8_t changedBit, 
 }
 
 namespace {
+
+// "Switch group 2 target area", "Clear insert-wall trigger 0 target area".
+std::string TargetAreaStepName(bool clearing, std::string owner, int number)
+{
+    if (clearing)
+        owner = "Clear " + std::string(1, static_cast<char>(owner.front() - 'A' + 'a')) +
+                owner.substr(1);
+    return owner + " " + std::to_string(number) + " target area";
+}
 
 // A target area's corners inside the level, so the game never reads outside it.
 void ClipToLevel(int& x1, int& y1, int& x2, int& y2)
@@ -183,8 +195,9 @@ void TMap::SetSwitchTarget(int group, int x1, int y1, int x2, int y2, int switch
 {
     if (group < 0 || group >= static_cast<int>(SwitchGroups.size()))
         return;
+    const bool clearing = x1 == 0 && y1 == 0 && x2 == 0 && y2 == 0;
     ClipToLevel(x1, y1, x2, y2);
-    TEditStep step(*this);
+    TEditStep step(*this, TargetAreaStepName(clearing, "Switch group", group));
     TSwitchGroup& target = SwitchGroups[static_cast<std::size_t>(group)];
     const bool wasSet = target.TargetX1 != 0 || target.TargetY1 != 0;
     target.SwitchType = static_cast<std::uint16_t>(switchType);
@@ -202,16 +215,18 @@ void TMap::SetWallTarget(TWallTrigger& wall, std::uint8_t changedBit, int x1, in
 
 void TMap::SetInsertWallTarget(int trigger, int x1, int y1, int x2, int y2)
 {
-    if (trigger >= 0 && trigger < static_cast<int>(InsertWalls.size()))
-        SetWallTarget(InsertWalls[static_cast<std::size_t>(trigger)], ocInsertWalls, x1, y1, x2,
-                      y2);
+    if (trigger < 0 || trigger >= static_cast<int>(InsertWalls.size()))
+        return;
+    TEditStep step(*this, TargetAreaStepName(x1 == FreeSlot, "Insert-wall trigger", trigger));
+    SetWallTarget(InsertWalls[static_cast<std::size_t>(trigger)], ocInsertWalls, x1, y1, x2, y2);
 }
 
 void TMap::SetRemoveWallTarget(int trigger, int x1, int y1, int x2, int y2)
 {
-    if (trigger >= 0 && trigger < static_cast<int>(RemoveWalls.size()))
-        SetWallTarget(RemoveWalls[static_cast<std::size_t>(trigger)], ocRemoveWalls, x1, y1, x2,
-                      y2);
+    if (trigger < 0 || trigger >= static_cast<int>(RemoveWalls.size()))
+        return;
+    TEditStep step(*this, TargetAreaStepName(x1 == FreeSlot, "Remove-wall trigger", trigger));
+    SetWallTarget(RemoveWalls[static_cast<std::size_t>(trigger)], ocRemoveWalls, x1, y1, x2, y2);
 }
 
 void TMap::SetSwitchType(int group, int switchType)
@@ -219,7 +234,8 @@ void TMap::SetSwitchType(int group, int switchType)
     if (group < 0 || group >= static_cast<int>(SwitchGroups.size()) || switchType < 0 ||
         switchType > 1)
         return;
-    TEditStep step(*this);
+    TEditStep step(*this, "Switch group " + std::to_string(group) +
+                              (switchType == 0 ? " removes walls" : " inserts walls"));
     SwitchGroups[static_cast<std::size_t>(group)].SwitchType =
         static_cast<std::uint16_t>(switchType);
     objectsChanged_ |= ocSwitchGroups;
@@ -231,7 +247,9 @@ void TMap::SetWallKeyType(TCodeKind kind, int trigger, int key)
     if ((kind != ckInsertWall && kind != ckRemoveWall) || trigger < 0 ||
         trigger >= static_cast<int>(walls.size()) || key < 0 || key > 2)
         return;
-    TEditStep step(*this);
+    static const char* const Keys[] = {"no key", "the silver key", "the gold key"};
+    TEditStep step(*this, std::string(kind == ckInsertWall ? "Insert" : "Remove") +
+                              "-wall trigger " + std::to_string(trigger) + " needs " + Keys[key]);
     walls[static_cast<std::size_t>(trigger)].KeyType = static_cast<std::uint16_t>(key);
     objectsChanged_ |= kind == ckInsertWall ? ocInsertWalls : ocRemoveWalls;
     // Its cells show the keyhole of the key, as placing it again would.
@@ -250,7 +268,8 @@ void TMap::SetSwitchState(int group, int slot, int value)
     const std::uint16_t position = switches.SwitchPos[static_cast<std::size_t>(slot)];
     if (!InLevel(PositionX(position), PositionY(position)))
         return; // a free slot has no cell
-    TEditStep step(*this);
+    TEditStep step(*this, "Switch group " + std::to_string(group) + " switch " +
+                              std::to_string(slot) + (value == 0 ? " down" : " up"));
     switches.SwitchState[static_cast<std::size_t>(slot)] =
         value == 0 ? Properties.SwitchDownTile : Properties.SwitchUpTile;
     // The link shows the state; the table keeps the switch where it is.
@@ -264,7 +283,7 @@ void TMap::SetMessageText(int message, const std::vector<std::string>& lines)
 {
     if (message < 0 || message >= static_cast<int>(Messages.size()))
         return;
-    TEditStep step(*this);
+    TEditStep step(*this, "Message " + std::to_string(message) + " text");
     auto& text = Messages[static_cast<std::size_t>(message)].Text;
     for (auto& line : text)
         line.fill('\0');

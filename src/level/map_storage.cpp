@@ -368,9 +368,10 @@ std::string TMap::MapFileBytes(const TCellGrid& cells, const TLevelRecords& reco
     return file;
 }
 
-void TMap::RestoreLevel(const TCellGrid& cells, const TLevelRecords& records)
+void TMap::RestoreLevel(const TCellGrid& cells, const TLevelRecords& records,
+                        const std::string& stepName)
 {
-    TEditStep step(*this);
+    TEditStep step(*this, stepName);
     for (int x = 0; x < MapWidth; ++x)
         for (int y = 0; y < MapHeight; ++y) {
             const TMapCell& cell = cells[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)];

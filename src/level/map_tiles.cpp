@@ -1,9 +1,12 @@
 #include "level/map.h"
+#include "level/object_names.h"
 #include "tiles/tileset.h"
 
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <memory>
+#include <string>
 #include <utility>
 
 void TMap::SetTile(int x, int y, TLayer layer, std::uint8_t value)
@@ -28,9 +31,24 @@ void TMap::SetTile(int x, int y, TLayer layer, std::uint8_t value)
     SetCell(x, y, cell);
 }
 
+namespace {
+
+// "Paint {cells} (background)", "Flood fill {cells} with the pattern (hidden)".
+std::string PaintStepName(bool fill, TLayer layer, std::uint8_t value)
+{
+    std::string name =
+        value == NoTile ? (fill ? "Flood erase" : "Erase") : (fill ? "Flood fill" : "Paint");
+    name += " {cells}";
+    if (value == PatternTile)
+        name += " with the pattern";
+    return name + " (" + LayerName(layer) + ")";
+}
+
+} // namespace
+
 void TMap::PaintArea(int x, int y, int width, int height, TLayer layer, std::uint8_t value)
 {
-    TEditStep step(*this);
+    TEditStep step(*this, PaintStepName(false, layer, value));
     for (int cx = std::max(x, 0); cx < std::min(x + width, width_); ++cx)
         for (int cy = std::max(y, 0); cy < std::min(y + height, height_); ++cy)
             SetTile(cx, cy, layer, value);
@@ -44,7 +62,7 @@ void TMap::FloodFill(int x, int y, TLayer layer, std::uint8_t value)
     if (editDepth_ == 0 && history_.LastStepStartsAt(x, y))
         Undo();
 
-    TEditStep step(*this);
+    TEditStep step(*this, PaintStepName(true, layer, value));
     const std::uint8_t target = Cell(x, y).Tile(layer);
 
     // An explicit stack: a fill may reach all 14400 cells. Neighbours are pushed so that they
@@ -143,10 +161,10 @@ void TMap::CopyBlock(int x, int y, int width, int height, TLayer layer, bool all
 
 void TMap::PasteBlock(int x, int y, TLayer layer, bool allLayers, const TBlock& block)
 {
-    TEditStep step(*this);
     // A block from the clipboard may claim any size; its grid holds at most 240 x 60.
     const int width = std::min<int>(block.Width, MapWidth);
     const int height = std::min<int>(block.Height, MapHeight);
+    TEditStep step(*this, "Paste block " + std::to_string(width) + " x " + std::to_string(height));
     for (int i = 0; i < width; ++i) {
         for (int j = 0; j < height; ++j) {
             const int tx = x + i, ty = y + j;
@@ -268,7 +286,7 @@ void TMap::TraceWindowEdge(int x, int y)
             break;
     }
 
-    TEditStep step(*this);
+    TEditStep step(*this, "Window edge");
     for (const TEdgeCell& edge : frame) {
         TMapCell cell = Cell(edge.x, edge.y);
         cell.Background = edge.tile; // the cell's object and other layers stay
@@ -280,14 +298,16 @@ void TMap::SetSize(int width, int height)
 {
     if ((width == width_ && height == height_) || width != MapWidth || height != MapHeight)
         return;
+    // The cells outside the old size are emptied as one undo step; the size itself is never
+    // anything but 240 x 60 once a level is filled, so undo has no size to give back.
+    TEditStep step(*this, "Set map size " + std::to_string(width) + " x " + std::to_string(height));
     for (int x = 0; x < MapWidth; ++x)
         for (int y = 0; y < MapHeight; ++y)
-            if (x >= width_ || y >= height_)
-                MutableCell(x, y) = EmptyCell;
+            if ((x >= width_ || y >= height_) && !(Cell(x, y) == EmptyCell))
+                WriteCell(x, y, EmptyCell);
     width_ = MapWidth;
     height_ = MapHeight;
-    ResetHistory();
-    ChangedOutsideHistory();
+    MarkWholeLevelChanged();
     UpdateStatistics();
 }
 
@@ -316,6 +336,12 @@ void TMap::MoveCells(int dx, int dy)
 void TMap::ShiftMap(TShiftDirection direction, int count)
 {
     const int dx = StepOf(direction).Columns * count, dy = StepOf(direction).Rows * count;
+    static const char* const Directions[] = {"left", "up", "right", "down"};
+    TEditStep step(*this, "Shift map " + std::string(Directions[static_cast<int>(direction)]) +
+                              " by " + std::to_string(count));
+    // The cells move wholesale, then every cell that differs is recorded; the step keeps the
+    // table bytes that changed.
+    const auto before = std::make_unique<TCellGrid>(cells_);
 
     // The tables forget every object's old position, the cells move whole columns and runs
     // of cells at a time, and the objects are attached at their new positions. Only cells with
@@ -348,8 +374,8 @@ void TMap::ShiftMap(TShiftDirection direction, int count)
     Header.StartX = static_cast<std::uint16_t>(std::clamp(Header.StartX + dx, 0, MapWidth - 2));
     Header.StartY = static_cast<std::uint16_t>(std::clamp(Header.StartY + dy, 0, MapHeight - 2));
 
-    ResetHistory();
-    ChangedOutsideHistory();
+    RecordChangedCells(*before);
+    MarkWholeLevelChanged(); // target frames and the start marker move too
     UpdateStatistics();
     objectsChanged_ = ocAll;
 }

@@ -238,8 +238,10 @@ void TComparer::RestoreFromHistory()
     if (host_.Dialogs().RunModal(dialog) != QDialog::Accepted || dialog.Chosen() < 0)
         return;
     const TLevelRead& chosen = read[static_cast<std::size_t>(dialog.Chosen())];
+    const std::string& time = shown[static_cast<std::size_t>(dialog.Chosen())].Time;
     EndCompare();
-    map_.RestoreLevel(*chosen.Cells, chosen.Records);
+    map_.RestoreLevel(*chosen.Cells, chosen.Records,
+                      "Restore version of " + time.substr(0, time.rfind(':')));
     host_.PartChangedLevel();
     host_.ShowStatus(
         QStringLiteral("Restored the version of %1; undo takes it back")

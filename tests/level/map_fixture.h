@@ -110,18 +110,18 @@ protected:
     // A cell written as an undo step of its own, or as part of the step around it.
     void Write(int x, int y, TMapCell cell)
     {
-        TEditStep step(map);
+        TEditStep step(map, "Edit");
         map.SetCell(x, y, cell);
     }
     void WriteTile(int x, int y, TLayer layer, std::uint8_t value)
     {
-        TEditStep step(map);
+        TEditStep step(map, "Edit");
         map.SetTile(x, y, layer, value);
     }
     // One undo step made of the given writes.
     template <typename... Writes> void Step(Writes... writes)
     {
-        TEditStep step(map);
+        TEditStep step(map, "Edit");
         (writes(), ...);
     }
 };

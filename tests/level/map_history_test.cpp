@@ -12,7 +12,7 @@ namespace {
 
 void PaintRectangle(TMap& map, int x0, int y0, int width, int height, std::uint8_t tile)
 {
-    TEditStep step(map);
+    TEditStep step(map, "Edit");
     for (int x = x0; x < x0 + width; ++x)
         for (int y = y0; y < y0 + height; ++y)
             map.SetCell(x, y, TMapCell{tile, NoTile, NoTile, NoLink, NoCode});
@@ -81,7 +81,7 @@ TEST_F(MapTest, AStepLongerThanTheRingLosesItsOldestPart)
 {
     // One step of 32778 changes; change i writes foreground i / 14400 + 1 into cell i % 14400.
     constexpr int Changes = TMap::HistorySize + 10;
-    TEditStep step(map);
+    TEditStep step(map, "Edit");
     for (int i = 0; i < Changes; ++i) {
         const int cell = i % (MapWidth * MapHeight);
         map.SetCell(
@@ -263,7 +263,7 @@ public:
             }
             [[fallthrough]];
         default: {
-            TEditStep step(map_); // a few cells of anything, as a block in all-layers mode
+            TEditStep step(map_, "Edit"); // a few cells of anything, as a block in all-layers mode
             for (int i = 1 + Pick(4); i > 0; --i) {
                 const auto [cx, cy] = Cell();
                 map_.SetCell(cx, cy, RandomCell(random_));
@@ -308,6 +308,7 @@ TEST(MapHistory, RandomEditsOfEveryKindUndoAndRedoExactly)
     std::vector<std::string> log;
     auto expectAt = [&](std::size_t index, const char* after) {
         const std::string now = level.Bytes();
+        EXPECT_EQ(map.HistoryPosition(), static_cast<int>(index)) << "after " << after;
         if (now == states[index])
             return true;
         std::string recent;
@@ -318,9 +319,11 @@ TEST(MapHistory, RandomEditsOfEveryKindUndoAndRedoExactly)
         return false;
     };
 
-    int edits = 0, undos = 0, redos = 0;
+    int edits = 0, undos = 0, redos = 0, jumps = 0;
+    RecordingMapListener listener;
+    map.SetListener(&listener);
     while (std::chrono::steady_clock::now() < deadline && !::testing::Test::HasFailure()) {
-        const int roll = editor.Pick(10);
+        const int roll = editor.Pick(11);
         if (map.HistoryPos() > TMap::HistorySize - 14400 - 1) {
             // Before one more fill of the whole level could fill the ring: the walk below must
             // reach every state.
@@ -333,12 +336,6 @@ TEST(MapHistory, RandomEditsOfEveryKindUndoAndRedoExactly)
             const std::string name = editor.Edit();
             log.push_back(name);
             ++edits;
-            if (name == "shift") { // not undoable: the history starts anew
-                EXPECT_FALSE(map.CanUndo() || map.CanRedo());
-                states = {level.Bytes()};
-                current = 0;
-                continue;
-            }
             if (map.HistoryPos() == before) {
                 expectAt(current, ("an edit that recorded nothing: " + name).c_str());
                 if (name == "window edge")
@@ -348,6 +345,20 @@ TEST(MapHistory, RandomEditsOfEveryKindUndoAndRedoExactly)
             states.resize(current + 1);
             states.push_back(level.Bytes());
             ++current;
+        } else if (roll == 10) {
+            // A click in the history window: the same state as that many undos or redos, and
+            // the window told once.
+            const auto target =
+                static_cast<std::size_t>(editor.Pick(static_cast<int>(states.size())));
+            const int reports = listener.historyReports;
+            map.GoToHistoryPosition(static_cast<int>(target));
+            ++jumps;
+            log.push_back("go to " + std::to_string(target));
+            if (target != current) {
+                EXPECT_EQ(listener.historyReports, reports + 1);
+            }
+            current = target;
+            expectAt(current, "a jump");
         } else if (roll < 8 && current > 0) {
             map.Undo();
             ++undos;
@@ -367,7 +378,8 @@ TEST(MapHistory, RandomEditsOfEveryKindUndoAndRedoExactly)
     while (map.CanRedo())
         map.Redo();
     expectAt(states.size() - 1, "redoing everything");
-    std::cout << edits << " edits, " << undos << " undos, " << redos << " redos\n";
+    std::cout << edits << " edits, " << undos << " undos, " << redos << " redos, " << jumps
+              << " jumps\n";
 }
 
 // A wall trigger's key and tile live in its table: undo and redo put them back with the cell.

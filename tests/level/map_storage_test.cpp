@@ -328,7 +328,7 @@ struct OtherProgram
     void Change(int level, int x, std::uint8_t tile)
     {
         map->LoadFromArchive(level, archive);
-        TEditStep step(*map);
+        TEditStep step(*map, "Edit");
         map->SetCell(x, 6, TMapCell{tile, NoTile, NoTile, NoLink, NoCode});
         map->SaveToArchive(level, archive);
     }
@@ -382,7 +382,7 @@ TEST_F(StorageTest, TwoWritersOfOneArchiveTakeTurns)
     Step([&] { Write(1, 1, Tiles(21)); });
     other.map->LoadFromArchive(2, other.archive);
     {
-        TEditStep step(*other.map);
+        TEditStep step(*other.map, "Edit");
         other.map->SetCell(2, 2, Tiles(22));
     }
 

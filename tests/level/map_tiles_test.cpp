@@ -301,6 +301,8 @@ TEST_F(MapTest, ShiftMapMovesCellsObjectsTargetsAndStart)
     map.SetStartPosition(3, 7);
     map.SetSwitchTarget(7, 2, 2, 20, 3, 1);
     map.SetInsertWallTarget(0, 30, 1, 33, 2);
+    const TCellGrid cellsBefore = map.Cells();
+    const TLevelRecords recordsBefore = map.Records();
 
     map.ShiftMap(TShiftDirection::Left, 5);
     EXPECT_EQ(map.Cell(5, 5), Object(26, 0));
@@ -317,8 +319,19 @@ TEST_F(MapTest, ShiftMapMovesCellsObjectsTargetsAndStart)
     EXPECT_EQ(map.Records().InsertWalls[1].TargetX1, FreeSlot); // no target: not moved
     EXPECT_EQ(map.Records().Header.StartX, 0);
     EXPECT_EQ(map.Records().Header.StartY, 7);
-    EXPECT_FALSE(map.CanUndo());
     EXPECT_EQ(map.TakeObjectsChanged(), ocAll);
+
+    // One undo step, named, that gives back the level exactly, tables included.
+    EXPECT_EQ(map.UndoName(), "Shift map left by 5");
+    const TCellGrid cellsAfter = map.Cells();
+    const TLevelRecords recordsAfter = map.Records();
+    map.Undo();
+    EXPECT_EQ(map.Cells(), cellsBefore);
+    EXPECT_EQ(std::memcmp(&map.Records(), &recordsBefore, sizeof(TLevelRecords)), 0);
+    EXPECT_EQ(map.UndoName(), "Insert-wall trigger 0 target area"); // the earlier steps stay
+    map.Redo();
+    EXPECT_EQ(map.Cells(), cellsAfter);
+    EXPECT_EQ(std::memcmp(&map.Records(), &recordsAfter, sizeof(TLevelRecords)), 0);
 }
 
 TEST_F(MapTest, ShiftByZeroRebuildsTheListsInScanOrder)
@@ -330,6 +343,7 @@ TEST_F(MapTest, ShiftByZeroRebuildsTheListsInScanOrder)
     const TCellGrid cells = map.Cells();
     map.TakeObjectsChanged();
 
+    const TLevelRecords records = map.Records();
     map.ShiftMap(TShiftDirection::Up, 0);
     EXPECT_EQ(map.Cells(), cells);
     EXPECT_EQ(map.Records().SwitchGroups[7].SwitchPos[0], EncodePosition(3, 2));
@@ -337,7 +351,8 @@ TEST_F(MapTest, ShiftByZeroRebuildsTheListsInScanOrder)
     EXPECT_EQ(map.Records().MonsterTriggers[4].MonsterPos[0], EncodePosition(1, 1));
     EXPECT_EQ(map.Records().MonsterTriggers[4].MonsterType[0], 1);
     EXPECT_EQ(map.TakeObjectsChanged(), ocAll);
-    EXPECT_FALSE(map.CanUndo());
+    map.Undo(); // the lists in their old order
+    EXPECT_EQ(std::memcmp(&map.Records(), &records, sizeof(TLevelRecords)), 0);
 }
 
 // Every direction moves every cell by the count, fills what is left with empty cells, and

@@ -233,7 +233,7 @@ TEST_F(SaveHistoryTest, ARestoreIsOneUndoStep)
     TMap::ReadLevel(game.archive, 2, *cells, records);
     ASSERT_FALSE(*cells == before);
 
-    map.RestoreLevel(*cells, records);
+    map.RestoreLevel(*cells, records, "Restore version");
     EXPECT_TRUE(map.Cells() == *cells);
     EXPECT_EQ(std::memcmp(&map.Records(), &records, sizeof records), 0);
     EXPECT_TRUE(map.Modified());

@@ -285,7 +285,8 @@ TEST_F(EditorTest, SetDialogChecksTheSizeAndShiftsTheMap)
     EXPECT_EQ(set.ShiftDirection, TShiftDirection::Right);
     EXPECT_EQ(Map().Cell(13, 20), moved);
     EXPECT_EQ(Map().Cell(0, 20), EmptyCell);
-    EXPECT_FALSE(Map().CanUndo());
+    Action("Undo1")->trigger(); // a shift is an undo step like any other
+    EXPECT_EQ(Map().Cell(10, 20), moved);
     EXPECT_EQ(dialogs.messages.size(), 1u);
 }
 

@@ -15,7 +15,7 @@ void ChangeFromOutside(const std::string& programFolder, int level, int x, std::
     TEditor other(quiet, programFolder, {});
     other.Map->LoadFromArchive(level, other.Archive);
     {
-        TEditStep step(*other.Map);
+        TEditStep step(*other.Map, "Edit");
         other.Map->SetCell(x, 6, TMapCell{tile, NoTile, NoTile, NoLink, NoCode});
     }
     other.Map->SaveToArchive(level, other.Archive);
@@ -30,7 +30,7 @@ TEST_F(EditorTest, SavingALevelAnotherProgramChangedAsksFirst)
     Start();
     OpenLevel(1);
     auto paint = [this](int x, std::uint8_t tile) {
-        TEditStep step(Map());
+        TEditStep step(Map(), "Edit");
         Map().SetCell(x, 6, TMapCell{tile, NoTile, NoTile, NoLink, NoCode});
     };
     paint(9, 41);

@@ -139,6 +139,12 @@ int Run(const std::vector<std::string>& all, std::ostream& out, std::ostream& er
         (*it == "--program-folder" ? programFolder.emplace() : gameFolder.emplace()) = *(it + 1);
         ++it;
     }
+    if (!rest.empty() && rest.front() == "--") {
+        // Options ended before the command: none of its arguments is one either.
+        rest.erase(rest.begin());
+        if (!rest.empty())
+            rest.insert(rest.begin() + 1, "--");
+    }
     if (rest.empty())
         throw ECliUsage("no command");
     if (rest.front().starts_with("--"))

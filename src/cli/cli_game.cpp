@@ -125,7 +125,7 @@ void TCliGame::LoadSource(const std::string& source, TSignature signature)
     struct stat info
     {};
     if (::lstat(source.c_str(), &info) != 0)
-        throw ECliFailure(source + " is neither a level number nor a file");
+        throw ECliFailure("\"" + source + "\" is neither a level number nor a file");
     const std::string bytes = ReadMapFileBytes(source, signature);
     // The tiles a map file's level is drawn and changed with are its game's when there is one.
     try {

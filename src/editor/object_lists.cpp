@@ -113,10 +113,11 @@ std::vector<std::string> MonsterListEntries(const TLevelRecords& records, int tr
         if (type == FreeSlot)
             continue;
         // A type number past the table (a damaged level) has no sprite set to name.
-        const std::string name =
-            type < records.MonsterTypes.size()
-                ? archive.GetSpriteSetName(records.MonsterTypes[type].SpriteSet)
-                : "no such monster type";
+        std::string name = "no such monster type";
+        if (type < records.MonsterTypes.size()) {
+            const std::uint16_t set = records.MonsterTypes[type].SpriteSet;
+            name = set == FreeSlot ? "(unused)" : archive.GetSpriteSetName(set);
+        }
         entries.push_back(std::to_string(i + 1) + " (" + std::to_string(type) + " - " + name +
                           ") at " + PositionText(slots.MonsterPos[i]));
     }

@@ -110,3 +110,15 @@ int TQtDialogs::RunModal(QDialog& dialog)
 {
     return dialog.exec() == QDialog::Accepted ? 1 : 2;
 }
+
+void PlaceOverOwner(QWidget& dialog)
+{
+    const QWidget* owner = dialog.parentWidget() ? dialog.parentWidget()->window() : nullptr;
+    if (!owner)
+        return;
+    const QSize size = dialog.size().expandedTo(dialog.sizeHint());
+    const QRect place(dialog.pos(), size);
+    if (owner->frameGeometry().contains(place.center()))
+        return;
+    dialog.move(owner->frameGeometry().center() - QPoint(size.width() / 2, size.height() / 2));
+}

@@ -48,5 +48,11 @@ public:
     int RunModal(QDialog& dialog) override;
 };
 
+// A dialog that remembers its place opens there only while that place is over the window it
+// belongs to: a place saved by another editor's window (two editors share one settings file),
+// or one the window has since moved away from, would open it over something else. Then it
+// opens centred over its window.
+void PlaceOverOwner(QWidget& dialog);
+
 // "Zarbo Mirel map (*.zmm)|*.zmm|All files (*.*)|*.*" as Qt writes file filters.
 QString QtFileFilter(const QString& filter);

@@ -267,7 +267,7 @@ QString TLevelPropertiesDialog::MonsterEntryText(int type) const
     const int set = map_.Records().MonsterTypes[static_cast<std::size_t>(type)].SpriteSet;
     return QString::number(type) +
            (set == FreeSlot
-                ? QStringLiteral(" - (Unused)")
+                ? QStringLiteral(" - (unused)")
                 : QStringLiteral(" - ") + QString::fromStdString(archive_.GetSpriteSetName(set)));
 }
 

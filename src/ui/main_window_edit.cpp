@@ -3,6 +3,7 @@
 #include "editor/help_texts.h"
 #include "game/archive.h"
 #include "level/map.h"
+#include "ui/dialogs.h"
 #include "ui/game_chooser.h"
 #include "ui/image_view.h"
 #include "ui/level_props_dialog.h"
@@ -15,6 +16,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QSlider>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -62,8 +64,14 @@ void TMainWindow::PageChosen(int page)
 {
     state_.Page = page;
     if (state_.IsTilePage()) { // the three tile pages share one set of controls
-        TileLayerControlsPanel->setParent(LayerPages->widget(page));
-        TileLayerControlsPanel->show();
+        auto* shown = static_cast<QScrollArea*>(LayerPages->widget(page));
+        if (shown->widget() != TileLayerControlsPanel) {
+            for (int tilePage = 0; tilePage < 3; ++tilePage)
+                if (auto* area = static_cast<QScrollArea*>(LayerPages->widget(tilePage));
+                    area->widget() == TileLayerControlsPanel)
+                    area->takeWidget();
+            shown->setWidget(TileLayerControlsPanel);
+        }
     }
     SetEditShortcuts(!state_.IsObjectPage());
     ApplySelection();
@@ -217,6 +225,8 @@ void TMainWindow::Levelproperties1Click()
 {
     if (!LevelPropertiesDialog)
         return;
+    if (!LevelPropertiesDialog->isVisible())
+        PlaceOverOwner(*LevelPropertiesDialog);
     LevelPropertiesDialog->show(); // modeless: the map stays in reach
     LevelPropertiesDialog->raise();
 }

@@ -27,6 +27,7 @@ void TMainWindow::ShowNewLevel(const QString& source, const QString& caption)
     StatusPanels[StatusPanel::Source]->setText(source);
     StatusPanels[StatusPanel::MapSize]->setText(
         QStringLiteral("%1 x %2").arg(map_.Width()).arg(map_.Height()));
+    LayoutStatusPanels(); // the panels share the bar by the widths of their texts
     SetCaption(caption);
     mapView_->LevelReplaced();
     RefreshLevelProperties();
@@ -191,6 +192,7 @@ bool TMainWindow::SaveLevel(int level)
         const QString name = QString::fromStdString(
             archive_.Levels[static_cast<std::size_t>(map_.LevelIndex())].Name);
         StatusPanels[StatusPanel::Source]->setText(name);
+        LayoutStatusPanels();
         SetCaption(name);
     }
     return true;
@@ -261,6 +263,7 @@ void TMainWindow::ExportMapFile(const QString& path)
     map_.ExportToFile(path.toStdString(), tileset_);
     if (map_.LevelIndex() == -1) {
         StatusPanels[StatusPanel::Source]->setText(QFileInfo(path).absoluteFilePath());
+        LayoutStatusPanels();
         SetCaption(QFileInfo(path).fileName());
     }
 }

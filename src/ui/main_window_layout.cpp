@@ -186,8 +186,11 @@ void TMainWindow::BuildEditorPanel()
                                     {"LrPageForeground", "Foreground"},
                                     {"LrPageHidden", "Hidden       "}};
     for (const auto& page : pages) {
-        auto* widget = new QWidget;
+        // A page shorter than its controls (a small screen, a large scale) scrolls to them.
+        auto* widget = new QScrollArea;
         widget->setObjectName(QString::fromLatin1(page[0]));
+        widget->setFrameShape(QFrame::NoFrame);
+        widget->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         LayerPages->addTab(widget, QString::fromLatin1(page[1]));
     }
     objectPanel_ = new TObjectPanel(map_, archive_, tileset_, state_, *host_);
@@ -236,9 +239,10 @@ void TMainWindow::BuildDisplayToggles()
 
 void TMainWindow::BuildTileControls()
 {
-    TileLayerControlsPanel = new QWidget(LayerPages->widget(0));
+    TileLayerControlsPanel = new QWidget;
     TileLayerControlsPanel->setObjectName(QStringLiteral("TileLayerControlsPanel"));
-    TileLayerControlsPanel->setGeometry(0, 0, 276, 400);
+    TileLayerControlsPanel->setGeometry(0, 0, 268, 392);
+    static_cast<QScrollArea*>(LayerPages->widget(0))->setWidget(TileLayerControlsPanel);
     RaisedBevel(TileLayerControlsPanel, 4, 4, 260, 260)
         ->setObjectName(QStringLiteral("BlockFrame"));
     // The palette scrolls when it is shown at double size.
@@ -364,8 +368,8 @@ void TMainWindow::LayoutStatusPanels()
     // What the bar can give: its width less the gaps its layout leaves between panels. The
     // source (a path, elided with its hint) takes what the others leave. When the window is
     // too narrow, what is least read gives way first: the version, the map size (always the
-    // same) and an empty selection panel go, then the counts and the source are cut (their
-    // hints show them whole), and only then the tileset, the points and the cursor.
+    // same) and an empty selection panel go, then the counts, the zoom and the source are cut
+    // (their hints show them whole), and only then the tileset, the points and the cursor.
     const int gaps = statusBar()->style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing);
     const int available = width() - static_cast<int>(StatusPanelCount) * (std::max(gaps, 0) + 2);
     constexpr int Narrowest = 24;
@@ -381,7 +385,7 @@ void TMainWindow::LayoutStatusPanels()
             (panel != StatusPanel::Selection || StatusPanels[panel]->text().isEmpty()))
             widths[panel] = 0;
     for (std::size_t panel :
-         {StatusPanel::Statistics, StatusPanel::Source, StatusPanel::Selection, StatusPanel::Zoom,
+         {StatusPanel::Statistics, StatusPanel::Selection, StatusPanel::Zoom, StatusPanel::Source,
           StatusPanel::Points, StatusPanel::Tileset, StatusPanel::Cursor}) {
         const int cut = std::clamp(total() - available, 0, std::max(0, widths[panel] - Narrowest));
         widths[panel] -= cut;

@@ -81,6 +81,8 @@ void TMainWindow::ShowPresetWindow()
 {
     if (!PresetDialog)
         return;
+    if (!PresetDialog->isVisible())
+        PlaceOverOwner(*PresetDialog);
     PresetDialog->show();
     PresetDialog->raise();
     PresetDialog->activateWindow(); // its keys (Escape, the preset keys) work at once

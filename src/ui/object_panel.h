@@ -107,6 +107,8 @@ private:
 
     void SwitchTicked(QListWidgetItem* item);
     void MessageTextTyped();
+    // Cuts the box's text to what the game can store and shows the room left.
+    void FitMessageBox();
     void ShowMessageLimits();
     void MessageChosen(int message);
     void ClearSwitchTarget();
@@ -164,5 +166,6 @@ private:
     QLabel* lbMessageLimits = nullptr;    // what the box left out, or the room left
     QString messageNotice_;               // why the last typing was cut, until the next
     int shownMessage_ = -1;               // the message whose text the box shows
+    bool textTyped_ = false;              // typed into the box since it was last filled
     std::vector<int> monsterTypeNumbers_; // the type of each entry of lstMonsterTypeList
 };

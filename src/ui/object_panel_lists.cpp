@@ -145,13 +145,16 @@ void TObjectPanel::FillMessageDetails(int message)
     if (message < 0 || message >= static_cast<int>(map_.Records().Messages.size()))
         return;
     const TMessage& entry = map_.Records().Messages[static_cast<std::size_t>(message)];
-    lbMessagePosition->setText(QStringLiteral("Position: %1 , %2").arg(entry.X).arg(entry.Y));
+    lbMessagePosition->setText(entry.X == FreeSlot
+                                   ? QStringLiteral("Position: not placed")
+                                   : QStringLiteral("Position: %1 , %2").arg(entry.X).arg(entry.Y));
     shownMessage_ = message;
     {
         const QSignalBlocker quiet(mMessageText);
         mMessageText->setPlainText(QString::fromStdString(MessageTextShown(entry)));
     }
-    MessageTextTyped();
+    textTyped_ = false;
+    FitMessageBox();
 }
 
 // --- edits made in the panel ------------------------------------------------------------------
@@ -176,6 +179,12 @@ void TObjectPanel::SwitchTicked(QListWidgetItem* item)
 }
 
 void TObjectPanel::MessageTextTyped()
+{
+    textTyped_ = true;
+    FitMessageBox();
+}
+
+void TObjectPanel::FitMessageBox()
 {
     // The box keeps only what the game can store, and says what it left out.
     const std::string typed = mMessageText->toPlainText().toStdString();
@@ -213,7 +222,9 @@ void TObjectPanel::ShowMessageLimits()
 
 bool TObjectPanel::TypedTextPending() const
 {
-    if (!map_.Loaded() || shownMessage_ < 0 ||
+    // Only typing makes text pending: a box left showing a message that undo or another level
+    // has changed since holds nothing of the user's.
+    if (!textTyped_ || !map_.Loaded() || shownMessage_ < 0 ||
         shownMessage_ >= static_cast<int>(map_.Records().Messages.size()))
         return false;
     return mMessageText->toPlainText().toStdString() !=
@@ -224,6 +235,7 @@ void TObjectPanel::CommitTypedText()
 {
     if (!TypedTextPending())
         return;
+    textTyped_ = false;
     map_.SetMessageText(shownMessage_,
                         MessageLinesToStore(mMessageText->toPlainText().toStdString()));
     host_.PanelChangedLevel();

@@ -212,6 +212,7 @@ int TSetDialog::Execute(TMode mode)
         break;
     }
     setResult(0);
+    PlaceOverOwner(*this);
     return dialogs_.RunModal(*this);
 }
 

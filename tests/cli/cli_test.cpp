@@ -346,21 +346,21 @@ TEST_F(CliTest, BadInputsFailWithOneClearLine)
          "remap-folder\": it is not a regular file"},
         {"1e3 is no level number",
          {"--program-folder", Program(), "--game-folder", GameFolder(), "stats", "1e3"},
-         "1e3 is neither a level number nor a file"},
+         "\"1e3\" is neither a level number nor a file"},
         {"1.9 is no level number",
          {"--program-folder", Program(), "--game-folder", GameFolder(), "stats", "1.9"},
-         "1.9 is neither a level number nor a file"},
+         "\"1.9\" is neither a level number nor a file"},
         {"0x1 is no level number",
          {"--program-folder", Program(), "--game-folder", GameFolder(), "export", "0x1",
           scratch / "x.zmm"},
-         "0x1 is neither a level number nor a file"},
+         "\"0x1\" is neither a level number nor a file"},
         {"+1 is no level number",
          {"--program-folder", Program(), "--game-folder", GameFolder(), "render", "+1",
           scratch / "x.png"},
-         "+1 is neither a level number nor a file"},
+         "\"+1\" is neither a level number nor a file"},
         {"a blank before a number",
          {"--program-folder", Program(), "--game-folder", GameFolder(), "check", " 1"},
-         " 1 is neither a level number nor a file"},
+         "\" 1\" is neither a level number nor a file"},
         {"bad tileset",
          {"--program-folder", Program(), "--game-folder", GameFolder(), "tileset", "3",
           scratch / "t.bmp"},
@@ -432,6 +432,11 @@ TEST_F(CliTest, HelpAndVersionFollowTheCommandLineConventions)
         {"--program-folder", scratch / "program", "make-demo", "--", "--force"}, scratch.Path());
     EXPECT_EQ(made.exitCode, 0) << made.err;
     EXPECT_TRUE(std::filesystem::exists(scratch / "--force/ZARBO.DAT"));
+    // And before the command: the command and all it is given are no options.
+    const Result before = RunRaw(
+        {"--program-folder", scratch / "program", "--", "make-demo", "--force2"}, scratch.Path());
+    EXPECT_EQ(before.exitCode, 0) << before.err;
+    EXPECT_TRUE(std::filesystem::exists(scratch / "--force2/ZARBO.DAT"));
 
     const std::string editor = std::filesystem::path(ZARBO_CLI_PATH).parent_path() / "ZarboEditor";
     if (!std::filesystem::exists(editor))

@@ -33,6 +33,9 @@ TEST(ObjectLists, EntriesNameTheirSlotsAndWhatIsInThem)
     EXPECT_EQ(MonsterTriggerEntries(*records)[7], "Group 7 (2)");
     EXPECT_EQ(MonsterTriggerEntries(*records)[8], "Group 8");
     EXPECT_EQ(MonsterListEntries(*records, 7, archive)[1], "2 (2 - Bat) at 12 , 5");
+    records->MonsterTriggers[7].MonsterType[2] = 3; // a type the level cleared
+    EXPECT_EQ(MonsterListEntries(*records, 7, archive)[2], "3 (3 - (unused)) at 0 , 0");
+    records->MonsterTriggers[7].MonsterType[2] = FreeSlot;
     const auto types = MonsterTypeEntries(*records, archive);
     ASSERT_EQ(types.size(), 1u);
     EXPECT_EQ(types[0].Type, 2);

@@ -424,14 +424,16 @@ TEST_F(EditorTest, StatusPanelsFitTheirTextsAndNeverOverlap)
     }
     // At the smallest width the tileset, the level's name and the points still read whole;
     // the counts and the rest give way first.
-    OpenLevel(4);
     Window().resize(Window().minimumSize());
-    QApplication::processEvents();
-    for (const std::size_t panel :
-         {StatusPanel::Tileset, StatusPanel::Source, StatusPanel::Points}) {
-        const auto* shown = Find<TStatusPanel>(QStringLiteral("StatusPanel%1").arg(panel));
-        EXPECT_LE(shown->TextWidth(), shown->width()) << shown->text().toStdString();
-        EXPECT_TRUE(shown->isVisible());
+    for (const int level : {0, 1, 4}) {
+        OpenLevel(level);
+        QApplication::processEvents();
+        for (const std::size_t panel :
+             {StatusPanel::Tileset, StatusPanel::Source, StatusPanel::Points}) {
+            const auto* shown = Find<TStatusPanel>(QStringLiteral("StatusPanel%1").arg(panel));
+            EXPECT_LE(shown->TextWidth(), shown->width()) << shown->text().toStdString();
+            EXPECT_TRUE(shown->isVisible());
+        }
     }
 }
 
@@ -1356,7 +1358,16 @@ TEST_F(EditorTest, DialogsOpenOverTheirOwnWindow)
         << "a dialog not shown yet is reported where it will open: "
         << positions.GuiValue(TGuiValue::SetDialogLeft) << ", "
         << positions.GuiValue(TGuiValue::SetDialogTop);
+    // Places saved by another editor's window, far from this one: the dialogs open over this
+    // window all the same.
+    IGuiState& saved = Window();
+    for (const TGuiValue far : {TGuiValue::SetDialogLeft, TGuiValue::LevelPropertiesDialogLeft})
+        saved.SetGuiValue(far, 1300);
+    for (const TGuiValue far : {TGuiValue::SetDialogTop, TGuiValue::LevelPropertiesDialogTop})
+        saved.SetGuiValue(far, 850);
     OpenLevel(2);
+    EXPECT_TRUE(Window().frameGeometry().contains(editor->SetDialog->frameGeometry().center()))
+        << editor->SetDialog->x() << ", " << editor->SetDialog->y();
     Action("Levelproperties1")->trigger();
     QWidget& properties = *editor->LevelPropertiesDialog;
     ASSERT_TRUE(WaitUntil([&] { return properties.isVisible(); }));

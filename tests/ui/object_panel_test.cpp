@@ -95,6 +95,28 @@ TEST_F(ObjectPanelTest, TypedMessageTextIsAChangeAndIsSaved)
     EXPECT_TRUE(Window().isVisible());
 }
 
+// Text typed, kept by choosing another message and then undone while another page shows is
+// gone: it is no change of the level, and never reaches the next level opened.
+TEST_F(ObjectPanelTest, UndoneTextStaysOutOfTheNextLevel)
+{
+    OpenMessages();
+    TypeIntoMessage(4, QStringLiteral("LEAK5"));
+    QTest::mouseClick(Messages()->viewport(), Qt::LeftButton, {},
+                      Messages()->visualItemRect(Messages()->item(5)).center());
+    QTest::mouseClick(Messages()->viewport(), Qt::LeftButton, {},
+                      Messages()->visualItemRect(Messages()->item(4)).center());
+    ObjectPages()->setCurrentIndex(static_cast<int>(TObjectPage::Monsters));
+    Action("Undo1")->trigger();
+    EXPECT_FALSE(Window().windowTitle().endsWith(u'*')) << Window().windowTitle().toStdString();
+
+    const std::string before = StoredLine(3, 4, 0);
+    OpenLevel(3);
+    EXPECT_FALSE(Map().Modified());
+    EXPECT_FALSE(Window().windowTitle().endsWith(u'*')) << Window().windowTitle().toStdString();
+    const auto& text = Map().Records().Messages[4].Text[0];
+    EXPECT_EQ(std::string(text.data(), strnlen(text.data(), text.size())), before);
+}
+
 // The box holds what the game stores: its own characters (here é, ü and ß), not the € it
 // cannot show, and 50 characters a line; it says so while typing, and the bytes saved are
 // the game's.

@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QStatusBar>
 
 // A window stays where it is while its top edge shows on a screen; otherwise it comes onto
@@ -89,6 +90,18 @@ TEST_F(EditorTest, TheWindowFitsTheScreenAtAnyScale)
     LayerPagesSelect(0);
     Find<QRadioButton>("rbTileMode")->click();
     EXPECT_EQ(Find<TImageView>("BlockImage")->size(), QSize(256, 256));
+    // Every control of the tile page can be scrolled into view whole, however short the page.
+    auto* page = qobject_cast<QScrollArea*>(Find<QWidget>("LrPageBackground"));
+    ASSERT_NE(page, nullptr);
+    for (const char* name : {"rbTileMode", "rbPatternMode", "rbBlockMode", "cbAllLayers",
+                             "tbBrushWidth", "tbBrushHeight"}) {
+        QWidget* control = Find<QWidget>(name);
+        const QPoint centre = control->mapTo(page->widget(), control->rect().center());
+        page->ensureVisible(centre.x(), centre.y(), control->width() / 2 + 1,
+                            control->height() / 2 + 1);
+        QApplication::processEvents();
+        EXPECT_EQ(control->visibleRegion().boundingRect().size(), control->size()) << name;
+    }
 
     // The size saved stays the size saved, start after start: 950 wide, and as tall as the
     // screen lets a 650 high window be.

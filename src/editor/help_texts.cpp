@@ -50,6 +50,7 @@ std::string KeyShortcutsText()
                   "F8 = Launch game",
                   "Shift + F8 = Test from the cell under the pointer",
                   "F9 = Check level",
+                  "F12 = History of changes (any step one click away)",
                   "Ctrl + PageUp/PageDown = Previous/next object page",
                   "Escape = Drop the rectangle being drawn",
                   "",

@@ -16,6 +16,7 @@
 #include "ui/screen_fit.h"
 #include "ui/status_panel.h"
 #include "ui/test_launcher.h"
+#include "ui/undo_history.h"
 
 #include <QAction>
 #include <QApplication>
@@ -97,7 +98,7 @@ void TMainWindow::FormCreate()
 
 std::vector<TWindowPart*> TMainWindow::Parts() const
 {
-    return {finder_, comparer_, levelChecker_, testLauncher_, gameChooser_};
+    return {finder_, comparer_, levelChecker_, undoHistory_, testLauncher_, gameChooser_};
 }
 
 ISetDialogHost& TMainWindow::SetDialogHost()
@@ -260,7 +261,14 @@ void TMainWindow::UndoRedoAvailable(bool canUndo, bool canRedo)
 {
     Undo1->setEnabled(canUndo);
     Redo1->setEnabled(canRedo);
+    // "Undo Paint 12 cells (background)": what the command takes back.
+    const QString undo = QString::fromStdString(map_.UndoName());
+    const QString redo = QString::fromStdString(map_.RedoName());
+    Undo1->setText(undo.isEmpty() ? QStringLiteral("Undo") : QStringLiteral("Undo ") + undo);
+    Redo1->setText(redo.isEmpty() ? QStringLiteral("Redo") : QStringLiteral("Redo ") + redo);
     ShowCaption();
+    for (TWindowPart* part : Parts())
+        part->HistoryChanged();
 }
 
 void TMainWindow::LevelEdited()

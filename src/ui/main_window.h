@@ -31,6 +31,7 @@ class TComparer;
 class TFinder;
 class TGameChooser;
 class TLevelChecker;
+class TUndoHistory;
 class TTestLauncher;
 class TWindowPart;
 class QPushButton;
@@ -270,6 +271,7 @@ private:
     TFinder* finder_ = nullptr;
     TComparer* comparer_ = nullptr;
     TLevelChecker* levelChecker_ = nullptr;
+    TUndoHistory* undoHistory_ = nullptr;
     TTestLauncher* testLauncher_ = nullptr;
     TGameChooser* gameChooser_ = nullptr;
 

@@ -11,6 +11,7 @@
 #include "ui/object_panel.h"
 #include "ui/status_panel.h"
 #include "ui/test_launcher.h"
+#include "ui/undo_history.h"
 
 #include <QActionGroup>
 #include <QCheckBox>
@@ -62,6 +63,7 @@ void TMainWindow::BuildMenus()
     finder_ = new TFinder(*this, *host_, map_, archive_, tileset_, state_, *mapView_);
     comparer_ = new TComparer(*this, *host_, map_, archive_, renderer_, *mapView_);
     levelChecker_ = new TLevelChecker(*this, *host_, map_, *mapView_);
+    undoHistory_ = new TUndoHistory(*this, *host_, map_);
     testLauncher_ = new TTestLauncher(*this, *host_, map_, archive_, settings_, state_, *mapView_);
     gameChooser_ = new TGameChooser(*this, *host_, map_, archive_, tileset_, settings_, mapArea);
 
@@ -90,6 +92,7 @@ void TMainWindow::BuildMenus()
     Redo1 = AddItem(edit, "Redo1", "Redo", QKeySequence(Qt::CTRL | Qt::Key_Y));
     Undo1->setEnabled(false);
     Redo1->setEnabled(false);
+    undoHistory_->AddMenuItems(*edit);
     edit->addSeparator()->setObjectName(QStringLiteral("N10"));
     Copy1 = AddItem(edit, "Copy1", "Copy", QKeySequence(Qt::CTRL | Qt::Key_C));
     Paste1 = AddItem(edit, "Paste1", "Paste", QKeySequence(Qt::CTRL | Qt::Key_V));

@@ -68,6 +68,8 @@ public:
     virtual void LevelReplaced() {}
     // The level changed (an edit, an undo, the properties).
     virtual void LevelEdited() {}
+    // The undo history changed: a step recorded, undone or redone, the level saved or replaced.
+    virtual void HistoryChanged() {}
     // Another game is in use.
     virtual void GameReplaced() {}
     // A key pressed in the main window before its own keys: true when the part took it.

@@ -856,13 +856,14 @@ TEST_F(EditorTest, HelpTextsAreTheEditorsOwnDocumentation)
     Action("About1")->trigger();
     ASSERT_EQ(dialogs.messages.size(), 3u);
     const QStringList keys = dialogs.messages[0].text.split(u'\r');
-    ASSERT_EQ(keys.size(), 41);
+    ASSERT_EQ(keys.size(), 42);
     EXPECT_EQ(dialogs.messages[0].caption, QStringLiteral("Key Shortcuts"));
     EXPECT_EQ(keys[0], QStringLiteral("Space = Open preset window"));
     EXPECT_EQ(keys[7], QString());
     // The keys of the menus and the pages the editor added are listed too.
     for (const char* added :
          {"Ctrl + L = Show connections", "F9 = Check level",
+          "F12 = History of changes (any step one click away)",
           "Shift + F8 = Test from the cell under the pointer", "Ctrl + 9 = Fit the whole level",
           "N / Shift + N = Next/previous change while comparing; Escape ends it"})
         EXPECT_TRUE(keys.contains(QString::fromLatin1(added))) << added;

@@ -1,0 +1,72 @@
+#include "ui/undo_history.h"
+
+#include "editor/history_rows.h"
+#include "level/map.h"
+#include "ui/tool_window.h"
+#include "ui/undo_history_window.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QTimer>
+
+TUndoHistory::TUndoHistory(QWidget& window, IWindowHost& host, TMap& map)
+    : TWindowPart(&window, "UndoHistory"), host_(host), map_(map), windowWidget_(window)
+{}
+
+void TUndoHistory::AddMenuItems(QMenu& edit)
+{
+    History1 = edit.addAction(QStringLiteral("History..."));
+    History1->setObjectName(QStringLiteral("History1"));
+    History1->setShortcut(QKeySequence(Qt::Key_F12));
+    connect(History1, &QAction::triggered, this, [this] { host_.Guard([this] { ShowWindow(); }); });
+}
+
+void TUndoHistory::LevelReplaced()
+{
+    Schedule();
+}
+
+void TUndoHistory::HistoryChanged()
+{
+    Schedule();
+}
+
+void TUndoHistory::ShowWindow()
+{
+    if (!window_) {
+        window_ = new TUndoHistoryWindow(&windowWidget_);
+        window_->OnGoTo = [this](int position) {
+            host_.Guard([this, position] { GoTo(position); });
+        };
+        place_ = new TToolWindowPlace(*window_, windowWidget_);
+        refresh_ = new QTimer(this);
+        refresh_->setSingleShot(true);
+        refresh_->setInterval(0);
+        connect(refresh_, &QTimer::timeout, this, [this] { RefreshRows(); });
+    }
+    RefreshRows();
+    place_->Show();
+}
+
+void TUndoHistory::Schedule()
+{
+    if (window_ && window_->isVisible())
+        refresh_->start();
+}
+
+void TUndoHistory::RefreshRows()
+{
+    if (window_)
+        window_->ShowRows(map_.Loaded() ? HistoryRows(map_) : std::vector<THistoryRow>{},
+                          map_.Loaded());
+}
+
+void TUndoHistory::GoTo(int position)
+{
+    if (!map_.Loaded() || position == map_.HistoryPosition())
+        return;
+    map_.GoToHistoryPosition(position);
+    host_.PartChangedLevel();
+    RefreshRows(); // at once: the keys move on from the row just reached
+    refresh_->stop();
+}

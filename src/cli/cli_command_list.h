@@ -26,6 +26,8 @@ struct TCliRun
 int RunInfo(TCliRun& run);
 int RunExport(TCliRun& run);
 int RunImport(TCliRun& run);
+int RunCopyLevel(TCliRun& run);
+int RunSwapLevels(TCliRun& run);
 int RunRender(TCliRun& run);
 int RunRenderAll(TCliRun& run);
 int RunTileset(TCliRun& run);

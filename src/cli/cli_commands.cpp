@@ -33,6 +33,11 @@ constexpr const char* Usage =
     "  import IN.zmm LEVEL [--force] save a map file into a level slot of the archive; a file\n"
     "                                that does not start as a map file (\"ZMM\") is refused\n"
     "                                unless --force\n"
+    "  copy-level FROM TO            copy level FROM into slot TO, which is replaced; the\n"
+    "                                level replaced is kept in ZARBO.history\n"
+    "  swap-levels A B               exchange the levels of slots A and B, each kept in\n"
+    "                                ZARBO.history first; names and tilesets stay with the\n"
+    "                                slots\n"
     "  render SOURCE OUT.bmp|OUT.png [--layers bfhomgc] [--tileset N] [--scale 1|2]\n"
     "                                draw a level number or a map file as a picture; the letters\n"
     "                                choose background, foreground, hidden, objects, markers,\n"
@@ -95,6 +100,8 @@ const TCliCommand Commands[] = {
     {"info", RunInfo, {}, {}},
     {"export", RunExport, {}, {}},
     {"import", RunImport, {}, {"force"}},
+    {"copy-level", RunCopyLevel, {}, {}},
+    {"swap-levels", RunSwapLevels, {}, {}},
     {"render", RunRender, {"layers", "tileset", "scale"}, {}},
     {"render-all", RunRenderAll, {"layers", "scale", "format"}, {}},
     {"tileset", RunTileset, {}, {}},

@@ -3,10 +3,10 @@
 #include "cli/cli_game.h"
 #include "cli/demo_game.h"
 #include "cli/level_compare.h"
-#include "cli/thumbnail.h"
 #include "game/convert.h"
 #include "game/paths.h"
 #include "gfx/image_file.h"
+#include "render/level_thumbnail.h"
 
 #include <ostream>
 

@@ -1,11 +1,12 @@
-// The commands on levels of the game: info, export, import, render, render-all, tileset, stats
-// and check.
+// The commands on levels of the game: info, export, import, copy-level, swap-levels, render,
+// render-all, tileset, stats and check.
 #include "cli/cli_command_list.h"
 #include "cli/cli_game.h"
 #include "game/paths.h"
 #include "gfx/file_io.h"
 #include "gfx/image_file.h"
 #include "level/level_check.h"
+#include "level/level_slots.h"
 
 #include <atomic>
 #include <filesystem>
@@ -124,6 +125,54 @@ int RunImport(TCliRun& run)
         run.Err << "zarbo-cli: note: the map file uses tileset " << game.tileset.TilesetIndex
                 << ", level slot " << level << " uses tileset " << slotTileset << "\n";
     game.map->SaveToArchive(level, game.archive);
+    return 0;
+}
+
+namespace {
+
+// A note, as import gives one, when a level lands in a slot the game draws with another
+// tileset.
+void NoteTileset(TCliRun& run, int level, int slot)
+{
+    const TArchive& archive = run.Game.archive;
+    if (TilesetsDiffer(archive, level, slot))
+        run.Err << "zarbo-cli: note: level " << run.Game.LevelLabel(level) << " uses tileset "
+                << archive.Levels[static_cast<std::size_t>(level)].Tileset << ", level slot "
+                << slot << " uses tileset "
+                << archive.Levels[static_cast<std::size_t>(slot)].Tileset << "\n";
+}
+
+} // namespace
+
+int RunCopyLevel(TCliRun& run)
+{
+    run.Arguments.Expect(2);
+    TCliGame& game = run.Game;
+    const int from = game.Level(run.Arguments.Positional[0]);
+    const int to = game.Level(run.Arguments.Positional[1]);
+    if (from == to)
+        throw ECliUsage("copy-level copies a level into another slot");
+    const std::string replaced = game.LevelLabel(to);
+    NoteTileset(run, from, to);
+    CopyLevel(game.archive, &game.history, from, to);
+    run.Out << "Copied level " << game.LevelLabel(from) << " into slot " << replaced
+            << "; restore from history takes the level replaced back\n";
+    return 0;
+}
+
+int RunSwapLevels(TCliRun& run)
+{
+    run.Arguments.Expect(2);
+    TCliGame& game = run.Game;
+    const int a = game.Level(run.Arguments.Positional[0]);
+    const int b = game.Level(run.Arguments.Positional[1]);
+    if (a == b)
+        throw ECliUsage("swap-levels swaps two different slots");
+    NoteTileset(run, a, b);
+    NoteTileset(run, b, a);
+    SwapLevels(game.archive, &game.history, a, b);
+    run.Out << "Swapped levels " << game.LevelLabel(a) << " and " << game.LevelLabel(b)
+            << "; each slot's old level is kept in history\n";
     return 0;
 }
 

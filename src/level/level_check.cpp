@@ -36,7 +36,9 @@ struct TFirstCell
 class TChecker
 {
 public:
-    explicit TChecker(const TMap& map) : map_(map), records_(map.Records()) {}
+    TChecker(const TCellGrid& cells, const TLevelRecords& records, int width, int height)
+        : cells_(cells), records_(records), width_(width), height_(height)
+    {}
 
     std::vector<TLevelFinding> Run()
     {
@@ -80,7 +82,7 @@ private:
         Add(findings_, TFindingGrade::Warning, object, index, x, y, std::move(text));
     }
 
-    bool Inside(int x, int y) const { return map_.InLevel(x, y); }
+    bool Inside(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
     bool Inside(std::uint16_t position) const
     {
         return Inside(PositionX(position), PositionY(position));
@@ -94,9 +96,9 @@ private:
     // level holds, and the faults of single cells (monsters, message numbers), in cell order.
     void SurveyCells()
     {
-        for (int x = 0; x < map_.Width(); ++x) {
-            for (int y = 0; y < map_.Height(); ++y) {
-                const TMapCell& cell = map_.Cell(x, y);
+        for (int x = 0; x < width_; ++x) {
+            for (int y = 0; y < height_; ++y) {
+                const TMapCell& cell = Cell(x, y);
                 if (cell.FunctionCode == NoCode)
                     continue;
                 const auto [kind, index] = ClassifyCode(cell.FunctionCode);
@@ -213,7 +215,7 @@ private:
                 if (!Inside(end.Position))
                     Error(TFindingObject::Teleport, index, x, y,
                           name + end.End + " at " + At(x, y) + " is outside the level");
-                else if (map_.Cell(x, y).FunctionCode != CodeBase(ckTeleport) + n)
+                else if (Cell(x, y).FunctionCode != CodeBase(ckTeleport) + n)
                     Error(TFindingObject::Teleport, index, x, y,
                           name + end.End + " at " + At(x, y) + " has no teleport cell");
                 else if (end.Other == 0)
@@ -237,7 +239,7 @@ private:
                 if (!Inside(position))
                     Error(TFindingObject::SwitchGroup, index, x, y,
                           name + "switch at " + At(x, y) + " is outside the level");
-                else if (map_.Cell(x, y).FunctionCode != CodeBase(ckSwitch) + n)
+                else if (Cell(x, y).FunctionCode != CodeBase(ckSwitch) + n)
                     Error(TFindingObject::SwitchGroup, index, x, y,
                           name + "switch at " + At(x, y) + " has no switch cell");
                 else
@@ -317,7 +319,7 @@ private:
                           monster + " is outside the level");
                     continue;
                 }
-                const TMapCell& cell = map_.Cell(x, y);
+                const TMapCell& cell = Cell(x, y);
                 if (cell.FunctionCode != CodeBase(ckMonster) + type || cell.Link != n)
                     Error(TFindingObject::MonsterTrigger, static_cast<int>(n), x, y,
                           monster + " has no cell of a monster of type " + std::to_string(type) +
@@ -350,7 +352,7 @@ private:
             if (!Inside(message.X, message.Y))
                 Error(TFindingObject::Message, static_cast<int>(n), message.X, message.Y,
                       anchor + " is outside the level");
-            else if (const TMapCell& cell = map_.Cell(message.X, message.Y);
+            else if (const TMapCell& cell = Cell(message.X, message.Y);
                      cell.FunctionCode != MessageCode || cell.Link != n)
                 Error(TFindingObject::Message, static_cast<int>(n), message.X, message.Y,
                       anchor + " has no message cell");
@@ -403,8 +405,14 @@ private:
         }
     }
 
-    const TMap& map_;
+    const TMapCell& Cell(int x, int y) const
+    {
+        return cells_[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)];
+    }
+
+    const TCellGrid& cells_;
     const TLevelRecords& records_;
+    int width_, height_;
     std::vector<TLevelFinding> findings_, cellErrors_;
     std::array<std::array<TFirstCell, 25>, 2> wallCells_{};
     std::array<TFirstCell, 250> triggerCells_{};
@@ -419,7 +427,12 @@ std::vector<TLevelFinding> CheckLevel(const TMap& map)
 {
     if (!map.Loaded())
         return {};
-    return TChecker(map).Run();
+    return TChecker(map.Cells(), map.Records(), map.Width(), map.Height()).Run();
+}
+
+std::vector<TLevelFinding> CheckLevel(const TCellGrid& cells, const TLevelRecords& records)
+{
+    return TChecker(cells, records, MapWidth, MapHeight).Run();
 }
 
 std::string ErrorReport(const std::vector<TLevelFinding>& findings)

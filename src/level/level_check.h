@@ -1,5 +1,7 @@
 #pragma once
 
+#include "level/map_records.h"
+
 #include <string>
 #include <vector>
 
@@ -36,6 +38,8 @@ struct TLevelFinding
 // Every finding, errors first, each group in a stable order (by rule, then table number or
 // cell). An empty new map has none.
 std::vector<TLevelFinding> CheckLevel(const TMap& map);
+// The same for a level read from the archive (links rebuilt), as a whole 240 x 60 level.
+std::vector<TLevelFinding> CheckLevel(const TCellGrid& cells, const TLevelRecords& records);
 
 // The errors as the "Map error" box shows them: one line each, at most 20, then "... and N
 // more"; empty when there is none.

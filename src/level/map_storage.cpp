@@ -3,6 +3,7 @@
 #include "gfx/file_io.h"
 #include "level/map.h"
 #include "level/save_history.h"
+#include "level/slot_bytes.h"
 #include "tiles/tileset.h"
 
 #include <cstring>
@@ -46,68 +47,16 @@ template <typename TRecords, typename Each> void ForEachRecordSection(TRecords& 
     each(records.MonsterTriggers, TLevelSection::MonsterTriggers);
 }
 
-// Ends a batch however the operation ends, so a failed access never leaves the archive open.
-class Batch
-{
-public:
-    Batch(TArchive& archive, TArchiveMode mode) : archive_(archive)
-    {
-        archive.OpenFile(mode, true);
-    }
-    ~Batch() { archive_.CloseFile(true); }
-    Batch(const Batch&) = delete;
-    Batch& operator=(const Batch&) = delete;
-
-private:
-    TArchive& archive_;
-};
-
 struct LevelData
 {
     TCellGrid cells;
     TLevelRecords records;
 };
 
-// A level's thirteen sections as the archive holds them, in section order.
-struct TSlotBytes
-{
-    std::array<std::vector<std::uint8_t>, LevelSectionCount> Sections;
-
-    std::vector<std::uint8_t>& operator[](TLevelSection section)
-    {
-        return Sections[static_cast<std::size_t>(section)];
-    }
-    const std::vector<std::uint8_t>& operator[](TLevelSection section) const
-    {
-        return Sections[static_cast<std::size_t>(section)];
-    }
-};
-
 // The section of a layer's tiles.
 TLevelSection LayerSection(int layer)
 {
     return SectionNumber(static_cast<int>(TLevelSection::Background) + layer);
-}
-
-TSlotBytes ReadSlot(TArchive& archive, int level)
-{
-    TSlotBytes slot;
-    for (int number = 0; number < LevelSectionCount; ++number) {
-        auto& bytes = slot[SectionNumber(number)];
-        bytes.resize(static_cast<std::size_t>(SectionSizes[static_cast<std::size_t>(number)]));
-        archive.ReadLevelSection(bytes, level, SectionNumber(number));
-    }
-    return slot;
-}
-
-// 64-bit FNV-1a over the sections in order: tells whether a slot still holds what was read.
-std::uint64_t DigestOf(const TSlotBytes& slot)
-{
-    std::uint64_t digest = 14695981039346656037u;
-    for (const auto& section : slot.Sections)
-        for (const std::uint8_t byte : section)
-            digest = (digest ^ byte) * 1099511628211u;
-    return digest;
 }
 
 } // namespace
@@ -173,7 +122,7 @@ std::uint64_t ReadLevelInto(TArchive& archive, int level, TCellGrid& cells, TLev
 {
     TSlotBytes slot;
     {
-        Batch batch(archive, amReadOnly);
+        TArchiveBatch batch(archive, amReadOnly);
         slot = ReadSlot(archive, level);
     }
     DecodeSlot(slot, cells, records);
@@ -266,7 +215,7 @@ TMap::TParking::~TParking()
 
 std::uint64_t TMap::SlotDigest(TArchive& archive, int level)
 {
-    Batch batch(archive, amReadOnly);
+    TArchiveBatch batch(archive, amReadOnly);
     return DigestOf(ReadSlot(archive, level));
 }
 
@@ -309,8 +258,7 @@ void TMap::SaveToArchive(int level, TArchive& archive, TOverwrite overwrite)
     }
     if (saveHistory_) // what the slot holds is kept before it is replaced, under the lock
         saveHistory_->KeepAlongWith(update, archive, level, DigestOf(slot));
-    for (int number = 0; number < LevelSectionCount; ++number)
-        archive.WriteLevelSection(slot[SectionNumber(number)], level, SectionNumber(number));
+    WriteSlot(archive, level, slot);
     update.Commit();
     levelIndex_ = level;
     slotDigest_ = DigestOf(slot);

@@ -143,6 +143,61 @@ TEST_F(CliTest, ExportImportExportGivesTheSameMapFile)
     EXPECT_EQ(first, second);
 }
 
+// copy-level and swap-levels move the levels' bytes, keep each slot they replace in history
+// (which "history" then lists) and refuse what they cannot do, writing nothing.
+TEST_F(CliTest, CopyAndSwapLevelsMoveBytesAndKeepTheSlotsReplaced)
+{
+    std::filesystem::copy(GameFolder(), scratch / "game", std::filesystem::copy_options::recursive);
+    auto run = [&](std::vector<std::string> arguments) {
+        arguments.insert(arguments.begin(),
+                         {"--program-folder", Program(), "--game-folder", scratch / "game"});
+        return RunRaw(arguments);
+    };
+    auto exported = [&](const std::string& level) {
+        EXPECT_EQ(run({"export", level, scratch / "x.zmm"}).exitCode, 0);
+        return scratch.Read("x.zmm").substr(4); // the level without its tileset byte
+    };
+    const std::string zero = exported("0"), one = exported("1"), two = exported("2");
+
+    const Result copied = run({"copy-level", "0", "2"});
+    ASSERT_EQ(copied.exitCode, 0) << copied.err;
+    EXPECT_NE(copied.out.find("Copied level 0"), std::string::npos) << copied.out;
+    EXPECT_EQ(exported("2"), zero);
+    const Result versions = run({"history", "2"});
+    EXPECT_EQ(versions.exitCode, 0) << versions.err;
+    EXPECT_NE(versions.out.find("2026"), std::string::npos) << versions.out;
+
+    const Result swapped = run({"swap-levels", "1", "0"});
+    ASSERT_EQ(swapped.exitCode, 0) << swapped.err;
+    EXPECT_EQ(exported("0"), one);
+    EXPECT_EQ(exported("1"), zero);
+    EXPECT_TRUE(std::filesystem::is_directory(scratch / "game/ZARBO.history/0"));
+    EXPECT_TRUE(std::filesystem::is_directory(scratch / "game/ZARBO.history/1"));
+
+    const std::string before = scratch.Read("game/ZARBO.DAT");
+    struct TRefusal
+    {
+        std::vector<std::string> arguments;
+        int exitCode;
+        std::string message;
+    };
+    const TRefusal refusals[] = {
+        {{"copy-level", "1", "1"}, 2, "copy-level copies a level into another slot"},
+        {{"swap-levels", "3", "3"}, 2, "swap-levels swaps two different slots"},
+        {{"copy-level", "0", "99"}, 1, "99"},
+        {{"swap-levels", "0"}, 2, "swap-levels"},
+        {{"copy-level", "0", "x.zmm"}, 2, "a level is a number, not x.zmm"},
+    };
+    for (const TRefusal& refusal : refusals) {
+        SCOPED_TRACE(refusal.arguments[0]);
+        const Result result = run(refusal.arguments);
+        EXPECT_EQ(result.exitCode, refusal.exitCode) << result.err;
+        EXPECT_NE(result.err.find(refusal.message), std::string::npos) << result.err;
+    }
+    EXPECT_EQ(scratch.Read("game/ZARBO.DAT"), before);
+    EXPECT_NE(two, zero);
+}
+
 TEST_F(CliTest, RenderWritesTheWholeLevel)
 {
     const Result rendered = Run({"render", "0", scratch / "level.bmp", "--layers", "m"});

@@ -1,4 +1,4 @@
-#include "cli/thumbnail.h"
+#include "render/level_thumbnail.h"
 
 #include "render/renderer.h"
 

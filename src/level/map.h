@@ -22,6 +22,7 @@
 class TArchive;
 class TSaveHistory;
 class TTileset;
+struct TSlotBytes;
 
 inline constexpr std::size_t MapFileSize = 4 + sizeof(TLevelRecords) + sizeof(TCellGrid);
 static_assert(MapFileSize == 101562);
@@ -182,6 +183,8 @@ public:
                                    TLevelRecords& records);
     // A level of the archive read as LoadFromArchive reads it, without taking it.
     static void ReadLevel(TArchive& archive, int level, TCellGrid& cells, TLevelRecords& records);
+    // A slot's bytes as the level they hold, links rebuilt.
+    static void DecodeSlot(const TSlotBytes& slot, TCellGrid& cells, TLevelRecords& records);
 
     // While a parking lives, the open level (with its history and what is known of its slot)
     // waits aside and the map, without a level, listener or change record, serves other levels

@@ -98,8 +98,9 @@ void TMap::NewMap(int tileset, TArchive& archive)
 
 namespace {
 
-// The slot's level as the map holds it, links rebuilt.
-void DecodeSlot(const TSlotBytes& slot, TCellGrid& cells, TLevelRecords& records)
+} // namespace
+
+void TMap::DecodeSlot(const TSlotBytes& slot, TCellGrid& cells, TLevelRecords& records)
 {
     for (int layer = 0; layer < LayerCount; ++layer)
         FromRowMajorLayer(cells, slot[LayerSection(layer)],
@@ -114,8 +115,10 @@ void DecodeSlot(const TSlotBytes& slot, TCellGrid& cells, TLevelRecords& records
     ForEachRecordSection(records, [&](auto& record, TLevelSection section) {
         std::memcpy(&record, slot[section].data(), sizeof record);
     });
-    TMap::RebuildLinks(cells, records);
+    RebuildLinks(cells, records);
 }
+
+namespace {
 
 // The slot's level as the map holds it; the slot's digest.
 std::uint64_t ReadLevelInto(TArchive& archive, int level, TCellGrid& cells, TLevelRecords& records)
@@ -125,7 +128,7 @@ std::uint64_t ReadLevelInto(TArchive& archive, int level, TCellGrid& cells, TLev
         TArchiveBatch batch(archive, amReadOnly);
         slot = ReadSlot(archive, level);
     }
-    DecodeSlot(slot, cells, records);
+    TMap::DecodeSlot(slot, cells, records);
     return DigestOf(slot);
 }
 
@@ -145,7 +148,7 @@ void TMap::ReadLevelFromBytes(const TArchive& layout, std::string_view bytes,
         const auto* start = reinterpret_cast<const std::uint8_t*>(bytes.data()) + offset;
         slot[SectionNumber(number)].assign(start, start + size);
     }
-    DecodeSlot(slot, cells, records);
+    TMap::DecodeSlot(slot, cells, records);
 }
 
 void TMap::LoadFromArchive(int level, TArchive& archive)

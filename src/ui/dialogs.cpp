@@ -2,9 +2,11 @@
 
 #include <QDialog>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStringList>
+#include <algorithm>
 
 QString QtFileFilter(const QString& filter)
 {
@@ -54,6 +56,16 @@ TAnswer TQtDialogs::Message(QWidget* parent, const QString& text, const QString&
         return answer == QMessageBox::Save      ? TAnswer::Save
                : answer == QMessageBox::Discard ? TAnswer::Discard
                                                 : TAnswer::Cancel;
+    }
+    case TButtons::CopySwapCancel: {
+        QPushButton* copy = box.addButton(QStringLiteral("Copy"), QMessageBox::AcceptRole);
+        QPushButton* swap = box.addButton(QStringLiteral("Swap"), QMessageBox::AcceptRole);
+        box.addButton(QMessageBox::Cancel);
+        box.setDefaultButton(QMessageBox::Cancel);
+        box.exec();
+        return box.clickedButton() == copy   ? TAnswer::Copy
+               : box.clickedButton() == swap ? TAnswer::Swap
+                                             : TAnswer::Cancel;
     }
     case TButtons::OverwriteReloadCancel: {
         QPushButton* overwrite =
@@ -109,6 +121,15 @@ QString TQtDialogs::SaveFileName(QWidget* parent, const QString& title, const QS
 int TQtDialogs::RunModal(QDialog& dialog)
 {
     return dialog.exec() == QDialog::Accepted ? 1 : 2;
+}
+
+int TQtDialogs::ChooseItem(QWidget* parent, const QString& title, const QString& label,
+                           const QStringList& items, int current)
+{
+    bool chosen = false;
+    const QString item = QInputDialog::getItem(
+        parent, title, label, items, std::clamp(current, 0, int(items.size()) - 1), false, &chosen);
+    return chosen ? static_cast<int>(items.indexOf(item)) : -1;
 }
 
 void PlaceOverOwner(QWidget& dialog)

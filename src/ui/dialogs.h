@@ -3,12 +3,13 @@
 #include "game/message_sink.h"
 
 #include <QString>
+#include <QStringList>
 
 class QDialog;
 class QWidget;
 
-enum class TButtons { Ok, YesNo, SaveDiscardCancel, OverwriteReloadCancel };
-enum class TAnswer { Ok, Yes, No, Cancel, Save, Discard, Overwrite, Reload };
+enum class TButtons { Ok, YesNo, SaveDiscardCancel, OverwriteReloadCancel, CopySwapCancel };
+enum class TAnswer { Ok, Yes, No, Cancel, Save, Discard, Overwrite, Reload, Copy, Swap };
 
 // Every message box, file dialog and modal window of the editor goes through this interface:
 // the program shows real ones, tests answer from a script and never wait on a modal loop.
@@ -32,6 +33,9 @@ public:
     virtual QString FolderName(QWidget* parent, const QString& title, const QString& folder) = 0;
     // Runs a dialog modally; returns its result (1 OK, 2 Cancel).
     virtual int RunModal(QDialog& dialog) = 0;
+    // One of the items chosen by the user, current chosen at first; -1 means cancelled.
+    virtual int ChooseItem(QWidget* parent, const QString& title, const QString& label,
+                           const QStringList& items, int current) = 0;
 };
 
 // The real thing: QMessageBox, QFileDialog and QDialog::exec.
@@ -46,6 +50,8 @@ public:
                          const QString& defaultSuffix, const QString& folder) override;
     QString FolderName(QWidget* parent, const QString& title, const QString& folder) override;
     int RunModal(QDialog& dialog) override;
+    int ChooseItem(QWidget* parent, const QString& title, const QString& label,
+                   const QStringList& items, int current) override;
 };
 
 // A dialog that remembers its place opens there only while that place is over the window it

@@ -23,6 +23,7 @@ TGameChooser::TGameChooser(QWidget& window, IWindowHost& host, const TMap& map, 
 {
     startPage_ = new TStartPage(mapArea.parentWidget());
     startPage_->OnOpenLevel = [this] { host_.Guard([this] { host_.PickAndOpenLevel(); }); };
+    startPage_->OnShowAllLevels = [this] { host_.Guard([this] { host_.ShowAllLevels(); }); };
     startPage_->OnChooseGameFolder = [this] { host_.Guard([this] { ChooseGameFolder(); }); };
     startPage_->OnCreateDemo = [this] { host_.Guard([this] { CreateDemoGame(); }); };
     startPage_->OnOpenRecent = [this](int level) {

@@ -10,6 +10,7 @@
 #include "ui/finder.h"
 #include "ui/game_chooser.h"
 #include "ui/image_view.h"
+#include "ui/level_browser.h"
 #include "ui/level_checker.h"
 #include "ui/level_props_dialog.h"
 #include "ui/main_window_host.h"
@@ -98,7 +99,8 @@ void TMainWindow::FormCreate()
 
 std::vector<TWindowPart*> TMainWindow::Parts() const
 {
-    return {finder_, comparer_, levelChecker_, undoHistory_, testLauncher_, gameChooser_};
+    return {finder_,       comparer_,     levelChecker_, undoHistory_,
+            levelBrowser_, testLauncher_, gameChooser_};
 }
 
 ISetDialogHost& TMainWindow::SetDialogHost()

@@ -32,6 +32,7 @@ class TFinder;
 class TGameChooser;
 class TLevelChecker;
 class TUndoHistory;
+class TLevelBrowser;
 class TTestLauncher;
 class TWindowPart;
 class QPushButton;
@@ -272,6 +273,7 @@ private:
     TComparer* comparer_ = nullptr;
     TLevelChecker* levelChecker_ = nullptr;
     TUndoHistory* undoHistory_ = nullptr;
+    TLevelBrowser* levelBrowser_ = nullptr;
     TTestLauncher* testLauncher_ = nullptr;
     TGameChooser* gameChooser_ = nullptr;
 

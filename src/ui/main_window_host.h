@@ -3,6 +3,7 @@
 // What the window's parts, panels and dialogs ask of it: one object serving their small host
 // interfaces, each call passed to the window's own command. Only the window's own files
 // include this.
+#include "ui/level_browser.h"
 #include "ui/main_window.h"
 #include "ui/window_part.h"
 
@@ -40,6 +41,7 @@ public:
     void PartChangedLevel() override { window_.LevelChangedHere(); }
     void ShowObject(TObjectPage page, int index) override { window_.ShowObject(page, index); }
     void GameReplaced() override { window_.GameReplaced(); }
+    void ShowAllLevels() override { window_.levelBrowser_->ShowWindow(); }
 
     // --- the map view: the mouse on the map, in cells ------------------------------------------
     void MapPressed(int x, int y, Qt::MouseButton button, Qt::MouseButtons buttons,

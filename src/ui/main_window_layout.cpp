@@ -4,6 +4,7 @@
 #include "ui/finder.h"
 #include "ui/game_chooser.h"
 #include "ui/image_view.h"
+#include "ui/level_browser.h"
 #include "ui/level_checker.h"
 #include "ui/looks.h"
 #include "ui/main_window_host.h"
@@ -64,6 +65,7 @@ void TMainWindow::BuildMenus()
     comparer_ = new TComparer(*this, *host_, map_, archive_, renderer_, *mapView_);
     levelChecker_ = new TLevelChecker(*this, *host_, map_, *mapView_);
     undoHistory_ = new TUndoHistory(*this, *host_, map_);
+    levelBrowser_ = new TLevelBrowser(*this, *host_, map_, archive_, renderer_);
     testLauncher_ = new TTestLauncher(*this, *host_, map_, archive_, settings_, state_, *mapView_);
     gameChooser_ = new TGameChooser(*this, *host_, map_, archive_, tileset_, settings_, mapArea);
 

@@ -1,5 +1,7 @@
-// The View menu: how large the map view draws the level and how large the palette is.
+// The View menu: how large the map view draws the level and how large the palette is, and the
+// level browser's item.
 #include "ui/image_view.h"
+#include "ui/level_browser.h"
 #include "ui/main_window.h"
 #include "ui/status_panel.h"
 
@@ -55,6 +57,8 @@ void TMainWindow::BuildViewMenu(QMenuBar* bar)
     Doublepalette1->setCheckable(true);
     connect(Doublepalette1, &QAction::triggered, this,
             [this](bool on) { Guard([this, on] { DoublePaletteChosen(on); }); });
+    view->addSeparator();
+    levelBrowser_->AddMenuItems(*view);
 }
 
 void TMainWindow::ApplyViewSettings()

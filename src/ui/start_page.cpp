@@ -22,6 +22,9 @@ TStartPage::TStartPage(QWidget* parent) : QWidget(parent)
     lbGame->setTextInteractionFlags(Qt::TextSelectableByMouse);
     btnOpenLevel = new QPushButton(QStringLiteral("Open level... (Ctrl+O)"), this);
     btnOpenLevel->setObjectName(QStringLiteral("btnOpenLevel"));
+    btnAllLevels = new QPushButton(QStringLiteral("All levels..."), this);
+    btnAllLevels->setObjectName(QStringLiteral("btnAllLevels"));
+    btnAllLevels->setToolTip(QStringLiteral("Every level of the game at a glance"));
     btnChooseGameFolder = new QPushButton(QStringLiteral("Choose game folder..."), this);
     btnChooseGameFolder->setObjectName(QStringLiteral("btnChooseGameFolder"));
     btnChooseGameFolder->setToolTip(QStringLiteral("The folder that holds the game's ZARBO.DAT"));
@@ -41,7 +44,7 @@ TStartPage::TStartPage(QWidget* parent) : QWidget(parent)
 
     // One button a row, as wide as its caption: in the narrowest window none is cut.
     auto* buttons = new QVBoxLayout;
-    for (QPushButton* button : {btnOpenLevel, btnChooseGameFolder, btnCreateDemo})
+    for (QPushButton* button : {btnOpenLevel, btnAllLevels, btnChooseGameFolder, btnCreateDemo})
         buttons->addWidget(button, 0, Qt::AlignLeft);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 24, 24, 24);
@@ -54,6 +57,7 @@ TStartPage::TStartPage(QWidget* parent) : QWidget(parent)
     layout->addStretch();
 
     connect(btnOpenLevel, &QPushButton::clicked, this, [this] { OnOpenLevel(); });
+    connect(btnAllLevels, &QPushButton::clicked, this, [this] { OnShowAllLevels(); });
     connect(btnChooseGameFolder, &QPushButton::clicked, this, [this] { OnChooseGameFolder(); });
     connect(btnCreateDemo, &QPushButton::clicked, this, [this] { OnCreateDemo(); });
     connect(lstRecent, &QListWidget::itemClicked, this,
@@ -75,6 +79,7 @@ void TStartPage::ShowGame(const QString& folder, bool gameFound, const QString& 
     lbDemo->setText(QStringLiteral("The demo game is in %1.").arg(demoFolder));
     lbDemo->setVisible(!demoFolder.isEmpty() && !isDemo);
     btnOpenLevel->setEnabled(gameFound);
+    btnAllLevels->setEnabled(gameFound);
 }
 
 void TStartPage::ShowRecent(const std::vector<std::pair<int, QString>>& levels)

@@ -11,8 +11,8 @@ class QPushButton;
 
 // What the map area shows while no level is open: the game folder in use (or, when it holds
 // no game, that plainly, with the settings file's path), the ways on (open a level, choose
-// the game's folder, create the demo game) and the levels opened last. It only shows; the
-// window acts through the callbacks.
+// the game's folder, create the demo game, see all levels) and the levels opened last. It only
+// shows; the window acts through the callbacks.
 class TStartPage : public QWidget
 {
 public:
@@ -25,12 +25,13 @@ public:
     // The levels opened last, most recent first: their numbers and names.
     void ShowRecent(const std::vector<std::pair<int, QString>>& levels);
 
-    std::function<void()> OnOpenLevel, OnChooseGameFolder, OnCreateDemo;
+    std::function<void()> OnOpenLevel, OnShowAllLevels, OnChooseGameFolder, OnCreateDemo;
     std::function<void(int level)> OnOpenRecent;
 
     QLabel* lbGame = nullptr;
     QLabel* lbDemo = nullptr;
     QPushButton* btnOpenLevel = nullptr;
+    QPushButton* btnAllLevels = nullptr;
     QPushButton* btnChooseGameFolder = nullptr;
     QPushButton* btnCreateDemo = nullptr;
     QLabel* lbRecent = nullptr;

@@ -49,6 +49,8 @@ public:
     // A part put another game in use (settings, archive and tileset): the window and the other
     // parts follow.
     virtual void GameReplaced() = 0;
+    // The level browser, beside the map.
+    virtual void ShowAllLevels() = 0;
 };
 
 // A part of the main window that owns one feature: its state, its windows and its commands.

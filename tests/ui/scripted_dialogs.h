@@ -66,6 +66,22 @@ public:
         return run(dialog);
     }
 
+    // Each ChooseItem answered by the next of these (an index, or -1), the items offered kept.
+    std::deque<int> choices;
+    std::vector<QStringList> choiceItems;
+    int ChooseItem(QWidget*, const QString&, const QString&, const QStringList& items,
+                   int) override
+    {
+        choiceItems.push_back(items);
+        if (choices.empty()) {
+            ++unexpected;
+            return -1;
+        }
+        const int choice = choices.front();
+        choices.pop_front();
+        return choice;
+    }
+
 private:
     QString NextFile(const QString& title, const QString& filter, const QString& suffix)
     {

@@ -9,6 +9,7 @@ ZARBO_PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev libstb-dev libpng-dev
     clang-14 libclang-rt-14-dev
     qt6-base-dev xvfb xauth
+    python3 python3-dev pybind11-dev nlohmann-json3-dev
     nasm dosbox git
     dpkg-dev desktop-file-utils appstream shared-mime-info file lintian xdg-utils
     libfile-mimeinfo-perl

@@ -37,6 +37,11 @@ test -f "$work/game/ZARBO.DAT"
 test -f "$HOME/.local/share/zarbo-editor/config/versions.ini"
 "$bin/zarbo-cli" --game-folder "$work/game" info | grep -q '^Version: Demo'
 "$bin/zarbo-cli" --game-folder "$work/game" check all
+# The Python module, where Debian's python3 finds a package's modules, reads the game with the
+# installed copy's files.
+PYTHONPATH="$work/root/usr/lib/python3/dist-packages" python3 -c \
+    "import sys, zarbo; print(zarbo.Game(sys.argv[1]).levels[1][1])" "$work/game" |
+    grep -qx 'Great Hall'
 
 # The thumbnailer's command line as a file manager runs it: a picture of the size asked for.
 "$bin/zarbo-cli" --game-folder "$work/game" export 1 "$work/level.zmm"

@@ -9,6 +9,7 @@
 #include "script_game.h"
 #include "script_level.h"
 
+#include <cstdlib>
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 #include <zarbo_version.h>
@@ -246,6 +247,25 @@ PYBIND11_MODULE(zarbo, module)
             PyErr_SetString(PyExc_ValueError, error.what());
         }
     });
+
+    module.def(
+        "editor_level",
+        []() {
+            const char* level = std::getenv("ZARBO_LEVEL");
+            if (!level || !*level)
+                throw std::logic_error("editor_level() is for scripts the editor runs (Map > Run "
+                                       "script...): ZARBO_LEVEL names no level");
+            TGamePtr game;
+            if (const char* folder = std::getenv("ZARBO_GAME_FOLDER"); folder && *folder) {
+                const char* program = std::getenv("ZARBO_PROGRAM_FOLDER");
+                game = std::make_shared<TScriptGame>(
+                    folder,
+                    program && *program ? std::optional<std::string>(program) : std::nullopt);
+            }
+            return TScriptLevel::FromFile(level, game);
+        },
+        "The level open in the editor, for a script the editor runs (Map > Run script...). Change\n"
+        "it, then hand it back with level.write(): the editor takes the changes as one undo step.");
 
     py::class_<TScriptCell>(module, "Cell", "A cell: its three tiles and its function code.")
         .def_readonly("background", &TScriptCell::Background)

@@ -150,6 +150,12 @@ void TSettings::LoadSettings(const TInstallLayout& layout, IGuiState& mainWindow
             RecentLevels.push_back(entry);
         start = end + 1;
     }
+    RecentScripts.clear();
+    for (std::size_t n = 1; n <= RecentScriptCount; ++n)
+        if (std::string script = ini.ReadString("Scripts", "Script" + std::to_string(n), "");
+            !script.empty())
+            RecentScripts.push_back(std::move(script));
+    ScriptTimeLimit = std::clamp(ini.ReadInteger("Scripts", "TimeLimit", 60), 1, 24 * 3600);
     GameExecutable = ini.ReadString(Paths, "GameExecutable", GameFolder + "ZARBO.EXE");
     DemoGameFolder = ini.ReadString(Paths, "DemoGame", "");
     if (!DemoGameFolder.empty())
@@ -192,6 +198,11 @@ void TSettings::SaveSettings(const IGuiState& windows) const
         ini.WriteString("Recent", "Level" + std::to_string(n + 1),
                         std::to_string(RecentLevels[n].Level) + " " + RecentLevels[n].Folder);
 
+    ini.EraseSection("Scripts");
+    for (std::size_t n = 0; n < RecentScripts.size(); ++n)
+        ini.WriteString("Scripts", "Script" + std::to_string(n + 1), RecentScripts[n]);
+    ini.WriteInteger("Scripts", "TimeLimit", ScriptTimeLimit);
+
     ini.WriteString(Paths, "GameFolder", GameFolder);
     ini.WriteString(Paths, "GameExecutable", GameExecutable);
     ini.WriteString(Paths, "DemoGame", DemoGameFolder);
@@ -209,6 +220,14 @@ void TSettings::NoteRecentLevel(int level)
     RecentLevels.insert(RecentLevels.begin(), entry);
     if (RecentLevels.size() > RecentLevelsKept)
         RecentLevels.resize(RecentLevelsKept);
+}
+
+void TSettings::NoteRecentScript(const std::string& path)
+{
+    std::erase(RecentScripts, path);
+    RecentScripts.insert(RecentScripts.begin(), path);
+    if (RecentScripts.size() > RecentScriptCount)
+        RecentScripts.resize(RecentScriptCount);
 }
 
 std::vector<int> TSettings::RecentLevelsOfGame() const

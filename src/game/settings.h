@@ -81,6 +81,12 @@ public:
     // The levels of the game in GameFolder opened last, most recent first.
     std::vector<int> RecentLevelsOfGame() const;
 
+    // [Scripts] the scripts run on a level last, most recent first, and how long one may run.
+    std::vector<std::string> RecentScripts;
+    static constexpr std::size_t RecentScriptCount = 6;
+    std::int32_t ScriptTimeLimit = 60; // seconds
+    void NoteRecentScript(const std::string& path);
+
     // [Paths]
     std::string GameFolder;     // always ends in a separator
     std::string DemoGameFolder; // where the demo game was written; empty when none was

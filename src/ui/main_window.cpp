@@ -15,6 +15,7 @@
 #include "ui/level_props_dialog.h"
 #include "ui/main_window_host.h"
 #include "ui/screen_fit.h"
+#include "ui/script_runner.h"
 #include "ui/status_panel.h"
 #include "ui/test_launcher.h"
 #include "ui/undo_history.h"
@@ -100,7 +101,7 @@ void TMainWindow::FormCreate()
 std::vector<TWindowPart*> TMainWindow::Parts() const
 {
     return {finder_,       comparer_,     levelChecker_, undoHistory_,
-            levelBrowser_, testLauncher_, gameChooser_};
+            levelBrowser_, scriptRunner_, testLauncher_, gameChooser_};
 }
 
 ISetDialogHost& TMainWindow::SetDialogHost()

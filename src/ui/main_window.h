@@ -33,6 +33,7 @@ class TGameChooser;
 class TLevelChecker;
 class TUndoHistory;
 class TLevelBrowser;
+class TScriptRunner;
 class TTestLauncher;
 class TWindowPart;
 class QPushButton;
@@ -274,6 +275,7 @@ private:
     TLevelChecker* levelChecker_ = nullptr;
     TUndoHistory* undoHistory_ = nullptr;
     TLevelBrowser* levelBrowser_ = nullptr;
+    TScriptRunner* scriptRunner_ = nullptr;
     TTestLauncher* testLauncher_ = nullptr;
     TGameChooser* gameChooser_ = nullptr;
 

@@ -10,6 +10,7 @@
 #include "ui/main_window_host.h"
 #include "ui/map_view.h"
 #include "ui/object_panel.h"
+#include "ui/script_runner.h"
 #include "ui/status_panel.h"
 #include "ui/test_launcher.h"
 #include "ui/undo_history.h"
@@ -66,6 +67,7 @@ void TMainWindow::BuildMenus()
     levelChecker_ = new TLevelChecker(*this, *host_, map_, *mapView_);
     undoHistory_ = new TUndoHistory(*this, *host_, map_);
     levelBrowser_ = new TLevelBrowser(*this, *host_, map_, archive_, renderer_);
+    scriptRunner_ = new TScriptRunner(*this, *host_, map_, tileset_, settings_);
     testLauncher_ = new TTestLauncher(*this, *host_, map_, archive_, settings_, state_, *mapView_);
     gameChooser_ = new TGameChooser(*this, *host_, map_, archive_, tileset_, settings_, mapArea);
 
@@ -123,6 +125,8 @@ void TMainWindow::BuildMenus()
         AddItem(map, "Showconnections1", "Show connections", QKeySequence(Qt::CTRL | Qt::Key_L));
     Showconnections1->setCheckable(true);
     levelChecker_->AddMenuItems(*map);
+    map->addSeparator()->setObjectName(QStringLiteral("N12"));
+    scriptRunner_->AddMenuItems(*map);
 
     testLauncher_->AddMenu(*bar);
 

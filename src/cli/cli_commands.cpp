@@ -17,6 +17,8 @@ namespace {
 constexpr const char* Usage =
     "Usage: zarbo-cli [--program-folder DIR] [--game-folder DIR] COMMAND ...\n"
     "       zarbo-cli --help | --version\n"
+    "  info, stats, check, find, diff and history take --json: one JSON document instead of\n"
+    "  lines, for scripts.\n"
     "  A level is named by its number (decimal digits), anything else names a file; \"--\"\n"
     "  ends the options, so the words after it are never taken for one.\n"
     "  --program-folder DIR          where the settings (ZarboEditor.ini), the version profiles\n"
@@ -97,7 +99,7 @@ struct TCliCommand
 };
 
 const TCliCommand Commands[] = {
-    {"info", RunInfo, {}, {}},
+    {"info", RunInfo, {}, {"json"}},
     {"export", RunExport, {}, {}},
     {"import", RunImport, {}, {"force"}},
     {"copy-level", RunCopyLevel, {}, {}},
@@ -105,13 +107,13 @@ const TCliCommand Commands[] = {
     {"render", RunRender, {"layers", "tileset", "scale"}, {}},
     {"render-all", RunRenderAll, {"layers", "scale", "format"}, {}},
     {"tileset", RunTileset, {}, {}},
-    {"stats", RunStats, {}, {}},
-    {"check", RunCheck, {}, {}},
-    {"find", RunFind, {"tileset"}, {}},
+    {"stats", RunStats, {}, {"json"}},
+    {"check", RunCheck, {}, {"json"}},
+    {"find", RunFind, {"tileset"}, {"json"}},
     {"replace", RunReplace, {"tileset"}, {"dry-run"}},
     {"remap", RunRemap, {}, {"dry-run"}},
-    {"history", RunHistory, {}, {}},
-    {"diff", RunDiff, {}, {"stat"}},
+    {"history", RunHistory, {}, {"json"}},
+    {"diff", RunDiff, {}, {"stat", "json"}},
     {"textconv", RunTextconv, {}, {}},
     {"thumbnail", RunThumbnail, {}, {}},
     {"make-demo", RunMakeDemo, {}, {"force"}},

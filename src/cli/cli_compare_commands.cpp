@@ -1,6 +1,7 @@
 // What changed: the versions the save history keeps, diff and textconv.
 #include "cli/cli_command_list.h"
 #include "cli/cli_game.h"
+#include "cli/cli_json.h"
 #include "cli/level_compare.h"
 #include "game/paths.h"
 #include "gfx/file_io.h"
@@ -54,6 +55,8 @@ int RunHistory(TCliRun& run)
     const int level = game.Level(run.Arguments.Positional[0]);
     const TLevelCopy now = CopyOfLevel(game.archive, level);
     const auto versions = game.history.Versions(game.archive.ArchivePath, level);
+    const bool json = run.Arguments.Flag("json");
+    TJson listed = TJson::array();
     for (const TSavedVersion& version : versions) {
         const auto bytes = TSaveHistory::ReadVersion(version.Path);
         std::string summary = "cannot be read";
@@ -62,7 +65,17 @@ int RunHistory(TCliRun& run)
             summary =
                 DiffSummary(DiffLevels({*now.Cells, now.Records}, {*kept.Cells, kept.Records}));
         }
-        run.Out << version.Time << "  " << version.Path << "  (" << summary << ")\n";
+        if (json)
+            listed.push_back({{"time", version.Time},
+                              {"path", version.Path},
+                              {"readable", bytes.has_value()},
+                              {"restoring_changes", summary}});
+        else
+            run.Out << version.Time << "  " << version.Path << "  (" << summary << ")\n";
+    }
+    if (json) {
+        WriteJson(run.Out, {{"level", level}, {"label", now.Label}, {"versions", listed}});
+        return 0;
     }
     run.Out << versions.size() << (versions.size() == 1 ? " version" : " versions") << " of "
             << now.Label << "\n";
@@ -79,6 +92,8 @@ int RunDiff(TCliRun& run)
         const TSource after = ReadSource(run.Game, run.Arguments.Positional[1]);
         if (before.IsArchive != after.IsArchive)
             throw ECliUsage("a level is compared with a level, an archive with an archive");
+        if (run.Arguments.Flag("json"))
+            return WriteDiffJson(before.Levels, after.Levels, run.Out) ? 1 : 0;
         return WriteDiff(before.Levels, after.Levels, run.Arguments.Flag("stat"), run.Out) ? 1 : 0;
     } catch (const ECliUsage&) {
         throw;

@@ -2,6 +2,7 @@
 // level of the game.
 #include "cli/cli_command_list.h"
 #include "cli/cli_game.h"
+#include "cli/cli_json.h"
 #include "gfx/errors.h"
 #include "gfx/file_io.h"
 #include "level/find_replace.h"
@@ -90,22 +91,43 @@ int RunFind(TCliRun& run)
     TCliGame& game = run.Game;
     const std::string& source = run.Arguments.Positional[0];
     const TFindWhat what = Parsed(ParseFindWhat, run.Arguments.Positional[1]);
+    const bool json = run.Arguments.Flag("json");
+    TJson found = TJson::array();
+    // One level's matches, as lines or as JSON objects.
+    auto report = [&](const TJson& level, const std::string& label,
+                      const std::vector<TMatch>& matches) {
+        if (!json) {
+            PrintMatches(label, matches, run.Out);
+            return;
+        }
+        for (const TMatch& match : matches)
+            found.push_back(
+                {{"level", level},
+                 {"x", match.X},
+                 {"y", match.Y},
+                 {"layer",
+                  match.Layer == TFindLayer::Any ? TJson() : TJson(LayerName(match.Layer))}});
+    };
     std::size_t total = 0, levels = 0;
     if (IsMapFile(source)) {
         game.LoadSource(source);
         const auto matches =
             FindInCells(game.map->Cells(), game.map->Width(), game.map->Height(), what);
-        PrintMatches(source, matches, run.Out);
+        report(source, source, matches);
         total = matches.size();
         levels = matches.empty() ? 0 : 1;
     } else {
         const std::vector<int> searched =
             SourceLevels(game, source, what, run.Arguments.Option("tileset"));
         for (const auto& [level, matches] : FindInLevels(game.archive, searched, what)) {
-            PrintMatches(std::to_string(level), matches, run.Out);
+            report(level, std::to_string(level), matches);
             total += matches.size();
             ++levels;
         }
+    }
+    if (json) {
+        WriteJson(run.Out, {{"matches", found}, {"levels", levels}});
+        return 0;
     }
     run.Out << total << (total == 1 ? " match" : " matches") << " in " << levels
             << (levels == 1 ? " level" : " levels") << "\n";

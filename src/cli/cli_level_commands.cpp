@@ -2,6 +2,7 @@
 // render-all, tileset, stats and check.
 #include "cli/cli_command_list.h"
 #include "cli/cli_game.h"
+#include "cli/cli_json.h"
 #include "game/paths.h"
 #include "gfx/file_io.h"
 #include "gfx/image_file.h"
@@ -79,6 +80,35 @@ int RunInfo(TCliRun& run)
     run.Game.OpenGame();
     const TArchive& archive = run.Game.archive;
     std::ostream& out = run.Out;
+    if (run.Arguments.Flag("json")) {
+        TJson info{
+            {"version", archive.VersionName},
+            {"archive",
+             {{"path", archive.ArchivePath}, {"size", FileSize(archive.ArchivePath).value_or(0)}}},
+            {"palette_offset", archive.PaletteOffset},
+            {"level_base_offset", archive.LevelBaseOffset},
+            {"tilesets", TJson::array()},
+            {"levels", TJson::array()},
+            {"monster_types", TJson::array()}};
+        for (int i = 0; i < archive.TilesetCount(); ++i) {
+            const TTilesetInfo& tileset = archive.Tilesets[static_cast<std::size_t>(i)];
+            info["tilesets"].push_back({{"number", i},
+                                        {"name", tileset.Name},
+                                        {"offset", tileset.Offset},
+                                        {"size", tileset.Size}});
+        }
+        for (int i = 0; i < archive.LevelCount(); ++i) {
+            const TLevelInfo& level = archive.Levels[static_cast<std::size_t>(i)];
+            info["levels"].push_back(
+                {{"number", i}, {"name", level.Name}, {"tileset", level.Tileset}});
+        }
+        for (std::size_t i = 0; i < archive.MonsterTypeNames.size(); ++i)
+            if (!archive.MonsterTypeNames[i].empty())
+                info["monster_types"].push_back(
+                    {{"number", i}, {"name", archive.MonsterTypeNames[i]}});
+        WriteJson(out, info);
+        return 0;
+    }
     out << "Version: " << archive.VersionName << "\n"
         << "Archive: " << archive.ArchivePath << " (" << FileSize(archive.ArchivePath).value_or(0)
         << " bytes)\n"
@@ -266,6 +296,16 @@ int RunStats(TCliRun& run)
     run.Arguments.Expect(1);
     run.Game.LoadSource(run.Arguments.Positional[0]);
     const TStats& stats = run.Game.map->Stats();
+    if (run.Arguments.Flag("json")) {
+        WriteJson(run.Out, {{"crystals", stats.Crystals},
+                            {"healing_potions", stats.HealingPotions},
+                            {"treasures", stats.Treasures},
+                            {"silver_keys", stats.SilverKeys},
+                            {"gold_keys", stats.GoldKeys},
+                            {"monsters", stats.Monsters},
+                            {"points", stats.Points}});
+        return 0;
+    }
     run.Out << "Crystals: " << stats.Crystals << "\nHealingPotions: " << stats.HealingPotions
             << "\nTreasures: " << stats.Treasures << "\nSilverKeys: " << stats.SilverKeys
             << "\nGoldKeys: " << stats.GoldKeys << "\nMonsters: " << stats.Monsters
@@ -287,9 +327,12 @@ int RunCheck(TCliRun& run)
         for (int level = 0; level < game.archive.LevelCount(); ++level)
             sources.push_back(std::to_string(level));
     }
+    const bool json = run.Arguments.Flag("json");
+    TJson checked = TJson::array();
     bool anyError = false;
     int errors = 0, warnings = 0;
     for (const std::string& each : sources) {
+        TJson level{{"source", each}, {"findings", TJson::array()}};
         try {
             game.LoadSource(each);
         } catch (const ECliUsage&) {
@@ -297,7 +340,11 @@ int RunCheck(TCliRun& run)
         } catch (const std::exception& error) {
             if (source != "all")
                 throw;
-            run.Out << each << ": error: cannot be read: " << error.what() << "\n";
+            if (json)
+                level["unreadable"] = error.what();
+            else
+                run.Out << each << ": error: cannot be read: " << error.what() << "\n";
+            checked.push_back(level);
             anyError = true;
             ++errors;
             continue;
@@ -306,9 +353,20 @@ int RunCheck(TCliRun& run)
             const bool isError = finding.Grade == TFindingGrade::Error;
             anyError = anyError || isError;
             ++(isError ? errors : warnings);
-            run.Out << each << ": " << (isError ? "error" : "warning") << ": " << finding.Text
-                    << "\n";
+            if (json)
+                level["findings"].push_back({{"grade", isError ? "error" : "warning"},
+                                             {"text", finding.Text},
+                                             {"x", finding.X >= 0 ? TJson(finding.X) : TJson()},
+                                             {"y", finding.Y >= 0 ? TJson(finding.Y) : TJson()}});
+            else
+                run.Out << each << ": " << (isError ? "error" : "warning") << ": " << finding.Text
+                        << "\n";
         }
+        checked.push_back(level);
+    }
+    if (json) {
+        WriteJson(run.Out, {{"levels", checked}, {"errors", errors}, {"warnings", warnings}});
+        return anyError ? 1 : 0;
     }
     auto counted = [](int count, const char* what) {
         return std::to_string(count) + " " + what + (count == 1 ? "" : "s");

@@ -1,5 +1,6 @@
 #include "cli/level_compare.h"
 
+#include "cli/cli_json.h"
 #include "game/archive.h"
 #include "level/level_diff.h"
 #include "level/map.h"
@@ -77,6 +78,41 @@ bool WriteDiff(const TLevelCopies& before, const TLevelCopies& after, bool stat,
     for (std::size_t i = both; i < after.size(); ++i)
         out << after[i].Label << ": only in the second\n";
     return different || before.size() != after.size();
+}
+
+bool WriteDiffJson(const TLevelCopies& before, const TLevelCopies& after, std::ostream& out)
+{
+    TJson levels = TJson::array();
+    const std::size_t both = std::min(before.size(), after.size());
+    for (std::size_t i = 0; i < both; ++i) {
+        const std::vector<TLevelDiff> records = Differences(before[i], after[i]);
+        if (records.empty())
+            continue;
+        TJson level{{"before", before[i].Label},
+                    {"after", after[i].Label},
+                    {"summary", DiffSummary(records)},
+                    {"records", TJson::array()}};
+        for (const TLevelDiff& record : records) {
+            static const char* const Kinds[] = {"cells", "codes", "tables"};
+            TJson entry{{"kind", Kinds[static_cast<int>(record.Kind)]}, {"text", record.Text}};
+            if (record.Area)
+                entry["area"] = {record.Area->X0, record.Area->Y0, record.Area->X1,
+                                 record.Area->Y1};
+            level["records"].push_back(entry);
+        }
+        levels.push_back(level);
+    }
+    TJson onlyBefore = TJson::array(), onlyAfter = TJson::array();
+    for (std::size_t i = both; i < before.size(); ++i)
+        onlyBefore.push_back(before[i].Label);
+    for (std::size_t i = both; i < after.size(); ++i)
+        onlyAfter.push_back(after[i].Label);
+    const bool different = !levels.empty() || before.size() != after.size();
+    WriteJson(out, {{"different", different},
+                    {"levels", levels},
+                    {"only_in_first", onlyBefore},
+                    {"only_in_second", onlyAfter}});
+    return different;
 }
 
 void WriteDescription(const TLevelCopies& levels, std::ostream& out)

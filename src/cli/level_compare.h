@@ -30,6 +30,9 @@ TLevelCopy CopyOfMapFile(std::string_view bytes, const std::string& name);
 // records indented under its label, or with stat one line a level; the levels only one side
 // has are named. Returns whether anything differs.
 bool WriteDiff(const TLevelCopies& before, const TLevelCopies& after, bool stat, std::ostream& out);
+// The same as one JSON document: for each level that differs its label, summary and records
+// (kind and text, and the cells a record covers), then the levels only one side has.
+bool WriteDiffJson(const TLevelCopies& before, const TLevelCopies& after, std::ostream& out);
 
 // Every level as the lines of DescribeLevel under a line with its label and tileset; with
 // several levels each line starts with its level's number, so a change shows where it is.

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <regex>
 #include <set>
 #include <sys/stat.h>
@@ -326,6 +327,47 @@ TEST_F(CliTest, StatsNameTheSevenCounts)
                                                        "GoldKeys: 1\nMonsters: [0-9]+\n"
                                                        "Points: [0-9]+\n")))
         << stats.out;
+}
+
+// --json gives the same facts as the lines, as one document a script can parse.
+TEST_F(CliTest, JsonOutputsParseAndSayWhatTheLinesSay)
+{
+    auto json = [](const Result& result) {
+        const nlohmann::json document = nlohmann::json::parse(result.out, nullptr, false);
+        EXPECT_FALSE(document.is_discarded()) << result.out;
+        return document;
+    };
+    const auto info = json(Run({"info", "--json"}));
+    EXPECT_EQ(info["version"], "Demo");
+    EXPECT_EQ(info["levels"][2]["name"], "Tower Top");
+    EXPECT_EQ(info["tilesets"].size(), 3u);
+
+    const auto stats = json(Run({"stats", "2", "--json"}));
+    EXPECT_EQ(stats["crystals"], 1);
+    EXPECT_TRUE(stats["points"].is_number());
+
+    const Result checked = Run({"check", "all", "--json"});
+    EXPECT_EQ(checked.exitCode, 0);
+    const auto check = json(checked);
+    EXPECT_EQ(check["levels"].size(), 9u);
+    EXPECT_EQ(check["errors"], 0);
+
+    const auto found = json(Run({"find", "2", "item=0", "--json"}));
+    ASSERT_FALSE(found["matches"].empty());
+    EXPECT_EQ(found["matches"][0]["level"], 2);
+    EXPECT_TRUE(found["matches"][0]["layer"].is_null());
+
+    const Result differs = Run({"diff", "1", "2", "--json"});
+    EXPECT_EQ(differs.exitCode, 1);
+    const auto diff = json(differs);
+    EXPECT_TRUE(diff["different"].get<bool>());
+    EXPECT_EQ(diff["levels"][0]["before"], "level 1 (Great Hall)");
+    EXPECT_FALSE(diff["levels"][0]["records"].empty());
+    EXPECT_EQ(json(Run({"diff", "1", "1", "--json"}))["different"], false);
+
+    const auto history = json(Run({"history", "2", "--json"}));
+    EXPECT_EQ(history["level"], 2);
+    EXPECT_TRUE(history["versions"].is_array());
 }
 
 TEST_F(CliTest, BadInputsFailWithOneClearLine)

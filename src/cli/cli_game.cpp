@@ -35,7 +35,7 @@ public:
 int NumberOf(const std::string& text, const std::string& what, int count)
 {
     if (!IsPlainNumber(text))
-        throw ECliUsage("a " + what + " is a number, not " + text);
+        throw ECliUsage("a " + what + " is a number, not \"" + text + "\"");
     const auto number = TryStrToInt(text);
     const std::string range = count > 0
                                   ? "this game has " + what + "s 0 to " + std::to_string(count - 1)

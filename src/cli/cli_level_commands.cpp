@@ -181,7 +181,8 @@ int RunCopyLevel(TCliRun& run)
     const int from = game.Level(run.Arguments.Positional[0]);
     const int to = game.Level(run.Arguments.Positional[1]);
     if (from == to)
-        throw ECliUsage("copy-level copies a level into another slot");
+        throw ECliFailure("level " + std::to_string(from) +
+                          " cannot be copied onto itself: name another slot");
     const std::string replaced = game.LevelLabel(to);
     NoteTileset(run, from, to);
     CopyLevel(game.archive, &game.history, from, to);
@@ -197,7 +198,8 @@ int RunSwapLevels(TCliRun& run)
     const int a = game.Level(run.Arguments.Positional[0]);
     const int b = game.Level(run.Arguments.Positional[1]);
     if (a == b)
-        throw ECliUsage("swap-levels swaps two different slots");
+        throw ECliFailure("level " + std::to_string(a) +
+                          " cannot be swapped with itself: name two different slots");
     NoteTileset(run, a, b);
     NoteTileset(run, b, a);
     SwapLevels(game.archive, &game.history, a, b);

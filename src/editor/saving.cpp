@@ -27,7 +27,8 @@ std::optional<std::string> TilesetMismatchQuestion(const TArchive& archive, int 
 std::string SlotChangedQuestion(const TArchive& archive, int level)
 {
     return "Level " + archive.Levels.at(static_cast<std::size_t>(level)).Name +
-           " was changed in the game data by another program since you opened it.\r"
+           " was changed in the game data since you opened it (by another program, or by a copy "
+           "or swap of levels).\r"
            "Overwrite it with this version, reload it from the game data (your edits are "
            "lost), or cancel?";
 }

@@ -174,8 +174,8 @@ void TReplaceCount::Skip(const std::string& reason)
 
 namespace {
 
-// "Replace tile 22 by 23", "Replace tile 5 (foreground) by 7", "Replace Ruby by Gold key",
-// "Replace every teleport by (none)".
+// "Replace tile 22 with 23", "Replace tile 5 (foreground) with 7", "Replace Ruby with Gold key",
+// "Replace every teleport with (none)".
 std::string ReplaceStepName(const TFindWhat& what, const TReplaceWith& with)
 {
     std::string found;
@@ -192,7 +192,7 @@ std::string ReplaceStepName(const TFindWhat& what, const TReplaceWith& with)
         found = "every " + ObjectKindName(what.Objects);
         break;
     }
-    return "Replace " + found + " by " +
+    return "Replace " + found + " with " +
            (with.IsTile ? std::to_string(with.Tile) : CodeName(with.Code));
 }
 

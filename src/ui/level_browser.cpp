@@ -10,11 +10,19 @@
 #include <QAction>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
+#include <QListView>
 #include <QMenu>
 #include <QTimer>
 #include <sys/stat.h>
 
 namespace {
+
+QString Capitalised(QString text)
+{
+    if (!text.isEmpty())
+        text[0] = text[0].toUpper();
+    return text;
+}
 
 // A slice of reading leaves the rest of a 16 ms frame to the window.
 constexpr double SliceMilliseconds = 8;
@@ -61,7 +69,11 @@ void TLevelBrowser::ShowWindow()
     longestSlice_ = 0;
     MarkOpenLevel();
     window_->ShowCards(survey_.Cards());
+    // The cards take the keys at once, from the open level.
+    if (map_.Loaded() && map_.LevelIndex() >= 0)
+        window_->SelectLevel(map_.LevelIndex());
     place_->Show();
+    window_->lstLevels->setFocus();
     WatchArchive();
     Resurvey(false);
 }
@@ -171,6 +183,11 @@ void TLevelBrowser::Open(int level)
         host_.OpenLevel(level);
 }
 
+int TLevelBrowser::OtherSlot(int level) const
+{
+    return archive_.LevelCount() > 1 ? (level + 1) % archive_.LevelCount() : level;
+}
+
 QStringList TLevelBrowser::SlotChoices() const
 {
     QStringList choices;
@@ -184,7 +201,7 @@ void TLevelBrowser::AskCopy(int from)
 {
     const int to = host_.Dialogs().ChooseItem(window_, QStringLiteral("Copy to slot"),
                                               QStringLiteral("Copy %1 into slot:").arg(Label(from)),
-                                              SlotChoices(), from);
+                                              SlotChoices(), OtherSlot(from));
     if (to >= 0 && to != from)
         Copy(from, to);
 }
@@ -193,7 +210,7 @@ void TLevelBrowser::AskSwap(int level)
 {
     const int with = host_.Dialogs().ChooseItem(window_, QStringLiteral("Swap with slot"),
                                                 QStringLiteral("Swap %1 with:").arg(Label(level)),
-                                                SlotChoices(), level);
+                                                SlotChoices(), OtherSlot(level));
     if (with >= 0 && with != level)
         Swap(level, with);
 }
@@ -207,10 +224,8 @@ void TLevelBrowser::Dropped(int from, int to)
             .arg(to)
             .arg(QString::fromStdString(archive_.Levels.at(static_cast<std::size_t>(to)).Name)),
         QStringLiteral("Copy or swap"), TMessageIcon::Question, TButtons::CopySwapCancel);
-    if (answer == TAnswer::Copy && TilesetQuestion(from, to))
-        Write(false, from, to);
-    else if (answer == TAnswer::Swap && TilesetQuestion(from, to) && TilesetQuestion(to, from))
-        Write(true, from, to);
+    if (answer == TAnswer::Copy || answer == TAnswer::Swap)
+        Confirmed(answer == TAnswer::Swap, from, to);
 }
 
 bool TLevelBrowser::TilesetQuestion(int level, int slot)
@@ -242,10 +257,8 @@ void TLevelBrowser::Copy(int from, int to)
             .arg(to)
             .arg(QString::fromStdString(archive_.Levels.at(static_cast<std::size_t>(to)).Name));
     if (host_.Dialogs().Message(window_, question, QStringLiteral("Copy level"),
-                                TMessageIcon::Question, TButtons::YesNo) != TAnswer::Yes ||
-        !TilesetQuestion(from, to))
-        return;
-    Write(false, from, to);
+                                TMessageIcon::Question, TButtons::YesNo) == TAnswer::Yes)
+        Confirmed(false, from, to);
 }
 
 void TLevelBrowser::Swap(int a, int b)
@@ -254,18 +267,43 @@ void TLevelBrowser::Swap(int a, int b)
         QStringLiteral("Swap %1 and %2?\rBoth are kept in the save history first.")
             .arg(Label(a), Label(b));
     if (host_.Dialogs().Message(window_, question, QStringLiteral("Swap levels"),
-                                TMessageIcon::Question, TButtons::YesNo) != TAnswer::Yes ||
-        !TilesetQuestion(a, b) || !TilesetQuestion(b, a))
-        return;
-    Write(true, a, b);
+                                TMessageIcon::Question, TButtons::YesNo) == TAnswer::Yes)
+        Confirmed(true, a, b);
 }
 
-void TLevelBrowser::Write(bool swap, int a, int b)
+void TLevelBrowser::Confirmed(bool swap, int a, int b)
 {
-    // Both slots as the browser showed them, or nothing is written.
+    if (!TilesetQuestion(a, b) || (swap && !TilesetQuestion(b, a)))
+        return;
+    // The open level's unsaved changes go with it only once they are saved.
+    int savedNow = -1;
+    const int open = map_.Loaded() && map_.Modified() ? map_.LevelIndex() : -1;
+    if (open >= 0 && (open == a || (swap && open == b))) {
+        const TAnswer answer = host_.Dialogs().Message(
+            window_,
+            QStringLiteral("%1 has changes that are not saved yet.\rSave them first, so that the "
+                           "%2 takes them? Discard goes on with the level as it was last saved.")
+                .arg(Capitalised(Label(open)),
+                     swap ? QStringLiteral("swap") : QStringLiteral("copy")),
+            QStringLiteral("Unsaved changes"), TMessageIcon::Question, TButtons::SaveDiscardCancel);
+        if (answer == TAnswer::Cancel)
+            return;
+        if (answer == TAnswer::Save) {
+            if (!host_.SaveLevel(open) || map_.Modified())
+                return; // the save was stopped on the way
+            savedNow = open;
+        }
+    }
+    Write(swap, a, b, savedNow);
+}
+
+void TLevelBrowser::Write(bool swap, int a, int b, int savedNow)
+{
+    // Both slots as the browser showed them (the one this editor saved just now as it is), or
+    // nothing is written.
     std::vector<TSlotRead> shown;
     for (const int level : {a, b})
-        if (static_cast<std::size_t>(level) < survey_.Cards().size() &&
+        if (level != savedNow && static_cast<std::size_t>(level) < survey_.Cards().size() &&
             survey_.Cards()[static_cast<std::size_t>(level)].Read)
             shown.push_back({level, survey_.Cards()[static_cast<std::size_t>(level)].Digest});
     const QString done = swap ? QStringLiteral("Swapped %1 and %2").arg(Label(a), Label(b))
@@ -294,9 +332,9 @@ void TLevelBrowser::Write(bool swap, int a, int b)
     if (open != b && !(swap && open == a))
         return;
     const QString question =
-        QStringLiteral("Slot %1, open in the editor, now holds another level.\rReload it from "
+        QStringLiteral("%1, open in the editor, now holds another level.\rReload it from "
                        "the game data?%2")
-            .arg(Label(open))
+            .arg(Capitalised(Label(open)))
             .arg(map_.Modified() ? QStringLiteral(" Your unsaved changes to it would be lost.")
                                  : QString());
     if (host_.Dialogs().Message(&host_.Window(), question, QStringLiteral("Reload level"),

@@ -65,11 +65,18 @@ private:
     void Copy(int from, int to);
     void Swap(int a, int b);
     bool TilesetQuestion(int level, int slot);
-    // Copies a into slot b, or swaps them, refused when either slot changed since it was read.
-    void Write(bool swap, int a, int b);
+    // After the question: the tileset questions, the open level's unsaved changes saved first
+    // when they are to go with it, then the write.
+    void Confirmed(bool swap, int a, int b);
+    // Copies a into slot b, or swaps them, refused when either slot changed since it was read
+    // (but for savedNow, which this editor has just saved).
+    void Write(bool swap, int a, int b, int savedNow);
     QString Label(int level) const;
     // "3  Great Hall" for each slot, for the user to pick one.
     QStringList SlotChoices() const;
+    // The slot a choice of another slot starts at: the next one.
+    int OtherSlot(int level) const;
+
 
     IWindowHost& host_;
     TMap& map_;

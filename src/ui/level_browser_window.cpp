@@ -3,6 +3,7 @@
 #include <QAbstractListModel>
 #include <QAction>
 #include <QApplication>
+#include <QDropEvent>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QKeyEvent>
@@ -13,6 +14,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QStyledItemDelegate>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -124,8 +126,12 @@ public:
             return false;
         bool number = false;
         const int from = data->data(LevelMimeType).toInt(&number);
+        // Asked once the drag is over: a question inside the drop would run within it.
         if (number && from != target->Level && OnDropped)
-            OnDropped(from, target->Level);
+            QTimer::singleShot(0, this, [this, from, to = target->Level] {
+                if (OnDropped)
+                    OnDropped(from, to);
+            });
         return false;
     }
 };
@@ -245,11 +251,13 @@ TLevelBrowserWindow::TLevelBrowserWindow(QWidget* parent) : QDialog(parent)
     lstLevels->setModel(model_);
     lstLevels->setItemDelegate(new TCardDelegate(*model_, lstLevels));
     lstLevels->setSelectionMode(QAbstractItemView::SingleSelection);
+    // A card is dragged onto another: the cards stay where they are (a static icon view takes
+    // no drops of its own), so the window takes the drop on the cards' area itself.
     lstLevels->setDragEnabled(true);
-    lstLevels->setAcceptDrops(true);
-    lstLevels->setDropIndicatorShown(true);
-    lstLevels->setDragDropMode(QAbstractItemView::DragDrop);
+    lstLevels->setDragDropMode(QAbstractItemView::DragOnly);
     lstLevels->setDefaultDropAction(Qt::CopyAction);
+    lstLevels->viewport()->setAcceptDrops(true);
+    lstLevels->viewport()->installEventFilter(this);
     lstLevels->setToolTip(QString());
 
     btnOpen = new QPushButton(QStringLiteral("Open"), this);
@@ -318,6 +326,33 @@ TLevelBrowserWindow::TLevelBrowserWindow(QWidget* parent) : QDialog(parent)
 
 bool TLevelBrowserWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == lstLevels->viewport()) {
+        switch (event->type()) {
+        case QEvent::DragEnter:
+        case QEvent::DragMove: {
+            auto* drag = static_cast<QDragMoveEvent*>(event);
+            const QModelIndex target = lstLevels->indexAt(drag->position().toPoint());
+            if (drag->mimeData()->hasFormat(LevelMimeType) &&
+                (event->type() == QEvent::DragEnter || target.isValid())) {
+                drag->setDropAction(Qt::CopyAction);
+                drag->accept();
+            } else {
+                drag->ignore();
+            }
+            return true;
+        }
+        case QEvent::Drop: {
+            auto* drop = static_cast<QDropEvent*>(event);
+            const QModelIndex target = lstLevels->indexAt(drop->position().toPoint());
+            drop->setDropAction(Qt::CopyAction);
+            drop->accept();
+            model_->dropMimeData(drop->mimeData(), Qt::CopyAction, -1, -1, target);
+            return true;
+        }
+        default:
+            break;
+        }
+    }
     if (watched == edFilter && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Down) {
         lstLevels->setFocus();
@@ -371,13 +406,17 @@ void TLevelBrowserWindow::ShowProgress(int unread)
 
 void TLevelBrowserWindow::ShowSummary()
 {
-    int withErrors = 0;
-    for (const TLevelCard& card : model_->Cards)
+    int withErrors = 0, withWarnings = 0;
+    for (const TLevelCard& card : model_->Cards) {
         withErrors += card.Errors > 0 ? 1 : 0;
+        withWarnings += card.Warnings > 0 ? 1 : 0;
+    }
     QString text =
         QStringLiteral("%1 of %2 levels shown").arg(model_->Shown.size()).arg(model_->Cards.size());
-    if (withErrors > 0)
-        text += QStringLiteral("; %1 with errors").arg(withErrors);
+    if (withErrors > 0 || withWarnings > 0)
+        text += QStringLiteral("; in the game %1 with errors, %2 with warnings")
+                    .arg(withErrors)
+                    .arg(withWarnings);
     if (unread_ > 0)
         text += QStringLiteral("; reading %1 more...").arg(unread_);
     lbSummary->setText(text);

@@ -349,6 +349,12 @@ void TMainWindow::BuildStatusBar()
         bar->addWidget(panel, i == StatusPanel::Version ? 1 : 0);
         StatusPanels[i] = panel;
     }
+    // A message in the bar hides the panels until it goes; then they come back as laid out
+    // (the bar would show every one of them, those that gave way included).
+    connect(bar, &QStatusBar::messageChanged, this, [this](const QString& message) {
+        if (message.isEmpty())
+            LayoutStatusPanels();
+    });
     StatusPanels[StatusPanel::Version]->setText(QStringLiteral("v1.0"));
     ShowNoLevelInStatusBar();
 }
@@ -377,8 +383,9 @@ void TMainWindow::LayoutStatusPanels()
     // What the bar can give: its width less the gaps its layout leaves between panels. The
     // source (a path, elided with its hint) takes what the others leave. When the window is
     // too narrow, what is least read gives way first: the version, the map size (always the
-    // same) and an empty selection panel go, then the counts, the zoom and the source are cut
-    // (their hints show them whole), and only then the tileset, the points and the cursor.
+    // same) and an empty selection panel go, then the counts, the zoom, the points and the
+    // tileset are cut (their hints show them whole), and only then the level's name and the
+    // cursor.
     const int gaps = statusBar()->style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing);
     const int available = width() - static_cast<int>(StatusPanelCount) * (std::max(gaps, 0) + 2);
     constexpr int Narrowest = 24;
@@ -394,16 +401,18 @@ void TMainWindow::LayoutStatusPanels()
             (panel != StatusPanel::Selection || StatusPanels[panel]->text().isEmpty()))
             widths[panel] = 0;
     for (std::size_t panel :
-         {StatusPanel::Statistics, StatusPanel::Selection, StatusPanel::Zoom, StatusPanel::Source,
-          StatusPanel::Points, StatusPanel::Tileset, StatusPanel::Cursor}) {
+         {StatusPanel::Statistics, StatusPanel::Selection, StatusPanel::Zoom, StatusPanel::Points,
+          StatusPanel::Tileset, StatusPanel::Source, StatusPanel::Cursor}) {
         const int cut = std::clamp(total() - available, 0, std::max(0, widths[panel] - Narrowest));
         widths[panel] -= cut;
     }
     // Room left over goes to the source, which shows long paths.
     if (resizeAttached_)
         widths[StatusPanel::Source] += std::max(0, available - total());
+    // While the bar shows a message the panels stay hidden under it.
+    const bool message = !statusBar()->currentMessage().isEmpty();
     for (std::size_t i = 0; i < StatusPanels.size(); ++i) {
-        StatusPanels[i]->setVisible(widths[i] > 0);
+        StatusPanels[i]->setVisible(widths[i] > 0 && !message);
         StatusPanels[i]->setFixedWidth(widths[i]);
     }
 }

@@ -2,13 +2,21 @@
 
 #include "ui/screen_fit.h"
 
+#include <QAction>
 #include <QEvent>
+#include <QScreen>
 #include <QWidget>
 
 TToolWindowPlace::TToolWindowPlace(QWidget& window, QWidget& mainWindow)
     : QObject(&window), window_(window), mainWindow_(mainWindow)
 {
     window_.installEventFilter(this);
+    // The main window's keys (Ctrl+Z, Ctrl+S, F12, ...) work while the user is in this window
+    // too: a modder who steps back in the history and presses Ctrl+S saves.
+    // (Every action: some get their keys only on a page that uses them.)
+    for (QAction* action : mainWindow_.findChildren<QAction*>())
+        if (!action->isSeparator() && !window_.actions().contains(action))
+            window_.addAction(action);
 }
 
 void TToolWindowPlace::Show(bool activate)
@@ -17,10 +25,17 @@ void TToolWindowPlace::Show(bool activate)
         if (place_) {
             window_.move(*place_);
         } else {
-            // Beside the map, at the main window's right edge, where the panel is.
+            // Beside the main window where the screen has room, else over the map's right side,
+            // clear of the editor panel (280 wide) the user works with.
             window_.adjustSize();
             const QRect frame = mainWindow_.frameGeometry();
-            window_.move(frame.right() - window_.frameGeometry().width() - 40, frame.top() + 80);
+            const int width = window_.frameGeometry().width();
+            const QScreen* screen = mainWindow_.screen();
+            const QRect room = screen ? screen->availableGeometry() : frame;
+            const int beside = frame.right() + 8;
+            window_.move(beside + width <= room.right() + 1 ? beside
+                                                            : frame.right() - 280 - 16 - width,
+                         frame.top() + 80);
         }
         KeepReachable(window_);
     }

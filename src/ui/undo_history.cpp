@@ -56,14 +56,30 @@ void TUndoHistory::Schedule()
 
 void TUndoHistory::RefreshRows()
 {
-    if (window_)
-        window_->ShowRows(map_.Loaded() ? HistoryRows(map_) : std::vector<THistoryRow>{},
-                          map_.Loaded());
+    if (!window_)
+        return;
+    std::vector<THistoryRow> rows = map_.Loaded() ? HistoryRows(map_) : std::vector<THistoryRow>{};
+    shownRows_ = rows.size();
+    shownPosition_ = map_.Loaded() ? map_.HistoryPosition() : 0;
+    window_->ShowRows(std::move(rows), map_.Loaded());
 }
 
 void TUndoHistory::GoTo(int position)
 {
-    if (!map_.Loaded() || position == map_.HistoryPosition())
+    if (!map_.Loaded())
+        return;
+    // Text typed into a message box became a step of its own before this click (every command
+    // keeps it): the rows clicked on are no longer the history's, and the steps that could be
+    // redone are gone. Nothing moves; the list shows the history as it is now.
+    if (map_.HistoryPosition() != shownPosition_ || map_.HistorySteps().size() + 1 != shownRows_) {
+        RefreshRows();
+        refresh_->stop();
+        host_.ShowStatus(QStringLiteral("The history changed before the click (text you typed is "
+                                        "kept as a step of its own): it is shown as it is now"),
+                         8000);
+        return;
+    }
+    if (position == map_.HistoryPosition())
         return;
     map_.GoToHistoryPosition(position);
     host_.PartChangedLevel();

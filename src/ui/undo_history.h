@@ -38,4 +38,7 @@ private:
     TToolWindowPlace* place_ = nullptr;
     QTimer* refresh_ = nullptr;
     QAction* History1 = nullptr;
+    // The history as the list last showed it, to know a click still means what the user saw.
+    std::size_t shownRows_ = 0;
+    int shownPosition_ = 0;
 };

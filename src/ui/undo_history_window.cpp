@@ -60,19 +60,32 @@ private:
     std::vector<THistoryRow> rows_;
 };
 
+namespace {
+
+// The steps: a letter typed here is no way to find a step (it would jump, and so undo, to the
+// first step whose name starts with it); the window's keys are for the main window's commands.
+class TStepList : public QListView
+{
+public:
+    using QListView::QListView;
+    void keyboardSearch(const QString&) override {}
+};
+
+} // namespace
+
 TUndoHistoryWindow::TUndoHistoryWindow(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("UndoHistoryWindow"));
     setWindowTitle(QStringLiteral("History"));
     setModal(false);
-    resize(340, 420);
+    setMinimumSize(260, 220);
     auto* layout = new QVBoxLayout(this);
     lbSummary = new QLabel(this);
     lbSummary->setObjectName(QStringLiteral("lbSummary"));
     lbSummary->setWordWrap(true);
     layout->addWidget(lbSummary);
     model_ = new THistoryListModel(this);
-    lstSteps = new QListView(this);
+    lstSteps = new TStepList(this);
     lstSteps->setObjectName(QStringLiteral("lstSteps"));
     lstSteps->setUniformItemSizes(true);
     lstSteps->setModel(model_);
@@ -119,4 +132,9 @@ void TUndoHistoryWindow::ShowRows(std::vector<THistoryRow> rows, bool levelOpen)
                                .arg(steps == 1 ? QString() : QStringLiteral("s"))
                                .arg(undone));
     showing_ = false;
+}
+
+QSize TUndoHistoryWindow::sizeHint() const
+{
+    return {380, 440};
 }

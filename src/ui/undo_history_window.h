@@ -22,6 +22,8 @@ public:
     // Shows these rows, the current one selected and in view.
     void ShowRows(std::vector<THistoryRow> rows, bool levelOpen);
     int RowCount() const;
+    // Wide enough for a long step name with its saved mark, as it first opens.
+    QSize sizeHint() const override;
 
     std::function<void(int position)> OnGoTo;
 

@@ -183,11 +183,12 @@ TEST_F(CliTest, CopyAndSwapLevelsMoveBytesAndKeepTheSlotsReplaced)
         std::string message;
     };
     const TRefusal refusals[] = {
-        {{"copy-level", "1", "1"}, 2, "copy-level copies a level into another slot"},
-        {{"swap-levels", "3", "3"}, 2, "swap-levels swaps two different slots"},
+        {{"copy-level", "1", "1"}, 1, "level 1 cannot be copied onto itself"},
+        {{"swap-levels", "3", "3"}, 1, "level 3 cannot be swapped with itself"},
         {{"copy-level", "0", "99"}, 1, "99"},
         {{"swap-levels", "0"}, 2, "swap-levels"},
-        {{"copy-level", "0", "x.zmm"}, 2, "a level is a number, not x.zmm"},
+        {{"copy-level", "0", "x.zmm"}, 2, "a level is a number, not \"x.zmm\""},
+        {{"copy-level", "", "1"}, 2, "a level is a number, not \"\""},
     };
     for (const TRefusal& refusal : refusals) {
         SCOPED_TRACE(refusal.arguments[0]);

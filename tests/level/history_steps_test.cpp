@@ -65,12 +65,12 @@ TEST_F(MapTest, EveryOperationNamesItsStep)
              map.PaintArea(0, 0, 2, 1, TLayer::Background, 22);
              ReplaceInMap(map, TFindWhat::TileOn(TFindLayer::Any, 22), {true, 23, 0});
          },
-         "Replace tile 22 by 23"},
+         "Replace tile 22 with 23"},
         {[&] {
              map.PlaceItem(5, 5, 0);
              ReplaceInMap(map, TFindWhat::CodeOf(ItemInfo[0].Code), {false, 0, ItemInfo[3].Code});
          },
-         "Replace Ruby by Crown"},
+         "Replace Ruby with Crown"},
         {[&] {
              TTileRemap remap = IdentityRemap();
              remap[7] = 8;

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QDragEnterEvent>
 #include <QMimeData>
 #include <QPushButton>
 
@@ -46,6 +47,22 @@ protected:
         return ReadSlot(editor->Archive, level);
     }
     bool TilesetsDiffer(int a, int b) { return ::TilesetsDiffer(editor->Archive, a, b); }
+    // A card dragged onto another, as the drag's events reach the cards' area.
+    void DragCard(int from, int to)
+    {
+        auto* model = Cards().model();
+        std::unique_ptr<QMimeData> dragged(model->mimeData({model->index(from, 0)}));
+        const QPoint target = Cards().visualRect(model->index(to, 0)).center();
+        QDragEnterEvent enter(target, Qt::CopyAction, dragged.get(), Qt::LeftButton, {});
+        QApplication::sendEvent(Cards().viewport(), &enter);
+        ASSERT_TRUE(enter.isAccepted());
+        QDragMoveEvent move(target, Qt::CopyAction, dragged.get(), Qt::LeftButton, {});
+        QApplication::sendEvent(Cards().viewport(), &move);
+        ASSERT_TRUE(move.isAccepted());
+        QDropEvent drop(QPointF(target), Qt::CopyAction, dragged.get(), Qt::LeftButton, {});
+        QApplication::sendEvent(Cards().viewport(), &drop);
+        QApplication::processEvents(); // the question comes once the drop is over
+    }
 };
 
 } // namespace
@@ -130,15 +147,12 @@ TEST_F(LevelBrowserTest, CopyAndSwapAskFirstKeepHistoryAndOfferTheOpenLevelForRe
     // Dragged onto another card: copy or swap is asked; swapped, both slots are kept.
     ASSERT_TRUE(WaitUntil([&] { return !Browser().Reading(); }));
     const TSlotBytes five = Slot(5), six = Slot(6);
-    auto* model = Cards().model();
-    QMimeData* dragged = model->mimeData({model->index(5, 0)});
     dialogs.answers.push_back(TAnswer::Swap);
     if (TilesetsDiffer(5, 6)) {
         dialogs.answers.push_back(TAnswer::Yes);
         dialogs.answers.push_back(TAnswer::Yes);
     }
-    model->dropMimeData(dragged, Qt::CopyAction, -1, -1, model->index(6, 0));
-    delete dragged;
+    DragCard(5, 6);
     EXPECT_EQ(Slot(5).Sections, six.Sections);
     EXPECT_EQ(Slot(6).Sections, five.Sections);
     EXPECT_EQ(editor->History.Versions(editor->Archive.ArchivePath, 5).size(), 1u);
@@ -186,4 +200,30 @@ TEST_F(LevelBrowserTest, TheStartPageOpensIt)
     EXPECT_TRUE(BrowserWindow().isVisible());
     EXPECT_EQ(BrowserWindow().MarkedOpenLevel(), -1);
     EXPECT_EQ(BrowserWindow().VisibleCards(), editor->Archive.LevelCount());
+}
+
+// The open level copied while it has unsaved changes: saved first when the user says so, so
+// the copy has them.
+TEST_F(LevelBrowserTest, TheOpenLevelsUnsavedChangesAreSavedBeforeItIsCopied)
+{
+    Start();
+    OpenLevel(1);
+    OpenBrowser();
+    Map().PaintArea(3, 3, 2, 2, TLayer::Background, 9);
+    BrowserWindow().SelectLevel(1);
+    dialogs.choices.push_back(2);
+    dialogs.answers.push_back(TAnswer::Yes);  // copy level 1 into slot 2
+    dialogs.answers.push_back(TAnswer::Save); // its unsaved changes first
+    QTest::mouseClick(BrowserWindow().btnCopy, Qt::LeftButton);
+    EXPECT_EQ(dialogs.choiceItems.size(), 1u);
+    ASSERT_GE(dialogs.messages.size(), 2u);
+    EXPECT_TRUE(dialogs.messages[1].text.contains(QStringLiteral("not saved yet")))
+        << dialogs.messages[1].text.toStdString();
+    EXPECT_EQ(dialogs.unexpected, 0);
+    EXPECT_FALSE(Map().Modified());
+    EXPECT_EQ(Slot(2).Sections, Slot(1).Sections);
+    auto cells = std::make_unique<TCellGrid>();
+    TLevelRecords records{};
+    TMap::ReadLevel(editor->Archive, 2, *cells, records);
+    EXPECT_EQ((*cells)[3][3].Background, 9);
 }

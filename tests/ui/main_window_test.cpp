@@ -422,18 +422,26 @@ TEST_F(EditorTest, StatusPanelsFitTheirTextsAndNeverOverlap)
         }
         EXPECT_LE(right, Window().statusBar()->width());
     }
-    // At the smallest width the tileset, the level's name and the points still read whole;
-    // the counts and the rest give way first.
+    // At the smallest width, the pointer over the map, every level's name still reads whole;
+    // the counts and the rest give way first, and the tileset and the points stay in sight.
     Window().resize(Window().minimumSize());
-    for (const int level : {0, 1, 4}) {
+    auto* cursor = Find<TStatusPanel>(QStringLiteral("StatusPanel%1").arg(StatusPanel::Cursor));
+    for (int level = 0; level < editor->Archive.LevelCount(); ++level) {
         OpenLevel(level);
+        cursor->setText(QStringLiteral("x: 239 y: 59"));
+        Window().statusBar()->showMessage(QStringLiteral("A message"), 1);
+        ASSERT_TRUE(WaitUntil([&] { return Window().statusBar()->currentMessage().isEmpty(); }));
         QApplication::processEvents();
+        const auto* name =
+            Find<TStatusPanel>(QStringLiteral("StatusPanel%1").arg(StatusPanel::Source));
+        EXPECT_LE(name->TextWidth(), name->width()) << name->text().toStdString();
         for (const std::size_t panel :
-             {StatusPanel::Tileset, StatusPanel::Source, StatusPanel::Points}) {
-            const auto* shown = Find<TStatusPanel>(QStringLiteral("StatusPanel%1").arg(panel));
-            EXPECT_LE(shown->TextWidth(), shown->width()) << shown->text().toStdString();
-            EXPECT_TRUE(shown->isVisible());
-        }
+             {StatusPanel::Tileset, StatusPanel::Source, StatusPanel::Points, StatusPanel::Cursor})
+            EXPECT_TRUE(Find<TStatusPanel>(QStringLiteral("StatusPanel%1").arg(panel))->isVisible())
+                << panel;
+        // What gave way stays away after the message.
+        EXPECT_FALSE(Find<TStatusPanel>(QStringLiteral("StatusPanel%1").arg(StatusPanel::Version))
+                         ->isVisible());
     }
 }
 

@@ -7,6 +7,9 @@
 
 #include <QLabel>
 #include <QListView>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QStatusBar>
 #include <string>
 #include <vector>
 
@@ -88,6 +91,15 @@ TEST_F(UndoHistoryTest, AClickOnAStepGoesThereExactlyAndTheWindowFollowsEdits)
     EXPECT_EQ(LevelBytes(), states[2]);
     ClickRow(3);
     EXPECT_EQ(LevelBytes(), states[3]);
+    // The main window's keys work from the list; a letter typed there goes to no step.
+    HistoryWindow().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&HistoryWindow()));
+    QTest::keyClick(&Steps(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(LevelBytes(), states[2]);
+    QTest::keyClick(&Steps(), Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(LevelBytes(), states[3]);
+    QTest::keyClick(&Steps(), Qt::Key_L);
+    EXPECT_EQ(LevelBytes(), states[3]);
 
     // Saved at step 2: the mark moves there. A new edit there replaces the step undone.
     ClickRow(2);
@@ -116,4 +128,38 @@ TEST_F(UndoHistoryTest, AnotherLevelStartsAnEmptyHistory)
     EXPECT_EQ(Rows(), 1);
     EXPECT_EQ(HistoryWindow().lbSummary->text(),
               QStringLiteral("No changes since the level was opened."));
+}
+
+// Text typed into a message box is kept as a step of its own before any command, the click on a
+// step included: that step replaces the undone ones, so the click goes nowhere and says why.
+TEST_F(UndoHistoryTest, AClickAfterTypedTextGoesNowhereAndSaysWhy)
+{
+    Start();
+    OpenLevel(2);
+    Key(Qt::Key_F12);
+    Window().activateWindow();
+    PaintCell(3, 2);
+    Action("Undo1")->trigger();
+    ASSERT_EQ(Rows(), 2);
+    const std::string undone = LevelBytes();
+
+    LayerPagesSelect(ObjectPage);
+    ObjectPages()->setCurrentIndex(static_cast<int>(TObjectPage::Messages));
+    auto* messages = Find<QListWidget>("lstMessageList");
+    messages->setCurrentRow(0);
+    auto* box = Find<QPlainTextEdit>("mMessageText");
+    box->moveCursor(QTextCursor::End);
+    QTest::keyClicks(box, QStringLiteral(" XYZ"));
+    ClickRow(1); // "Paint 1 cell", undone
+    EXPECT_EQ(Map().UndoName(), "Message 0 text");
+    EXPECT_FALSE(Map().CanRedo());
+    EXPECT_EQ(Map().Cell(View().ViewX() + 3, View().ViewY() + 2).Background,
+              static_cast<std::uint8_t>(undone[4 + sizeof(TLevelRecords) +
+                                               static_cast<std::size_t>((View().ViewX() + 3) * 60 +
+                                                                        View().ViewY() + 2) *
+                                                   sizeof(TMapCell)]));
+    EXPECT_TRUE(Window().statusBar()->currentMessage().contains(QStringLiteral("history changed")))
+        << Window().statusBar()->currentMessage().toStdString();
+    EXPECT_EQ(Rows(), 2);
+    EXPECT_EQ(RowText(1), QStringLiteral("Message 0 text"));
 }

@@ -30,6 +30,27 @@ void SetCellWholeMap(benchmark::State& state)
 }
 BENCHMARK(SetCellWholeMap)->Unit(benchmark::kMicrosecond);
 
+// Every cell painted by a call of its own, each an undo step: what a script's set_tile does
+// for each cell, without Python (binding_bench.py measures the same through the module).
+void PaintEveryCellOneCallEach(benchmark::State& state)
+{
+    TMapViewState changes;
+    auto map = std::make_unique<TMap>(changes);
+    map->ClearLevel();
+    std::uint8_t tile = 0;
+    for (auto _ : state) {
+        ++tile;
+        for (int x = 0; x < MapWidth; ++x)
+            for (int y = 0; y < MapHeight; ++y)
+                map->PaintArea(x, y, 1, 1, TLayer::Background, tile);
+        benchmark::ClobberMemory();
+    }
+    state.counters["seconds_per_cell"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * MapWidth * MapHeight,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(PaintEveryCellOneCallEach)->Unit(benchmark::kMillisecond);
+
 void UndoWholeMap(benchmark::State& state)
 {
     TMapViewState changes;

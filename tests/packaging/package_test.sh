@@ -39,7 +39,9 @@ test -f "$HOME/.local/share/zarbo-editor/config/versions.ini"
 "$bin/zarbo-cli" --game-folder "$work/game" check all
 # The Python module, where Debian's python3 finds a package's modules, reads the game with the
 # installed copy's files.
-PYTHONPATH="$work/root/usr/lib/python3/dist-packages" python3 -c \
+# In the sanitizer build the module needs the sanitizers' runtime loaded into python3 first.
+LD_PRELOAD=${ZARBO_PYTHON_PRELOAD:-} ASAN_OPTIONS=detect_leaks=0 \
+    PYTHONPATH="$work/root/usr/lib/python3/dist-packages" python3 -c \
     "import sys, zarbo; print(zarbo.Game(sys.argv[1]).levels[1][1])" "$work/game" |
     grep -qx 'Great Hall'
 

@@ -19,6 +19,16 @@ TCommandArguments ParseCommandArguments(const std::vector<std::string>& words,
     TCommandArguments parsed;
     bool optionsEnded = false;
     for (auto it = words.begin(); it != words.end(); ++it) {
+        // A one-letter option is written with one dash, as "-o OUT".
+        const bool shortOption =
+            !optionsEnded && it->size() == 2 && (*it)[0] == '-' && options.count(it->substr(1));
+        if (shortOption) {
+            if (it + 1 == words.end())
+                throw ECliUsage(*it + " needs a value");
+            const std::string name = it->substr(1);
+            parsed.Options[name] = *++it;
+            continue;
+        }
         if (optionsEnded || !it->starts_with("--")) {
             parsed.Positional.push_back(*it);
             continue;

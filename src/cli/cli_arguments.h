@@ -36,7 +36,8 @@ struct TCommandArguments
 };
 
 // Splits words into positional arguments, the options allowed (each takes the next word as its
-// value) and the flags allowed; any other word starting with "--" is wrong usage.
+// value; a one-letter one is written with one dash, "-o OUT") and the flags allowed; any other
+// word starting with "--" is wrong usage.
 TCommandArguments ParseCommandArguments(const std::vector<std::string>& words,
                                         const std::set<std::string>& options,
                                         const std::set<std::string>& flags);

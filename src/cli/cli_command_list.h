@@ -39,10 +39,11 @@ int RunFind(TCliRun& run);
 int RunReplace(TCliRun& run);
 int RunRemap(TCliRun& run);
 
-// Versions and differences (cli_compare_commands.cpp).
+// Versions, differences and merges (cli_compare_commands.cpp).
 int RunHistory(TCliRun& run);
 int RunDiff(TCliRun& run);
 int RunTextconv(TCliRun& run);
+int RunMerge(TCliRun& run);
 
 // Files for the desktop and the demo game (cli_file_commands.cpp).
 int RunThumbnail(TCliRun& run);

@@ -84,6 +84,14 @@ constexpr const char* Usage =
     "                                layer and per object and table entry; for git, put\n"
     "                                *.DAT diff=zarbo in .gitattributes and run\n"
     "                                git config diff.zarbo.textconv \"zarbo-cli textconv\"\n"
+    "  merge BASE OURS THEIRS [-o OUT] [--theirs]\n"
+    "                                three-way merge of archives or of map files: levels\n"
+    "                                changed on both sides cell by cell, objects whole; the\n"
+    "                                result replaces OUT (default OURS); a conflict keeps ours\n"
+    "                                (--theirs: theirs) and is listed; exit 0 merged, 1 with\n"
+    "                                conflicts, 2 on an error; as git's merge driver, put\n"
+    "                                *.DAT merge=zarbo in .gitattributes and run git config\n"
+    "                                merge.zarbo.driver \"zarbo-cli merge %O %A %B\"\n"
     "  make-demo DIR [--force]       write the demo game into DIR, and its version profile and\n"
     "                                tile information into the program folder (for an\n"
     "                                installed copy ~/.local/share/zarbo-editor) where they\n"
@@ -115,6 +123,7 @@ const TCliCommand Commands[] = {
     {"history", RunHistory, {}, {"json"}},
     {"diff", RunDiff, {}, {"stat", "json"}},
     {"textconv", RunTextconv, {}, {}},
+    {"merge", RunMerge, {"o"}, {"theirs"}},
     {"thumbnail", RunThumbnail, {}, {}},
     {"make-demo", RunMakeDemo, {}, {"force"}},
 };

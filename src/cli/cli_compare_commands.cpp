@@ -1,11 +1,14 @@
-// What changed: the versions the save history keeps, diff and textconv.
+// What changed and putting changes together: the versions the save history keeps, diff,
+// textconv and merge.
 #include "cli/cli_command_list.h"
 #include "cli/cli_game.h"
 #include "cli/cli_json.h"
 #include "cli/level_compare.h"
 #include "game/paths.h"
 #include "gfx/file_io.h"
+#include "level/file_merge.h"
 #include "level/level_diff.h"
+#include "level/map.h"
 
 #include <filesystem>
 #include <ostream>
@@ -108,4 +111,56 @@ int RunTextconv(TCliRun& run)
     run.Arguments.Expect(1);
     WriteDescription(ReadSource(run.Game, run.Arguments.Positional[0]).Levels, run.Out);
     return 0;
+}
+
+// A three-way merge of archives or of map files, as git's merge driver calls it: the result
+// replaces OUT (by default OURS, where git expects it) only when the whole merge is done; a
+// conflict keeps ours (with --theirs theirs) and is listed. Exit 1 when there are conflicts,
+// which git takes as a file left to the user, 2 on a failure.
+int RunMerge(TCliRun& run)
+{
+    run.Arguments.Expect(3);
+    const auto& paths = run.Arguments.Positional;
+    const std::string out = run.Arguments.Option("o").value_or(paths[1]);
+    const TMergeSide keep = run.Arguments.Flag("theirs") ? TMergeSide::Theirs : TMergeSide::Ours;
+    try {
+        int mapFiles = 0;
+        for (const std::string& path : paths)
+            mapFiles += TMap::StartsAsMapFile(ReadRegularFile(path, 3)) ? 1 : 0;
+        TFileMerge merge;
+        if (mapFiles == 3) {
+            const std::array<std::string, 3> names{paths[0], paths[1], paths[2]};
+            merge = MergeMapFiles(ReadMapFileBytes(paths[0]), ReadMapFileBytes(paths[1]),
+                                  ReadMapFileBytes(paths[2]), names, keep);
+        } else if (mapFiles == 0) {
+            std::array<std::string, 3> bytes, versions;
+            for (std::size_t i = 0; i < 3; ++i) {
+                run.Game.OpenArchiveFile(paths[i]);
+                versions[i] = run.Game.archive.VersionName;
+                bytes[i] = ReadRegularFile(
+                    paths[i], static_cast<std::size_t>(FileSize(paths[i]).value_or(0)));
+            }
+            if (versions[1] != versions[0] || versions[2] != versions[0])
+                throw ECliFailure("the archives are of different versions of the game (" +
+                                  versions[0] + ", " + versions[1] + ", " + versions[2] +
+                                  "), so they are not merged");
+            merge = MergeArchives(run.Game.archive, bytes[0], bytes[1], bytes[2], keep);
+        } else {
+            throw ECliUsage("map files merge with map files, archives with archives");
+        }
+        WriteFileAtomically(out, merge.Bytes);
+        for (const std::string& conflict : merge.Conflicts)
+            run.Out << conflict << "\n";
+        if (merge.Conflicts.empty())
+            return 0;
+        run.Out << merge.Conflicts.size()
+                << (merge.Conflicts.size() == 1 ? " conflict" : " conflicts") << ", "
+                << SideName(keep) << " kept for each\n";
+        return 1;
+    } catch (const ECliUsage&) {
+        throw;
+    } catch (const std::exception& error) {
+        run.Err << "zarbo-cli: " << error.what() << "\n";
+        return 2;
+    }
 }

@@ -1,57 +1,15 @@
 #include "level/level_diff.h"
 
+#include "level/change_rectangles.h"
+
 #include <algorithm>
 #include <cstring>
 #include <functional>
 
 namespace {
 
-// A rectangle of cells that all changed the same way (or, when describing, hold the same).
-struct TRect
-{
-    int X0, X1, Y0, Y1;
-    std::uint16_t Before, After;
-};
-
-// Rectangles of equal changes: runs along each row, joined down the rows when a run below
-// spans the same columns with the same change. In the order of their top row, then left.
-template <typename Change> std::vector<TRect> ChangeRectangles(Change change)
-{
-    std::vector<TRect> done, open;
-    for (int y = 0; y < MapHeight; ++y) {
-        std::vector<TRect> next;
-        for (int x = 0; x < MapWidth;) {
-            const auto first = change(x, y);
-            if (!first) {
-                ++x;
-                continue;
-            }
-            int end = x;
-            while (end + 1 < MapWidth && change(end + 1, y) == first)
-                ++end;
-            const auto above = std::find_if(open.begin(), open.end(), [&](const TRect& rect) {
-                return rect.X0 == x && rect.X1 == end && rect.Before == first->first &&
-                       rect.After == first->second;
-            });
-            if (above != open.end()) {
-                TRect grown = *above;
-                grown.Y1 = y;
-                open.erase(above);
-                next.push_back(grown);
-            } else {
-                next.push_back({x, end, y, y, first->first, first->second});
-            }
-            x = end + 1;
-        }
-        done.insert(done.end(), open.begin(), open.end());
-        open = std::move(next);
-    }
-    done.insert(done.end(), open.begin(), open.end());
-    std::sort(done.begin(), done.end(), [](const TRect& a, const TRect& b) {
-        return a.Y0 != b.Y0 ? a.Y0 < b.Y0 : a.X0 < b.X0;
-    });
-    return done;
-}
+using TChange = std::pair<std::uint16_t, std::uint16_t>; // before, after
+using TRect = TKeyedRect<TChange>;
 
 std::string Span(const char* axis, int from, int to)
 {
@@ -292,31 +250,30 @@ void DiffCells(const TCellGrid& before, const TCellGrid& after, std::vector<TLev
     };
     for (int layer = 0; layer < LayerCount; ++layer) {
         const auto which = static_cast<TLayer>(layer);
-        for (const TRect& rect : ChangeRectangles(
-                 [&](int x, int y) -> std::optional<std::pair<std::uint16_t, std::uint16_t>> {
-                     const std::uint8_t a = cell(before, x, y).Tile(which),
-                                        b = cell(after, x, y).Tile(which);
-                     if (a == b)
-                         return std::nullopt;
-                     return std::pair<std::uint16_t, std::uint16_t>(a, b);
-                 }))
-            records.push_back({TLevelDiff::TKind::Cells,
-                               std::string(LayerNames[layer]) + " " + Place(rect) + ": " +
-                                   std::to_string(rect.Before) + " -> " +
-                                   std::to_string(rect.After),
-                               TCellArea{rect.X0, rect.Y0, rect.X1, rect.Y1}});
-    }
-    for (const TRect& rect : ChangeRectangles(
-             [&](int x, int y) -> std::optional<std::pair<std::uint16_t, std::uint16_t>> {
-                 const std::uint16_t a = cell(before, x, y).FunctionCode,
-                                     b = cell(after, x, y).FunctionCode;
+        for (const TRect& rect :
+             ChangeRectangles<TChange>([&](int x, int y) -> std::optional<TChange> {
+                 const std::uint8_t a = cell(before, x, y).Tile(which),
+                                    b = cell(after, x, y).Tile(which);
                  if (a == b)
                      return std::nullopt;
-                 return std::pair(a, b);
+                 return TChange(a, b);
              }))
+            records.push_back({TLevelDiff::TKind::Cells,
+                               std::string(LayerNames[layer]) + " " + Place(rect) + ": " +
+                                   std::to_string(rect.Value.first) + " -> " +
+                                   std::to_string(rect.Value.second),
+                               TCellArea{rect.X0, rect.Y0, rect.X1, rect.Y1}});
+    }
+    for (const TRect& rect : ChangeRectangles<TChange>([&](int x, int y) -> std::optional<TChange> {
+             const std::uint16_t a = cell(before, x, y).FunctionCode,
+                                 b = cell(after, x, y).FunctionCode;
+             if (a == b)
+                 return std::nullopt;
+             return TChange(a, b);
+         }))
         records.push_back(
             {TLevelDiff::TKind::Codes,
-             Place(rect) + ": " + CodeName(rect.Before) + " -> " + CodeName(rect.After),
+             Place(rect) + ": " + CodeName(rect.Value.first) + " -> " + CodeName(rect.Value.second),
              TCellArea{rect.X0, rect.Y0, rect.X1, rect.Y1}});
 }
 

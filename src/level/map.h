@@ -185,6 +185,8 @@ public:
     static void ReadLevel(TArchive& archive, int level, TCellGrid& cells, TLevelRecords& records);
     // A slot's bytes as the level they hold, links rebuilt.
     static void DecodeSlot(const TSlotBytes& slot, TCellGrid& cells, TLevelRecords& records);
+    // A level as the slot's sections hold it (links are not stored).
+    static TSlotBytes EncodeSlot(const TCellGrid& cells, const TLevelRecords& records);
 
     // While a parking lives, the open level (with its history and what is known of its slot)
     // waits aside and the map, without a level, listener or change record, serves other levels

@@ -96,9 +96,7 @@ void TMap::NewMap(int tileset, TArchive& archive)
     MonsterTypes = monsterTypes;
 }
 
-namespace {
-
-} // namespace
+namespace {} // namespace
 
 void TMap::DecodeSlot(const TSlotBytes& slot, TCellGrid& cells, TLevelRecords& records)
 {
@@ -138,17 +136,7 @@ void TMap::ReadLevelFromBytes(const TArchive& layout, std::string_view bytes,
                               const std::string& name, int level, TCellGrid& cells,
                               TLevelRecords& records)
 {
-    TSlotBytes slot;
-    for (int number = 0; number < LevelSectionCount; ++number) {
-        const std::int64_t offset = layout.LevelSectionOffset(level, SectionNumber(number));
-        const auto size = static_cast<std::size_t>(SectionSizes[static_cast<std::size_t>(number)]);
-        if (offset < 0 || static_cast<std::uint64_t>(offset) + size > bytes.size())
-            throw EInOutError(name, "Cannot read level " + std::to_string(level) + " of",
-                              "the file is shorter than the archive");
-        const auto* start = reinterpret_cast<const std::uint8_t*>(bytes.data()) + offset;
-        slot[SectionNumber(number)].assign(start, start + size);
-    }
-    TMap::DecodeSlot(slot, cells, records);
+    TMap::DecodeSlot(SlotFromBytes(layout, bytes, level, name), cells, records);
 }
 
 void TMap::LoadFromArchive(int level, TArchive& archive)
@@ -222,22 +210,26 @@ std::uint64_t TMap::SlotDigest(TArchive& archive, int level)
     return DigestOf(ReadSlot(archive, level));
 }
 
-void TMap::SaveToArchive(int level, TArchive& archive, TOverwrite overwrite)
+TSlotBytes TMap::EncodeSlot(const TCellGrid& cells, const TLevelRecords& records)
 {
     TSlotBytes slot;
     for (int layer = 0; layer < LayerCount; ++layer)
-        slot[LayerSection(layer)] =
-            RowMajorLayer<std::uint8_t>(cells_, [layer](const TMapCell& cell) {
-                return cell.Tile(static_cast<TLayer>(layer));
-            });
-    const auto codes = RowMajorLayer<std::uint16_t>(
-        cells_, [](const TMapCell& cell) { return cell.FunctionCode; });
+        slot[LayerSection(layer)] = RowMajorLayer<std::uint8_t>(
+            cells, [layer](const TMapCell& cell) { return cell.Tile(static_cast<TLayer>(layer)); });
+    const auto codes =
+        RowMajorLayer<std::uint16_t>(cells, [](const TMapCell& cell) { return cell.FunctionCode; });
     const auto* codeBytes = reinterpret_cast<const std::uint8_t*>(codes.data());
     slot[TLevelSection::FunctionCodes].assign(codeBytes, codeBytes + codes.size() * 2);
-    ForEachRecordSection(Records(), [&](const auto& record, TLevelSection section) {
+    ForEachRecordSection(records, [&](const auto& record, TLevelSection section) {
         const auto* bytes = reinterpret_cast<const std::uint8_t*>(&record);
         slot[section].assign(bytes, bytes + sizeof record);
     });
+    return slot;
+}
+
+void TMap::SaveToArchive(int level, TArchive& archive, TOverwrite overwrite)
+{
+    const TSlotBytes slot = EncodeSlot(cells_, Records());
     // A slot the profile places past the end of the archive fails before any byte is written.
     const std::int64_t archiveSize = archive.Size().value_or(0);
     for (int number = 0; number < LevelSectionCount; ++number)

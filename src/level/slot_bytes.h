@@ -4,6 +4,8 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 // A level's thirteen sections as the archive holds them, in section order: what a save writes,
@@ -44,3 +46,11 @@ TSlotBytes ReadSlot(TArchive& archive, int level);
 void WriteSlot(TArchive& archive, int level, const TSlotBytes& slot);
 // 64-bit FNV-1a over the sections in order: tells whether a slot still holds what was read.
 std::uint64_t DigestOf(const TSlotBytes& slot);
+
+// The slot of a level in a copy of the archive held as bytes, laid out as layout's profile
+// says; name is what an error calls the copy. Throws when the copy is too short.
+TSlotBytes SlotFromBytes(const TArchive& layout, std::string_view bytes, int level,
+                         const std::string& name);
+// Puts the sections into the slot of a copy held as bytes (which SlotFromBytes read from).
+void PutSlotIntoBytes(const TArchive& layout, std::string& bytes, int level,
+                      const TSlotBytes& slot);

@@ -1,5 +1,6 @@
 #include "game/archive.h"
 #include "game/settings.h"
+#include "gfx/file_io.h"
 #include "gfx/image_file.h"
 #include "level/map.h"
 #include "render/renderer.h"
@@ -786,4 +787,119 @@ TEST_F(CliTest, GitDiffShowsLevelChanges)
         << diff.substr(0, 2000);
     EXPECT_TRUE(std::regex_search(diff, std::regex("\n\\+3: x \\d+, y \\d+: Diamond\n")));
     EXPECT_EQ(diff.find("Binary files"), std::string::npos);
+}
+
+namespace {
+
+// A map file with one cell's background changed, as a modder's edit of that corner.
+void PaintInMapFile(const std::string& path, int x, int y, std::uint8_t tile)
+{
+    std::string bytes = ReadWholeFile(path).value();
+    bytes[4 + sizeof(TLevelRecords) +
+          (static_cast<std::size_t>(x) * MapHeight + static_cast<std::size_t>(y)) *
+              sizeof(TMapCell)] = static_cast<char>(tile);
+    WriteFileAtomically(path, bytes);
+}
+
+} // namespace
+
+// Two modders' branches merged by git through the merge driver: different levels and
+// different corners of one level merge with nothing lost; the same cell changed both ways is a
+// conflict git reports, named in words, with ours kept.
+TEST_F(CliTest, GitMergesArchivesLevelByLevelAndCellByCell)
+{
+    const std::string repo = scratch / "repo";
+    std::filesystem::copy(GameFolder(), repo, std::filesystem::copy_options::recursive);
+    const std::string git =
+        "git -C " + Quoted(repo) + " -c user.name=Modder -c user.email=modder@example.org";
+    scratch.Write("repo/.gitattributes", "*.DAT merge=zarbo\n");
+    const std::string driver =
+        Quoted(ZARBO_CLI_PATH) + " --program-folder " + Quoted(Program()) + " merge %O %A %B";
+    auto sh = [](const std::string& command) { return std::system(command.c_str()); };
+    ASSERT_EQ(sh(git + " init -q -b main && " + git + " config merge.zarbo.driver " +
+                 Quoted(driver) + " && " + git + " add -A && " + git + " commit -qm first"),
+              0);
+    auto paint = [&](int level, int x, int y, std::uint8_t tile) {
+        const std::string file = scratch / "level.zmm";
+        ASSERT_EQ(RunRaw({"--program-folder", Program(), "--game-folder", repo, "export",
+                          std::to_string(level), file})
+                      .exitCode,
+                  0);
+        PaintInMapFile(file, x, y, tile);
+        ASSERT_EQ(RunRaw({"--program-folder", Program(), "--game-folder", repo, "import", file,
+                          std::to_string(level)})
+                      .exitCode,
+                  0);
+    };
+    const std::string first = scratch / "first.DAT";
+    std::filesystem::copy_file(repo + "/ZARBO.DAT", first);
+
+    ASSERT_EQ(sh(git + " checkout -qb ours"), 0);
+    paint(1, 2, 2, 7);
+    ASSERT_EQ(RunRaw({"--program-folder", Program(), "--game-folder", repo, "replace", "3",
+                      "item=0", "item=1"})
+                  .exitCode,
+              0);
+    ASSERT_EQ(sh(git + " commit -qam ours"), 0);
+    ASSERT_EQ(sh(git + " checkout -qb theirs main"), 0);
+    paint(1, 230, 55, 9);
+    paint(2, 100, 30, 5);
+    ASSERT_EQ(sh(git + " commit -qam theirs"), 0);
+    ASSERT_EQ(sh(git + " checkout -qb conflicting main"), 0);
+    paint(1, 2, 2, 11);
+    ASSERT_EQ(sh(git + " commit -qam conflicting"), 0);
+
+    ASSERT_EQ(
+        sh(git + " checkout -q ours && " + git + " merge -q --no-edit theirs >/dev/null 2>&1"), 0);
+    const Result merged =
+        RunRaw({"--program-folder", Program(), "diff", "--stat", first, repo + "/ZARBO.DAT"});
+    EXPECT_EQ(merged.out, "level 1 (Great Hall): 2 cells changed\n"
+                          "level 2 (Tower Top): 1 cell changed\n"
+                          "level 3 (Crystal Caves): 6 cells and 6 objects changed\n")
+        << merged.err;
+
+    const std::string log = scratch / "merge.txt";
+    EXPECT_NE(sh(git + " merge --no-edit conflicting >" + Quoted(log) + " 2>&1"), 0);
+    const std::string said = ReadWholeFile(log).value();
+    EXPECT_TRUE(std::regex_search(
+        said, std::regex("level 1 \"Great Hall\": cell x 2, y 2 background: base \\d+, ours 7, "
+                         "theirs 11\n")))
+        << said;
+    EXPECT_NE(said.find("CONFLICT"), std::string::npos) << said;
+    const Result kept = RunRaw({"--program-folder", Program(), "diff", first, repo + "/ZARBO.DAT"});
+    EXPECT_TRUE(std::regex_search(kept.out, std::regex("background x 2, y 2: \\d+ -> 7\n")))
+        << kept.out;
+}
+
+// Map files merge as levels do; a merge that cannot be done writes nothing.
+TEST_F(CliTest, MergeTakesMapFilesAndWritesNothingOnAFailure)
+{
+    const std::string base = scratch / "base.zmm", ours = scratch / "ours.zmm",
+                      theirs = scratch / "theirs.zmm", out = scratch / "out.zmm";
+    ASSERT_EQ(Run({"export", "1", base}).exitCode, 0);
+    std::filesystem::copy_file(base, ours);
+    std::filesystem::copy_file(base, theirs);
+    PaintInMapFile(ours, 2, 2, 7);
+    PaintInMapFile(theirs, 3, 2, 8);
+    const Result merged = Run({"merge", base, ours, theirs, "-o", out});
+    EXPECT_EQ(merged.exitCode, 0) << merged.out << merged.err;
+    EXPECT_EQ(Run({"diff", "--stat", base, out}).out, base + " -> " + out + ": 2 cells changed\n");
+
+    PaintInMapFile(theirs, 2, 2, 9);
+    const std::string before = ReadWholeFile(ours).value();
+    const Result conflict = Run({"merge", base, ours, theirs, "--theirs"});
+    EXPECT_EQ(conflict.exitCode, 1);
+    EXPECT_TRUE(std::regex_search(
+        conflict.out, std::regex("^cell x 2, y 2 background: base \\d+, ours 7, theirs 9\n"
+                                 "1 conflict, theirs kept for each\n$")))
+        << conflict.out;
+    EXPECT_NE(ReadWholeFile(ours).value(), before) << "the result replaces OURS by default";
+
+    scratch.Write("short.zmm", "ZMM");
+    const std::string kept = ReadWholeFile(out).value();
+    const Result failed = Run({"merge", base, scratch / "short.zmm", theirs, "-o", out});
+    EXPECT_EQ(failed.exitCode, 2);
+    EXPECT_NE(failed.err.find("short.zmm"), std::string::npos) << failed.err;
+    EXPECT_EQ(ReadWholeFile(out).value(), kept);
+    EXPECT_EQ(Run({"merge", base, GameFolder() + "ZARBO.DAT", theirs}).exitCode, 2);
 }

@@ -96,8 +96,6 @@ void TMap::NewMap(int tileset, TArchive& archive)
     MonsterTypes = monsterTypes;
 }
 
-namespace {} // namespace
-
 void TMap::DecodeSlot(const TSlotBytes& slot, TCellGrid& cells, TLevelRecords& records)
 {
     for (int layer = 0; layer < LayerCount; ++layer)

@@ -13,6 +13,7 @@
 #include "ui/tool_window.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMenu>
@@ -56,6 +57,11 @@ void TComparer::AddMenuItems(QMenu& file)
         item("Comparewithsaved1", "Compare with saved", [this] { CompareWith(false); });
     Comparewithsaved1->setStatusTip(
         QStringLiteral("Marks what differs from the level as it is saved in the archive"));
+    Comparewithfile1 =
+        item("Comparewithfile1", "Compare with file...", [this] { CompareWithFile(); });
+    Comparewithfile1->setStatusTip(QStringLiteral(
+        "Marks what differs from a map file, or from the same level of another copy of the "
+        "archive (the other side of a merge)"));
     Restorefromhistory1 =
         item("Restorefromhistory1", "Restore from history...", [this] { RestoreFromHistory(); });
 }
@@ -130,8 +136,55 @@ void TComparer::CompareWith(bool original)
         TMap::ReadLevel(archive_, level, *other.Cells, other.Records);
         otherName_ = QStringLiteral("the saved level");
     }
-    otherCells_ = std::move(other.Cells);
-    otherTables_ = std::make_unique<TLevelRecords>(other.Records);
+    ShowComparison(std::move(other.Cells), other.Records);
+}
+
+void TComparer::CompareWithFile()
+{
+    if (!map_.Loaded()) {
+        host_.Dialogs().Message(&host_.Window(),
+                                QStringLiteral("No level is open: there is nothing to compare."),
+                                CompareCaption, TMessageIcon::Information, TButtons::Ok);
+        return;
+    }
+    const QString path = host_.AskFileName(
+        false, QStringLiteral("Compare with file"),
+        QStringLiteral("Zarbo Mirel map or archive (*.zmm *.ZMM *.dat *.DAT)|*.zmm;*.dat|"
+                       "All files (*.*)|*.*"),
+        QStringLiteral("zmm"));
+    if (path.isEmpty())
+        return;
+    const std::string file = path.toStdString();
+    TLevelRead other;
+    if (TMap::StartsAsMapFile(ReadRegularFile(file, 3))) {
+        TMap::ReadMapFile(ReadRegularFile(file, MapFileSize), file, *other.Cells, other.Records);
+    } else {
+        // Another copy of the archive, such as the other side of a merge: the same slot.
+        if (!LevelOfTheArchive(CompareCaption))
+            return;
+        const auto size = archive_.Size();
+        if (FileSize(file) != size) {
+            host_.Dialogs().Message(
+                &host_.Window(),
+                QStringLiteral("%1 is neither a map file nor an archive of this game's version "
+                               "(%2 bytes), so it cannot be compared with the open level.")
+                    .arg(path)
+                    .arg(size.value_or(0)),
+                CompareCaption, TMessageIcon::Information, TButtons::Ok);
+            return;
+        }
+        TMap::ReadLevelFromBytes(archive_,
+                                 ReadRegularFile(file, static_cast<std::size_t>(size.value_or(0))),
+                                 file, map_.LevelIndex(), *other.Cells, other.Records);
+    }
+    otherName_ = QFileInfo(path).fileName();
+    ShowComparison(std::move(other.Cells), other.Records);
+}
+
+void TComparer::ShowComparison(std::unique_ptr<TCellGrid> cells, const TLevelRecords& records)
+{
+    otherCells_ = std::move(cells);
+    otherTables_ = std::make_unique<TLevelRecords>(records);
     changeIndex_ = -1;
 
     if (!window_) {
@@ -153,12 +206,16 @@ void TComparer::Refresh()
     // Every changed cell once, outlined in the compare's own colour.
     mapView_.SetMarks(MarkedCells(records_), RenderColours::Changed);
     const int level = map_.LevelIndex();
-    window_->ShowChanges(
-        QStringLiteral("%1 compared with %2: %3.")
-            .arg(QString::fromStdString(archive_.Levels[static_cast<std::size_t>(level)].Name))
-            .arg(otherName_)
-            .arg(QString::fromStdString(DiffSummary(records_))),
-        records_);
+    // A new level, or one from a map file, compares with a file too.
+    const QString name =
+        level >= 0 && level < archive_.LevelCount()
+            ? QString::fromStdString(archive_.Levels[static_cast<std::size_t>(level)].Name)
+            : QStringLiteral("The open level");
+    window_->ShowChanges(QStringLiteral("%1 compared with %2: %3.")
+                             .arg(name)
+                             .arg(otherName_)
+                             .arg(QString::fromStdString(DiffSummary(records_))),
+                         records_);
     if (changeIndex_ >= static_cast<int>(records_.size()))
         changeIndex_ = -1;
     if (changeIndex_ >= 0)

@@ -35,6 +35,9 @@ private:
     // Only a level of the archive has a saved and an original version.
     bool LevelOfTheArchive(const QString& caption);
     void CompareWith(bool original);
+    // A map file, or the same slot of another copy of the archive.
+    void CompareWithFile();
+    void ShowComparison(std::unique_ptr<TCellGrid> cells, const TLevelRecords& records);
     void Refresh();
     bool Comparing() const;
     void ShowChange(int row);
@@ -54,10 +57,11 @@ private:
     std::vector<TLevelDiff> records_;       // what the compare view shows
     std::unique_ptr<TCellGrid> otherCells_; // the version compared with
     std::unique_ptr<TLevelRecords> otherTables_;
-    QString otherName_; // "the original", "the saved level"
+    QString otherName_; // "the original", "the saved level", a file's name
     bool refreshPending_ = false;
     int changeIndex_ = -1; // the change shown last
     QAction* Comparewithoriginal1 = nullptr;
     QAction* Comparewithsaved1 = nullptr;
+    QAction* Comparewithfile1 = nullptr;
     QAction* Restorefromhistory1 = nullptr;
 };

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <filesystem>
 
 namespace {
 
@@ -170,4 +171,51 @@ TEST(HistoryWindow, LongDescriptionsShowWhole)
         QStringLiteral("2026-12-16 10:02:00\n") + summary);
     EXPECT_LE(needed.height(), item.height());
     EXPECT_EQ(history.lstVersions->textElideMode(), Qt::ElideNone);
+}
+
+// The other side of a merge, a map file or another copy of the archive, compared with the open
+// level where it lies; a new level compares with a map file too.
+TEST_F(EditorTest, CompareWithFileShowsAMapFileOrAnotherArchivesLevel)
+{
+    Start();
+    OpenLevel(0);
+    std::filesystem::copy_file(folder / "ZARBO.DAT", folder / "theirs.DAT");
+    const std::uint8_t was = Map().Cell(30, 20).Background;
+    Map().PaintArea(30, 20, 1, 1, TLayer::Background, was == 7 ? 8 : 7);
+    const QString painted = QString::fromStdString(folder / "painted.zmm");
+    ExportTo(painted);
+    Action("Undo1")->trigger();
+
+    dialogs.fileNames.push_back(painted);
+    Action("Comparewithfile1")->trigger();
+    TCompareDialog* window = CompareWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->lbSummary->text(),
+              QStringLiteral("%1 compared with painted.zmm: 1 cell changed.")
+                  .arg(QString::fromStdString(editor->Archive.Levels[0].Name)));
+    EXPECT_EQ(View().Marks().size(), 1u);
+
+    Map().PaintArea(31, 20, 2, 1, TLayer::Background, was == 7 ? 8 : 7);
+    dialogs.fileNames.push_back(QString::fromStdString(folder / "theirs.DAT"));
+    Action("Comparewithfile1")->trigger();
+    EXPECT_TRUE(window->lbSummary->text().endsWith(QStringLiteral("theirs.DAT: 2 cells changed.")))
+        << window->lbSummary->text().toStdString();
+
+    folder.Write("other.DAT", "not an archive of this game");
+    dialogs.fileNames.push_back(QString::fromStdString(folder / "other.DAT"));
+    dialogs.answers.push_back(TAnswer::Ok);
+    Action("Comparewithfile1")->trigger();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_TRUE(dialogs.messages.back().text.contains(QStringLiteral("neither a map file")));
+
+    PickInSetDialog(0);
+    dialogs.answers.push_back(TAnswer::Discard); // the open level's changes
+    Action("Newmap1")->trigger();
+    ASSERT_EQ(Map().LevelIndex(), -1);
+    dialogs.fileNames.push_back(painted);
+    Action("Comparewithfile1")->trigger();
+    EXPECT_TRUE(
+        window->lbSummary->text().startsWith(QStringLiteral("The open level compared with")))
+        << window->lbSummary->text().toStdString();
+    EXPECT_EQ(dialogs.unexpected, 0);
 }

@@ -289,7 +289,7 @@ void TAtomicFileWriter::RemoveLeftoversIn(const std::string& folder)
 }
 
 TReplaceLock::TReplaceLock(const std::string& path, std::chrono::milliseconds timeout,
-                           const std::string& busyReason)
+                           const std::string& busyReason, const std::function<void()>& opened)
 {
     const std::string target = WriteTarget(path);
     const auto deadline = std::chrono::steady_clock::now() + timeout;
@@ -301,6 +301,8 @@ TReplaceLock::TReplaceLock(const std::string& path, std::chrono::milliseconds ti
         const int fd = ::open(locked.c_str(), O_RDONLY | O_CLOEXEC);
         if (fd < 0)
             throw EInOutError(path, "Cannot open", SystemErrorText(errno));
+        if (opened)
+            opened();
         if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
             // Still the file the next writer will see? A writer that finished while this one
             // waited has replaced it (or made it): lock the new one instead.

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -76,8 +77,10 @@ private:
 class TReplaceLock
 {
 public:
+    // opened, when given, runs after each open of the file and before its lock is tried: the
+    // moment another writer may replace the file, which tests make happen there.
     TReplaceLock(const std::string& path, std::chrono::milliseconds timeout,
-                 const std::string& busyReason);
+                 const std::string& busyReason, const std::function<void()>& opened = {});
     TReplaceLock(const TReplaceLock&) = delete;
     TReplaceLock& operator=(const TReplaceLock&) = delete;
     ~TReplaceLock();

@@ -156,6 +156,27 @@ TEST(FileIo, TheReplaceLockMakesWritersTakeTurns)
     }
 }
 
+// The moment between a waiting writer's open and its lock: the writer before it replaces the
+// file and lets go right then. The waiting writer must end up holding the new file, or it and
+// the next writer would change the file at once.
+TEST(FileIo, AWriterThatOpenedTheFileJustReplacedLocksTheNewOne)
+{
+    TempFolder folder;
+    const std::string path = folder.Write("game.dat", std::string("one"));
+    auto first = std::make_unique<TReplaceLock>(path, std::chrono::milliseconds(30), "busy");
+    bool replaced = false;
+    const TReplaceLock second(path, std::chrono::seconds(5), "busy", [&] {
+        if (replaced)
+            return;
+        replaced = true;
+        WriteFileAtomically(path, "two");
+        first.reset();
+    });
+    ASSERT_TRUE(replaced);
+    EXPECT_THROW(TReplaceLock(path, std::chrono::milliseconds(30), "busy elsewhere"), EInOutError)
+        << "a third writer got the lock while the second holds it";
+}
+
 TEST(FileIo, WriteIntoMissingFolderThrows)
 {
     TempFolder folder;

@@ -100,6 +100,29 @@ TEST_F(MapTest, AStepLongerThanTheRingLosesItsOldestPart)
     }
 }
 
+// After the ring cut the first part of a step, undoing that step leaves the level neither as
+// it was before the step nor as it was saved after it: a change to be saved.
+TEST(MapHistory, UndoingAStepTheRingCutDiffersFromTheSave)
+{
+    DemoLevel demo(DemoLevel::CastleGate);
+    TMap& map = *demo.map;
+    {
+        TEditStep step(map, "Edit");
+        for (int i = 0; i < TMap::HistorySize + 10; ++i) {
+            const int cell = i % (MapWidth * MapHeight);
+            map.SetCell(
+                cell / MapHeight, cell % MapHeight,
+                TMapCell{static_cast<std::uint8_t>(i / 14400 + 1), NoTile, NoTile, NoLink, NoCode});
+        }
+    }
+    map.SaveToArchive(DemoLevel::CastleGate, demo.archive);
+    EXPECT_FALSE(map.Modified());
+    map.Undo();
+    EXPECT_TRUE(map.Modified());
+    map.Redo();
+    EXPECT_FALSE(map.Modified());
+}
+
 TEST_F(MapTest, ResetHistoryEmptiesIt)
 {
     PaintRectangle(map, 0, 0, 1, 1, 1);

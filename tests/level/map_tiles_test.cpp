@@ -119,9 +119,13 @@ TEST_F(MapTest, FloodFillAfterAPaintOfTheSameCellUndoesThePaintFirst)
     EXPECT_EQ(map.Cell(7, 7), EmptyCell);
     EXPECT_FALSE(map.CanUndo());
 
-    map.PaintArea(8, 8, 1, 1, TLayer::Background, 3); // another cell: the paint stays
-    map.FloodFill(7, 7, TLayer::Background, 6);
-    EXPECT_EQ(map.Cell(8, 8).Background, 3);
+    // Another cell, in another column, the same column or the same row: the paint stays.
+    for (const auto& [px, py] : {std::pair(8, 8), std::pair(7, 20), std::pair(30, 7)}) {
+        map.PaintArea(px, py, 1, 1, TLayer::Background, 3);
+        map.FloodFill(7, 7, TLayer::Background, 6);
+        EXPECT_EQ(map.Cell(px, py).Background, 3) << px << ", " << py;
+        map.FloodFill(7, 7, TLayer::Background, 7);
+    }
 }
 
 TEST_F(MapTest, GrabPatternIsAlignedToTheMapGrid)

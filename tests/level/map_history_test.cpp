@@ -5,8 +5,10 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <iostream>
 #include <random>
+#include <set>
 
 namespace {
 
@@ -121,6 +123,36 @@ TEST(MapHistory, UndoingAStepTheRingCutDiffersFromTheSave)
     EXPECT_TRUE(map.Modified());
     map.Redo();
     EXPECT_FALSE(map.Modified());
+}
+
+// Undoing or redoing a step that changed only the tables moves what is drawn from them (the
+// start marker, target frames, connection lines), which may lie anywhere: the whole level is
+// to be drawn again.
+TEST(MapHistory, UndoOfATablesOnlyStepRedrawsTheWholeLevel)
+{
+    struct Recorder : IChangeRecord
+    {
+        std::set<std::pair<int, int>> cells;
+        void BeginChange() override {}
+        void MarkCellChanged(std::uint16_t x, std::uint16_t y) override { cells.emplace(x, y); }
+    } recorder;
+    DemoLevel demo(DemoLevel::CastleGate);
+    TMap& map = *demo.map;
+    map.SetChangeRecord(&recorder);
+    const std::function<void()> steps[] = {
+        [&] { map.SetStartPosition(100, 20); },
+        [&] { map.SetSwitchTarget(1, 130, 10, 131, 12, 1); },
+    };
+    for (const auto& step : steps) {
+        step();
+        for (const bool undo : {true, false}) {
+            recorder.cells.clear();
+            undo ? map.Undo() : map.Redo();
+            EXPECT_TRUE(recorder.cells.contains({0, 0}) &&
+                        recorder.cells.contains({MapWidth - 1, MapHeight - 1}))
+                << (undo ? "undo" : "redo") << " marked " << recorder.cells.size() << " cells";
+        }
+    }
 }
 
 TEST_F(MapTest, ResetHistoryEmptiesIt)

@@ -270,3 +270,62 @@ TEST_F(SaveHistoryTest, ATimeZoneChangeKeepsTheNewestVersions)
     EXPECT_TRUE(Bytes(versions[0]) == replaced[3]);
     EXPECT_TRUE(Bytes(versions[1]) == replaced[2]);
 }
+
+// The time a version is shown with is its file's UTC name read in the local time zone.
+TEST_F(SaveHistoryTest, AVersionsTimeIsItsNameInLocalTime)
+{
+    const char* const zone = std::getenv("TZ");
+    const std::string was = zone ? zone : "";
+    map.LoadFromArchive(1, game.archive);
+    Change(1);
+    map.SaveToArchive(1, game.archive);
+    const std::vector<TSavedVersion> versions = Versions(1);
+    ASSERT_EQ(versions.size(), 1u);
+    // "2026-12-16 13-03-52.123456.zmm" holds 13:03:52 UTC.
+    const std::string name = std::filesystem::path(versions[0].Path).filename().string();
+    std::string utc = name.substr(0, 19);
+    utc[13] = utc[16] = ':';
+    for (const auto& [tz, hours] : {std::pair("Etc/UTC", 0), std::pair("Etc/GMT-14", 14)}) {
+        ::setenv("TZ", tz, 1);
+        ::tzset();
+        std::tm expected{};
+        ASSERT_NE(strptime(utc.c_str(), "%Y-%m-%d %H:%M:%S", &expected), nullptr);
+        const std::time_t shifted = timegm(&expected) + hours * 3600;
+        gmtime_r(&shifted, &expected);
+        char text[40];
+        std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &expected);
+        EXPECT_EQ(Versions(1)[0].Time, text) << tz;
+    }
+    zone ? ::setenv("TZ", was.c_str(), 1) : ::unsetenv("TZ");
+    ::tzset();
+}
+
+// A history folder beside the archive that this user cannot write (another user's, a shared
+// install): the save keeps its version under the program folder, and the list offers the
+// versions of both places.
+TEST_F(SaveHistoryTest, VersionsKeptUnderTheProgramFolderAreListedToo)
+{
+    map.LoadFromArchive(1, game.archive);
+    Change(1);
+    map.SaveToArchive(1, game.archive);
+    ASSERT_EQ(Versions(1).size(), 1u);
+    TempFolder program;
+    game.settings.ProgramFolder = program.Path();
+    namespace fs = std::filesystem;
+    fs::permissions(program.Path(), fs::perms::all);
+    fs::permissions(game.folder.Path(), fs::perms::all);
+    fs::permissions(game.folder / "ZARBO.DAT", fs::perms::all);
+    const auto readOnly = fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                          fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec;
+    fs::permissions(game.folder / "ZARBO.history", readOnly);
+    const int listed = RunAsOrdinaryUser([&] {
+        Change(2);
+        map.SaveToArchive(1, game.archive);
+        const std::vector<TSavedVersion> versions = Versions(1);
+        const bool newestInFallback =
+            !versions.empty() && versions[0].Path.starts_with(program.Path());
+        return newestInFallback ? static_cast<int>(versions.size()) : 100;
+    });
+    fs::permissions(game.folder / "ZARBO.history", fs::perms::all);
+    EXPECT_EQ(listed, 2);
+}

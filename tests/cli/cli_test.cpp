@@ -1,3 +1,4 @@
+#include "cli/level_compare.h"
 #include "game/archive.h"
 #include "game/settings.h"
 #include "gfx/file_io.h"
@@ -16,6 +17,7 @@
 #include <nlohmann/json.hpp>
 #include <regex>
 #include <set>
+#include <sstream>
 #include <sys/stat.h>
 
 namespace {
@@ -902,4 +904,22 @@ TEST_F(CliTest, MergeTakesMapFilesAndWritesNothingOnAFailure)
     EXPECT_NE(failed.err.find("short.zmm"), std::string::npos) << failed.err;
     EXPECT_EQ(ReadWholeFile(out).value(), kept);
     EXPECT_EQ(Run({"merge", base, GameFolder() + "ZARBO.DAT", theirs}).exitCode, 2);
+}
+
+// Archives with a level more on one side differ, even when the levels both have are equal: the
+// diff names the extra level and says "different", as text and as JSON.
+TEST(LevelCompare, ALevelOnlyOneArchiveHasIsADifference)
+{
+    auto copies = [](std::size_t count) {
+        TLevelCopies levels(count);
+        for (std::size_t i = 0; i < count; ++i)
+            levels[i].Label = "level " + std::to_string(i);
+        return levels;
+    };
+    const TLevelCopies two = copies(2), three = copies(3);
+    std::ostringstream text, json;
+    EXPECT_TRUE(WriteDiff(two, three, false, text));
+    EXPECT_EQ(text.str(), "level 2: only in the second\n");
+    EXPECT_TRUE(WriteDiffJson(three, two, json));
+    EXPECT_FALSE(WriteDiff(two, two, false, text));
 }

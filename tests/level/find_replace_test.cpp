@@ -310,6 +310,9 @@ TEST(FindReplace, EveryLevelChangesAllOrNothing)
     const std::vector<int> levels = LevelsToSearch(demo.archive, what, tileset);
     ASSERT_GT(levels.size(), 1u);
     ASSERT_LT(levels.size(), static_cast<std::size_t>(demo.archive.LevelCount()));
+    // An object is looked for in the levels of every tileset, whatever tileset is given.
+    EXPECT_EQ(LevelsToSearch(demo.archive, TFindWhat::AnyOf(ckTeleport), tileset).size(),
+              static_cast<std::size_t>(demo.archive.LevelCount()));
     const auto found = FindInLevels(demo.archive, levels, what);
     ASSERT_FALSE(found.empty());
     auto slot = [&](int level) { return TMap::SlotDigest(demo.archive, level); };

@@ -89,10 +89,27 @@ TEST_F(EditorTest, UnsavedChangesAreAskedAboutBeforeTheyAreDropped)
     Action("Reopenmap1")->trigger();
     EXPECT_TRUE(Map().Modified());
 
+    // "Save", but the save does not happen (another program changed the slot, and that
+    // question is cancelled): the level stays open with its changes.
+    {
+        auto other = std::make_unique<TMap>();
+        other->LoadFromArchive(1, editor->Archive);
+        other->PaintArea(200, 5, 1, 1, TLayer::Background, 9);
+        other->SaveToArchive(1, editor->Archive);
+    }
+    PickInSetDialog(2);
+    dialogs.answers.push_back(TAnswer::Save);
+    dialogs.answers.push_back(TAnswer::Cancel);
+    Action("Openmap1")->trigger();
+    EXPECT_EQ(dialogs.messages.back().caption, QStringLiteral("Level changed by another program"));
+    EXPECT_EQ(Map().LevelIndex(), 1);
+    EXPECT_TRUE(Map().Modified());
+
     Action("Undo1")->trigger();
     EXPECT_EQ(Window().windowTitle(), title) << "undone to the level as loaded";
     Action("Redo1")->trigger();
     dialogs.answers.push_back(TAnswer::Save);
+    dialogs.answers.push_back(TAnswer::Overwrite); // the other program's change
     PickInSetDialog(2);
     Action("Openmap1")->trigger();
     EXPECT_EQ(Map().LevelIndex(), 2) << "saved, then opened";

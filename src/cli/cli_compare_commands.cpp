@@ -146,7 +146,7 @@ int RunMerge(TCliRun& run)
                                   "), so they are not merged");
             merge = MergeArchives(run.Game.archive, bytes[0], bytes[1], bytes[2], keep);
         } else {
-            throw ECliUsage("map files merge with map files, archives with archives");
+            throw ECliFailure("map files merge with map files, archives with archives");
         }
         WriteFileAtomically(out, merge.Bytes);
         for (const std::string& conflict : merge.Conflicts)

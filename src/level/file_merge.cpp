@@ -114,7 +114,9 @@ TFileMerge MergeMapFiles(std::string_view base, std::string_view ours, std::stri
     };
     TMergedLevel merged = MergeLevels(version(0), version(1), version(2), keep);
     std::uint8_t tileset = tilesets[1];
-    if (tilesets[1] == tilesets[0])
+    if (merged.KeptWhole)
+        tileset = keep == TMergeSide::Ours ? tilesets[1] : tilesets[2];
+    else if (tilesets[1] == tilesets[0])
         tileset = tilesets[2];
     else if (tilesets[2] != tilesets[0] && tilesets[2] != tilesets[1]) {
         tileset = keep == TMergeSide::Ours ? tilesets[1] : tilesets[2];

@@ -89,9 +89,9 @@ std::string ThreeWays(const std::string& name, const std::array<T, 3>& values, D
            texts[2];
 }
 
-// Each tile of each layer on its own.
+// Each tile of each layer on its own; marks the cells where a layer conflicts.
 void MergeTiles(const TVersions& versions, int keep, TCellGrid& result,
-                std::vector<std::string>& conflicts)
+                std::vector<std::string>& conflicts, std::vector<bool>& conflicting)
 {
     using TTiles = std::array<std::uint8_t, 3>;
     for (int layer = 0; layer < LayerCount; ++layer) {
@@ -111,6 +111,8 @@ void MergeTiles(const TVersions& versions, int keep, TCellGrid& result,
                 const TTiles values = tiles(x, y);
                 const TPick pick = Pick(values[Base], values[Ours], values[Theirs], keep);
                 anyConflict = anyConflict || pick.Conflict;
+                if (pick.Conflict)
+                    conflicting[static_cast<std::size_t>(EncodePosition(x, y))] = true;
                 result[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)].Tile(which) =
                     values[static_cast<std::size_t>(pick.Version)];
             }
@@ -251,6 +253,24 @@ template <typename Entry> Entry EntryOf(const TObjectState& state)
     return entry;
 }
 
+// A message line as stored, in quotes; a byte that does not print is written \xNN, as the
+// diff writes it, so the report stays plain text whatever the game's character set holds.
+std::string QuotedLine(const std::array<char, MessageLineLength>& line)
+{
+    static const char* const Hex = "0123456789ABCDEF";
+    std::string text = "\"";
+    for (const char c : line) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte == 0)
+            break;
+        if (byte >= 32 && byte < 127 && byte != '\\' && byte != '"')
+            text += c;
+        else
+            text += std::string("\\x") + Hex[byte >> 4] + Hex[byte & 15];
+    }
+    return text + "\"";
+}
+
 std::string CellCountText(const TObjectState& state, const char* one, const char* many)
 {
     return std::to_string(state.Cells.size()) + " " + (state.Cells.size() == 1 ? one : many);
@@ -313,11 +333,15 @@ std::string DescribeObject(TObjectKind kind, const TObjectState& state)
     }
     case TObjectKind::Message: {
         const auto message = EntryOf<TMessage>(state);
-        if (message.X == FreeSlot)
+        std::string text;
+        for (const auto& line : message.Text)
+            if (line[0] != '\0')
+                text += (text.empty() ? "" : " ") + QuotedLine(line);
+        if (message.X == FreeSlot && text.empty())
             return "(none)";
-        std::string first(message.Text[0].data(),
-                          strnlen(message.Text[0].data(), message.Text[0].size()));
-        return "at " + At(message.X, message.Y) + ", first line \"" + first + "\"";
+        return (message.X == FreeSlot ? std::string("not placed")
+                                      : "at " + At(message.X, message.Y)) +
+               ", text " + (text.empty() ? std::string("(none)") : text);
     }
     }
     return {};
@@ -424,9 +448,11 @@ struct TLevelMerge
     std::vector<TObject> Objects;
     // Per version, each cell's own code (NoCode where an object's code lies).
     std::array<std::vector<std::uint16_t>, 3> FreeCodes;
-    // Cells of objects kept as one side has them for a conflict: their tiles (the object's
-    // graphics) come from that side too.
+    // Cells of objects kept as one side has them for a conflict: their backgrounds (the
+    // objects' graphics) come from that side too.
     std::vector<std::uint16_t> KeptCells;
+    // The cells where a tile layer conflicts.
+    std::vector<bool> TileConflicts = std::vector<bool>(CellCount);
 };
 
 void CollectObjects(const TVersions& versions, TLevelMerge& merge)
@@ -501,9 +527,6 @@ void MergeCodes(const TVersions& versions, int keep, TLevelMerge& merge)
              }))
             conflicts.push_back(ThreeWays(Cells(rect) + " object", rect.Value, CodeName));
 
-    // Objects are laid down; one that takes a cell another already took makes both keep the
-    // side asked for. That side alone has no such clash, so every round moves at least one
-    // object to it and the rounds end.
     const int objectCount = static_cast<int>(merge.Objects.size());
     auto keeps = [&](int claimant) {
         if (claimant < objectCount) {
@@ -536,6 +559,34 @@ void MergeCodes(const TVersions& versions, int keep, TLevelMerge& merge)
             merge.KeptCells.push_back(static_cast<std::uint16_t>(position));
         }
     };
+    // A cell whose tiles conflict keeps the side asked for whole: an object or item the other
+    // side put there would lie under tiles it never had.
+    for (int o = 0; o < objectCount; ++o) {
+        const TObject& object = merge.Objects[static_cast<std::size_t>(o)];
+        const auto& cells = object.States[static_cast<std::size_t>(object.Taken)].Cells;
+        if (keeps(o) || std::none_of(cells.begin(), cells.end(), [&](const auto& cell) {
+                return merge.TileConflicts[cell.first];
+            }))
+            continue;
+        conflicts.push_back(nameOf(o) + " lies on cells whose tiles both sides changed; " +
+                            VersionNames[keep] + " kept");
+        takeKept(o);
+    }
+    for (std::size_t position = 0; position < CellCount; ++position) {
+        const int claimant = objectCount + static_cast<int>(position);
+        if (!merge.TileConflicts[position] || keeps(claimant))
+            continue;
+        conflicts.push_back(
+            std::string("cell ") +
+            At(static_cast<int>(position % MapWidth), static_cast<int>(position / MapWidth)) +
+            ": " + nameOf(claimant) + " lies on tiles both sides changed; " + VersionNames[keep] +
+            " kept");
+        takeKept(claimant);
+    }
+
+    // Objects are laid down; one that takes a cell another already took makes both keep the
+    // side asked for. That side alone has no such clash, so every round moves at least one
+    // object to it and the rounds end.
     std::vector<int> claimedBy(CellCount);
     TCellGrid& cells = *merge.Result.Cells;
     for (;;) {
@@ -606,17 +657,15 @@ TMergedLevel MergeLevels(const TLevelVersion& base, const TLevelVersion& ours,
     const int keep = keepSide == TMergeSide::Ours ? Ours : Theirs;
     TMergedLevel merged;
     merged.Records = base.Records;
-    MergeTiles(versions, keep, *merged.Cells, merged.Conflicts);
-    MergeFields(versions, keep, merged.Records, merged.Conflicts);
     TLevelMerge merge{merged, {}, {}, {}};
+    MergeTiles(versions, keep, *merged.Cells, merged.Conflicts, merge.TileConflicts);
+    MergeFields(versions, keep, merged.Records, merged.Conflicts);
     MergeCodes(versions, keep, merge);
     const TLevelVersion& kept = keep == Ours ? ours : theirs;
     for (const std::uint16_t position : merge.KeptCells) {
         TMapCell& cell = (*merged.Cells)[PositionX(position)][PositionY(position)];
         const TMapCell& keptCell = CellAt(kept.Cells, position);
         cell.Background = keptCell.Background;
-        cell.Foreground = keptCell.Foreground;
-        cell.Hidden = keptCell.Hidden;
     }
     TMap::RebuildLinks(*merged.Cells, merged.Records);
 
@@ -629,6 +678,7 @@ TMergedLevel MergeLevels(const TLevelVersion& base, const TLevelVersion& ours,
             continue;
         *merged.Cells = kept.Cells;
         merged.Records = kept.Records;
+        merged.KeptWhole = true;
         merged.Conflicts.push_back(std::string("the changes put together would give the level "
                                                "check a finding neither side has (") +
                                    finding + "); " + VersionNames[keep] + " kept whole");

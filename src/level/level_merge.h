@@ -31,6 +31,9 @@ struct TMergedLevel
     // One line each, in the diff's words: "cell x 40, y 12 background: base 7, ours 9,
     // theirs 11", "Teleport 3: base ..., ours ..., theirs ...".
     std::vector<std::string> Conflicts;
+    // Whether the parts put together would have given the check a new finding, so the whole
+    // level is the side asked for.
+    bool KeptWhole = false;
 };
 
 TMergedLevel MergeLevels(const TLevelVersion& base, const TLevelVersion& ours,

@@ -903,7 +903,9 @@ TEST_F(CliTest, MergeTakesMapFilesAndWritesNothingOnAFailure)
     EXPECT_EQ(failed.exitCode, 2);
     EXPECT_NE(failed.err.find("short.zmm"), std::string::npos) << failed.err;
     EXPECT_EQ(ReadWholeFile(out).value(), kept);
-    EXPECT_EQ(Run({"merge", base, GameFolder() + "ZARBO.DAT", theirs}).exitCode, 2);
+    const Result mixed = Run({"merge", base, GameFolder() + "ZARBO.DAT", theirs});
+    EXPECT_EQ(mixed.exitCode, 2);
+    EXPECT_EQ(mixed.err, "zarbo-cli: map files merge with map files, archives with archives\n");
 }
 
 // Archives with a level more on one side differ, even when the levels both have are equal: the

@@ -64,7 +64,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             map->TraceWindowEdge(x, y);
             break;
         case 5:
-            if (!std::exchange(shifted, true))
+            // A shift rewrites and records every cell: on most runs it would be most of the
+            // run's time, so only a few runs shift.
+            if (data[i + 3] < 16 && !std::exchange(shifted, true))
                 map->ShiftMap(static_cast<TShiftDirection>(data[i + 3] % 4), x % 130);
             break;
         default:
@@ -81,5 +83,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                           static_cast<std::uint8_t>(file[1]) % (MapHeight - ViewRows + 1),
                           ViewColumns, ViewRows};
     renderer.DrawMapIncremental(view, LevelScene(*map, &tileset), where, TDrawOptions{}, state);
+    // What the run's steps allocated goes with the run: a run that ends with as many frees as
+    // allocations is not run again in search of a leak.
+    map->ResetHistory();
     return 0;
 }

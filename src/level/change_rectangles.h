@@ -1,5 +1,6 @@
 #pragma once
 
+#include "level/find_replace.h"
 #include "level/map_records.h"
 
 #include <algorithm>
@@ -16,37 +17,47 @@ template <typename Key> struct TKeyedRect
     Key Value;
 };
 
-// The rectangles in the order of their top row, then left.
+// The rectangles in the order of their top row, then left. Only the cells within bounds are
+// asked about (the whole level by default): a caller that knows where changes can lie saves
+// asking about every cell.
 template <typename Key, typename Change>
-std::vector<TKeyedRect<Key>> ChangeRectangles(Change change)
+std::vector<TKeyedRect<Key>> ChangeRectangles(Change change, TCellArea bounds = {0, 0, MapWidth - 1,
+                                                                                 MapHeight - 1})
 {
     using TRect = TKeyedRect<Key>;
     std::vector<TRect> done, open;
-    for (int y = 0; y < MapHeight; ++y) {
+    for (int y = bounds.Y0; y <= bounds.Y1; ++y) {
+        // The open rectangles lie left to right, as the runs of a row do: one pass over both
+        // finds the rectangle each run continues, so a level changed in every other cell costs
+        // no more than one changed in large areas.
         std::vector<TRect> next;
-        for (int x = 0; x < MapWidth;) {
+        std::vector<bool> continued(open.size());
+        std::size_t above = 0;
+        for (int x = bounds.X0; x <= bounds.X1;) {
             const std::optional<Key> first = change(x, y);
             if (!first) {
                 ++x;
                 continue;
             }
             int end = x;
-            while (end + 1 < MapWidth && change(end + 1, y) == first)
+            while (end + 1 <= bounds.X1 && change(end + 1, y) == first)
                 ++end;
-            const auto above = std::find_if(open.begin(), open.end(), [&](const TRect& rect) {
-                return rect.X0 == x && rect.X1 == end && rect.Value == *first;
-            });
-            if (above != open.end()) {
-                TRect grown = *above;
+            while (above < open.size() && open[above].X0 < x)
+                ++above;
+            if (above < open.size() && open[above].X0 == x && open[above].X1 == end &&
+                open[above].Value == *first) {
+                TRect grown = open[above];
                 grown.Y1 = y;
-                open.erase(above);
+                continued[above] = true;
                 next.push_back(grown);
             } else {
                 next.push_back({x, end, y, y, *first});
             }
             x = end + 1;
         }
-        done.insert(done.end(), open.begin(), open.end());
+        for (std::size_t i = 0; i < open.size(); ++i)
+            if (!continued[i])
+                done.push_back(open[i]);
         open = std::move(next);
     }
     done.insert(done.end(), open.begin(), open.end());

@@ -242,35 +242,68 @@ TLevelRecords EmptyTables()
     return records;
 }
 
+// The smallest area that holds every cell that differs (links aside); none when none does.
+// A column of the grid lies in one piece, so most of the level is passed over by memcmp.
+std::optional<TCellArea> DifferingArea(const TCellGrid& before, const TCellGrid& after)
+{
+    std::optional<TCellArea> area;
+    for (int x = 0; x < MapWidth; ++x) {
+        const auto& a = before[static_cast<std::size_t>(x)];
+        const auto& b = after[static_cast<std::size_t>(x)];
+        if (std::memcmp(&a, &b, sizeof a) == 0)
+            continue;
+        for (int y = 0; y < MapHeight; ++y) {
+            const TMapCell &ca = a[static_cast<std::size_t>(y)],
+                           &cb = b[static_cast<std::size_t>(y)];
+            if (ca.Background == cb.Background && ca.Foreground == cb.Foreground &&
+                ca.Hidden == cb.Hidden && ca.FunctionCode == cb.FunctionCode)
+                continue;
+            if (!area)
+                area = TCellArea{x, y, x, y};
+            area->X0 = std::min(area->X0, x);
+            area->X1 = std::max(area->X1, x);
+            area->Y0 = std::min(area->Y0, y);
+            area->Y1 = std::max(area->Y1, y);
+        }
+    }
+    return area;
+}
+
 // The cell records: one per rectangle of equal change, per layer and for the codes.
 void DiffCells(const TCellGrid& before, const TCellGrid& after, std::vector<TLevelDiff>& records)
 {
+    const std::optional<TCellArea> bounds = DifferingArea(before, after);
+    if (!bounds)
+        return; // only links differ, and they are derived
     auto cell = [](const TCellGrid& level, int x, int y) -> const TMapCell& {
         return level[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)];
     };
     for (int layer = 0; layer < LayerCount; ++layer) {
         const auto which = static_cast<TLayer>(layer);
-        for (const TRect& rect :
-             ChangeRectangles<TChange>([&](int x, int y) -> std::optional<TChange> {
-                 const std::uint8_t a = cell(before, x, y).Tile(which),
-                                    b = cell(after, x, y).Tile(which);
-                 if (a == b)
-                     return std::nullopt;
-                 return TChange(a, b);
-             }))
+        for (const TRect& rect : ChangeRectangles<TChange>(
+                 [&](int x, int y) -> std::optional<TChange> {
+                     const std::uint8_t a = cell(before, x, y).Tile(which),
+                                        b = cell(after, x, y).Tile(which);
+                     if (a == b)
+                         return std::nullopt;
+                     return TChange(a, b);
+                 },
+                 *bounds))
             records.push_back({TLevelDiff::TKind::Cells,
                                std::string(LayerNames[layer]) + " " + Place(rect) + ": " +
                                    std::to_string(rect.Value.first) + " -> " +
                                    std::to_string(rect.Value.second),
                                TCellArea{rect.X0, rect.Y0, rect.X1, rect.Y1}});
     }
-    for (const TRect& rect : ChangeRectangles<TChange>([&](int x, int y) -> std::optional<TChange> {
-             const std::uint16_t a = cell(before, x, y).FunctionCode,
-                                 b = cell(after, x, y).FunctionCode;
-             if (a == b)
-                 return std::nullopt;
-             return TChange(a, b);
-         }))
+    for (const TRect& rect : ChangeRectangles<TChange>(
+             [&](int x, int y) -> std::optional<TChange> {
+                 const std::uint16_t a = cell(before, x, y).FunctionCode,
+                                     b = cell(after, x, y).FunctionCode;
+                 if (a == b)
+                     return std::nullopt;
+                 return TChange(a, b);
+             },
+             *bounds))
         records.push_back(
             {TLevelDiff::TKind::Codes,
              Place(rect) + ": " + CodeName(rect.Value.first) + " -> " + CodeName(rect.Value.second),
@@ -334,26 +367,33 @@ std::vector<std::string> DescribeLevel(const TLevelVersion& level)
 
 std::string DiffSummary(const std::vector<TLevelDiff>& records)
 {
-    std::vector<bool> cells(MapWidth * MapHeight), objects(MapWidth * MapHeight);
+    // Each cell counted once however many records cover it (its layers, overlapping areas).
+    std::vector<std::uint8_t> cells(MapWidth * MapHeight), objects(MapWidth * MapHeight);
+    long cellCount = 0, objectCount = 0;
     int tables = 0;
     for (const TLevelDiff& record : records) {
         if (!record.Area) {
             ++tables;
             continue;
         }
-        auto& marks = record.Kind == TLevelDiff::TKind::Codes ? objects : cells;
+        const bool codes = record.Kind == TLevelDiff::TKind::Codes;
+        auto& marks = codes ? objects : cells;
+        long& count = codes ? objectCount : cellCount;
         for (int x = record.Area->X0; x <= record.Area->X1; ++x)
-            for (int y = record.Area->Y0; y <= record.Area->Y1; ++y)
-                marks[static_cast<std::size_t>(y * MapWidth + x)] = true;
+            for (int y = record.Area->Y0; y <= record.Area->Y1; ++y) {
+                std::uint8_t& mark = marks[static_cast<std::size_t>(y * MapWidth + x)];
+                count += mark == 0 ? 1 : 0;
+                mark = 1;
+            }
     }
     auto counted = [](long count, const char* one, const char* many) {
         return std::to_string(count) + " " + (count == 1 ? one : many);
     };
     std::vector<std::string> parts;
-    if (const long n = std::count(cells.begin(), cells.end(), true); n > 0)
-        parts.push_back(counted(n, "cell", "cells"));
-    if (const long n = std::count(objects.begin(), objects.end(), true); n > 0)
-        parts.push_back(counted(n, "object", "objects"));
+    if (cellCount > 0)
+        parts.push_back(counted(cellCount, "cell", "cells"));
+    if (objectCount > 0)
+        parts.push_back(counted(objectCount, "object", "objects"));
     if (tables > 0)
         parts.push_back(counted(tables, "table field", "table fields"));
     if (parts.empty())

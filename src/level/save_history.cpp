@@ -181,6 +181,13 @@ void TSaveHistory::KeepAlongWith(TArchiveUpdate& update, TArchive& archive, int 
         });
 }
 
+std::optional<std::string> TSaveHistory::VersionTime(const std::string& fileName)
+{
+    if (!IsVersionName(fileName))
+        return std::nullopt;
+    return LocalTime(fs::path(fileName).stem().string());
+}
+
 std::vector<TSavedVersion> TSaveHistory::Versions(const std::string& archivePath, int level) const
 {
     // Both places: versions kept beside the archive stay listed when that folder became
@@ -190,6 +197,7 @@ std::vector<TSavedVersion> TSaveHistory::Versions(const std::string& archivePath
     const fs::path fallback = FallbackFolder(archivePath) + name;
     std::vector<TSavedVersion> versions;
     for (const fs::path& file : VersionFiles({beside, fallback}))
-        versions.insert(versions.begin(), {file.string(), LocalTime(file.stem().string())});
+        versions.insert(versions.begin(),
+                        {file.string(), VersionTime(file.filename().string()).value_or("")});
     return versions;
 }

@@ -46,6 +46,10 @@ public:
     // A version's bytes, or none when it cannot be read whole (a damaged or unreadable file
     // is left out, never fatal).
     static std::optional<std::string> ReadVersion(const std::string& path);
+    // The local time a file's name in a history folder stands for ("2026-12-16 13-03-52.
+    // 123456.zmm", in UTC, is "2026-12-16 14:03:52" in Berlin); none for any other name, which
+    // is never a version.
+    static std::optional<std::string> VersionTime(const std::string& fileName);
 
 private:
     std::string FallbackFolder(const std::string& archivePath) const;

@@ -1,6 +1,7 @@
 #include "editor/help_texts.h"
 
 #include <initializer_list>
+#include <sstream>
 
 namespace {
 
@@ -114,4 +115,45 @@ std::string AboutText(const std::string& gameVersion)
                   "to the DOSBox team for keeping the game alive,",
                   "to the authors of Qt, stb and GoogleTest,",
                   "and to you, for making new levels."});
+}
+
+std::string HelpTextAsMarkdown(const std::string& text)
+{
+    std::string markdown;
+    bool inTable = false;
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line, '\r')) {
+        // "Keys = what they do", or "Mode: what they do" under a heading of keys.
+        std::size_t equals = line.find(" = ");
+        std::size_t width = 3;
+        if (equals == std::string::npos && line.find(": ") != std::string::npos) {
+            equals = line.find(": ");
+            width = 2;
+        }
+        if (equals == std::string::npos) {
+            if (inTable)
+                markdown += "\n";
+            inTable = false;
+            if (line.empty())
+                continue;
+            markdown += line.back() == ':' ? "**" + line + "**\n\n" : line + "\n\n";
+            continue;
+        }
+        if (!inTable)
+            markdown += "| Keys or buttons | What they do |\n|---|---|\n";
+        inTable = true;
+        // A "|" inside a cell would end it.
+        auto cell = [](std::string part) {
+            for (std::size_t at = part.find('|'); at != std::string::npos;
+                 at = part.find('|', at + 2))
+                part.replace(at, 1, "\\|");
+            return part;
+        };
+        markdown += "| " + cell(line.substr(0, equals)) + " | " +
+                    cell(line.substr(equals + width)) + " |\n";
+    }
+    if (inTable)
+        markdown += "\n";
+    return markdown;
 }

@@ -89,3 +89,16 @@ TInstallLayout ChooseInstallLayout(const std::string& executableFolder)
     return ChooseInstallLayout(executableFolder,
                                [](const char* name) { return std::getenv(name); });
 }
+
+std::string UserGuideFile(const std::string& executableFolder)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    for (const char* relative :
+         {"../share/doc/zarbo-editor/guide/index.html", "../guide/index.html"}) {
+        const fs::path file = (fs::path(executableFolder) / relative).lexically_normal();
+        if (fs::is_regular_file(file, error))
+            return file.string();
+    }
+    return {};
+}

@@ -38,3 +38,8 @@ std::string UserOrInstalledFile(const std::string& own, const std::string& insta
 
 // Everything beside one folder, as "--program-folder" and the tests ask.
 TInstallLayout PortableLayout(const std::string& folder);
+
+// The user guide's first page, made at build time: where the package installs it
+// (<prefix>/share/doc/zarbo-editor/guide/) or in the build folder (guide/ beside bin/). Empty
+// when neither is there.
+std::string UserGuideFile(const std::string& executableFolder);

@@ -229,6 +229,7 @@ private:
     void Setmapsize1Click();
     void Shiftmap1Click();
     void Levelproperties1Click();
+    void Userguide1Click();
     void KeyShortcuts1Click();
     void Mouseactions1Click();
     void About1Click();
@@ -325,6 +326,7 @@ private:
     QAction* Shiftmap1 = nullptr;
     QAction* Levelproperties1 = nullptr;
     QAction* Showconnections1 = nullptr; // lines between objects and what they act on
+    QAction* Userguide1 = nullptr;
     QAction* KeyShortcuts1 = nullptr;
     QAction* Mouseactions1 = nullptr;
     QAction* About1 = nullptr;

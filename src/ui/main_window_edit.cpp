@@ -2,6 +2,7 @@
 // toggles), the Edit, Map and Help menus, and what the Objects page asks of the window.
 #include "editor/help_texts.h"
 #include "game/archive.h"
+#include "game/install_layout.h"
 #include "level/map.h"
 #include "ui/dialogs.h"
 #include "ui/game_chooser.h"
@@ -13,6 +14,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QDesktopServices>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -21,6 +24,7 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QUrl>
 
 void TMainWindow::SetLastShift(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers,
                                bool doubleClick)
@@ -236,6 +240,21 @@ void TMainWindow::Levelproperties1Click()
 void TMainWindow::KeyShortcuts1Click()
 {
     ShowMessage(KeyShortcutsText(), "Key Shortcuts", TMessageIcon::None);
+}
+
+// The guide as HTML in the user's browser: the installed copy's, or the build's.
+void TMainWindow::Userguide1Click()
+{
+    const std::string guide = UserGuideFile(QCoreApplication::applicationDirPath().toStdString());
+    if (guide.empty()) {
+        ShowMessage("The user guide was not found: a build makes it in guide/ beside bin/, and "
+                    "the package installs it in /usr/share/doc/zarbo-editor/guide/.",
+                    "User guide", TMessageIcon::Information);
+        return;
+    }
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(guide))))
+        ShowMessage("No web browser could be started to show " + guide + ".", "User guide",
+                    TMessageIcon::Warning);
 }
 
 void TMainWindow::Mouseactions1Click()

@@ -131,6 +131,7 @@ void TMainWindow::BuildMenus()
     testLauncher_->AddMenu(*bar);
 
     QMenu* help = AddMenu(bar, "Help1", "&Help");
+    Userguide1 = AddItem(help, "Userguide1", "User guide");
     KeyShortcuts1 = AddItem(help, "KeyShortcuts1", "Key Shortcuts");
     Mouseactions1 = AddItem(help, "Mouseactions1", "Mouse actions");
     help->addSeparator()->setObjectName(QStringLiteral("N5"));
@@ -159,6 +160,7 @@ void TMainWindow::BuildMenus()
         {KeyShortcuts1, &TMainWindow::KeyShortcuts1Click},
         {Mouseactions1, &TMainWindow::Mouseactions1Click},
         {About1, &TMainWindow::About1Click},
+        {Userguide1, &TMainWindow::Userguide1Click},
         {Shiftmap1, &TMainWindow::Shiftmap1Click},
     };
     for (const auto& [action, handler] : handlers)

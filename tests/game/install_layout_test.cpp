@@ -138,3 +138,18 @@ TEST(InstallLayout, AFolderOnAReadOnlyMountIsInstalled)
         GTEST_SKIP() << "this system lets no test make a mount of its own";
     EXPECT_EQ(WEXITSTATUS(status), 0) << "a read-only mount was taken for a portable copy";
 }
+
+// The user guide of an installed copy, else the one a build made beside its programs.
+TEST(InstallLayout, TheUserGuideIsFoundWhereThePackageOrTheBuildPutIt)
+{
+    TempFolder root;
+    namespace fs = std::filesystem;
+    fs::create_directories(root / "bin");
+    EXPECT_EQ(UserGuideFile(root / "bin"), "");
+    fs::create_directories(root / "guide");
+    root.Write("guide/index.html", "<html></html>");
+    EXPECT_EQ(UserGuideFile(root / "bin"), root / "guide/index.html");
+    fs::create_directories(root / "share/doc/zarbo-editor/guide");
+    root.Write("share/doc/zarbo-editor/guide/index.html", "<html></html>");
+    EXPECT_EQ(UserGuideFile(root / "bin"), root / "share/doc/zarbo-editor/guide/index.html");
+}

@@ -45,6 +45,10 @@ LD_PRELOAD=${ZARBO_PYTHON_PRELOAD:-} ASAN_OPTIONS=detect_leaks=0 \
     "import sys, zarbo; print(zarbo.Game(sys.argv[1]).levels[1][1])" "$work/game" |
     grep -qx 'Great Hall'
 
+# The user guide, where Help > User guide of the installed editor looks for it.
+test -f "$bin/../share/doc/zarbo-editor/guide/index.html"
+test -f "$bin/../share/doc/zarbo-editor/guide/pictures/guide-window.png"
+
 # The thumbnailer's command line as a file manager runs it: a picture of the size asked for.
 "$bin/zarbo-cli" --game-folder "$work/game" export 1 "$work/level.zmm"
 exec_line=$(sed -n 's/^Exec=//p' "$work"/root/usr/share/thumbnailers/*.thumbnailer)

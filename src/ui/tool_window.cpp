@@ -27,7 +27,9 @@ void TToolWindowPlace::Show(bool activate)
         } else {
             // Beside the main window where the screen has room, else over the map's right side,
             // clear of the editor panel (280 wide) the user works with.
-            window_.adjustSize();
+            // A window that chose its own size keeps it; another one gets its layout's.
+            if (!window_.testAttribute(Qt::WA_Resized))
+                window_.adjustSize();
             const QRect frame = mainWindow_.frameGeometry();
             const int width = window_.frameGeometry().width();
             const QScreen* screen = mainWindow_.screen();

@@ -23,6 +23,7 @@ TEST_F(EditorTest, CheckLevelListsFindingsShowsThemAndFollowsEdits)
     ASSERT_NE(check, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(check));
     EXPECT_FALSE(check->isModal());
+    EXPECT_GE(check->width(), 560) << "wide enough to read a finding whole";
     ASSERT_EQ(check->lstFindings->count(), 2);
     EXPECT_EQ(check->lstFindings->item(0)->text(),
               QStringLiteral("Insert-wall trigger 20: trigger at x 150, y 10 has no target area"));

@@ -58,7 +58,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                              static_cast<std::size_t>(static_cast<std::uint8_t>(piece[1])) << 8 |
                              static_cast<std::size_t>(static_cast<std::uint8_t>(piece[2])) << 16) %
                             MapFileSize;
-        piece.remove_prefix(3);
+        // At most 512 bytes a level: enough for any table entry or a run of cells, and the diff
+        // of two levels changed all over would spend a run's time writing its text.
+        piece = piece.substr(3, 512);
         if (place < 4) { // the header, which a level's comparison never reads
             piece.remove_prefix(std::min(piece.size(), 4 - place));
             place = 4;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 #include <vector>
 
 // Cells that changed the same way, gathered into rectangles so that a report names a painted
@@ -25,13 +26,14 @@ std::vector<TKeyedRect<Key>> ChangeRectangles(Change change, TCellArea bounds = 
                                                                                  MapHeight - 1})
 {
     using TRect = TKeyedRect<Key>;
-    std::vector<TRect> done, open;
+    std::vector<TRect> done, open, next;
+    std::vector<bool> continued;
     for (int y = bounds.Y0; y <= bounds.Y1; ++y) {
         // The open rectangles lie left to right, as the runs of a row do: one pass over both
         // finds the rectangle each run continues, so a level changed in every other cell costs
         // no more than one changed in large areas.
-        std::vector<TRect> next;
-        std::vector<bool> continued(open.size());
+        next.clear();
+        continued.assign(open.size(), false);
         std::size_t above = 0;
         for (int x = bounds.X0; x <= bounds.X1;) {
             const std::optional<Key> first = change(x, y);
@@ -58,7 +60,7 @@ std::vector<TKeyedRect<Key>> ChangeRectangles(Change change, TCellArea bounds = 
         for (std::size_t i = 0; i < open.size(); ++i)
             if (!continued[i])
                 done.push_back(open[i]);
-        open = std::move(next);
+        std::swap(open, next);
     }
     done.insert(done.end(), open.begin(), open.end());
     std::stable_sort(done.begin(), done.end(), [](const TRect& a, const TRect& b) {

@@ -3,6 +3,7 @@
 #include "level/change_rectangles.h"
 
 #include <algorithm>
+#include <bitset>
 #include <cstring>
 #include <functional>
 
@@ -368,7 +369,7 @@ std::vector<std::string> DescribeLevel(const TLevelVersion& level)
 std::string DiffSummary(const std::vector<TLevelDiff>& records)
 {
     // Each cell counted once however many records cover it (its layers, overlapping areas).
-    std::vector<std::uint8_t> cells(MapWidth * MapHeight), objects(MapWidth * MapHeight);
+    std::bitset<std::size_t{MapWidth} * MapHeight> cells, objects;
     long cellCount = 0, objectCount = 0;
     int tables = 0;
     for (const TLevelDiff& record : records) {
@@ -381,9 +382,9 @@ std::string DiffSummary(const std::vector<TLevelDiff>& records)
         long& count = codes ? objectCount : cellCount;
         for (int x = record.Area->X0; x <= record.Area->X1; ++x)
             for (int y = record.Area->Y0; y <= record.Area->Y1; ++y) {
-                std::uint8_t& mark = marks[static_cast<std::size_t>(y * MapWidth + x)];
-                count += mark == 0 ? 1 : 0;
-                mark = 1;
+                const auto cell = static_cast<std::size_t>(y * MapWidth + x);
+                count += marks.test(cell) ? 0 : 1;
+                marks.set(cell);
             }
     }
     auto counted = [](long count, const char* one, const char* many) {

@@ -10,7 +10,7 @@ ZARBO_PACKAGES=(
     clang-14 libclang-rt-14-dev
     qt6-base-dev xvfb xauth
     python3 python3-dev pybind11-dev nlohmann-json3-dev
-    nasm dosbox git cmark
+    nasm dosbox git cmark-gfm
     dpkg-dev desktop-file-utils appstream shared-mime-info file lintian xdg-utils
     libfile-mimeinfo-perl
 )

@@ -132,7 +132,7 @@ TEST_F(EditorTest, AVersionFromTheHistoryIsRestoredAsAnEditThatUndoes)
             << history.lstVersions->item(1)->text().toStdString();
         EXPECT_FALSE(history.lstVersions->item(1)->icon().isNull());
         history.show();
-        SaveLook(history, QStringLiteral("history-window"));
+        SaveLook(history, QStringLiteral("restore-history"));
         history.lstVersions->setCurrentRow(1);
         QTest::mouseClick(history.btnRestore, Qt::LeftButton);
         return history.result();

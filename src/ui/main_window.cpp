@@ -18,6 +18,7 @@
 #include "ui/script_runner.h"
 #include "ui/status_panel.h"
 #include "ui/test_launcher.h"
+#include "ui/tool_window.h"
 #include "ui/undo_history.h"
 
 #include <QAction>
@@ -57,6 +58,9 @@ TMainWindow::TMainWindow(TRenderer& renderer, TMap& map, TTileset& tileset, TSet
     BuildStatusBar();
     // Key preview and wheel events: the window sees them before the control under them.
     qApp->installEventFilter(this);
+    // The active window may change between two of the editor's own (the map and a tool window
+    // beside it) without this window's activation changing the keys' owner in between.
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] { GiveKeysToActiveWindow(); });
     FormCreate();
 }
 
@@ -196,10 +200,17 @@ void TMainWindow::resizeEvent(QResizeEvent* event)
 void TMainWindow::changeEvent(QEvent* event)
 {
     QMainWindow::changeEvent(event);
-    if (event->type() != QEvent::ActivationChange)
-        return;
-    // While another window is active, these keys belong to it.
-    const bool active = isActiveWindow();
+    if (event->type() == QEvent::ActivationChange)
+        GiveKeysToActiveWindow();
+}
+
+void TMainWindow::GiveKeysToActiveWindow()
+{
+    // While another window is active (a dialog, a text box of its own), these keys belong to
+    // it; the tool windows beside the map share the main window's keys.
+    const QWidget* current = QApplication::activeWindow();
+    const bool active =
+        isActiveWindow() || (current && current->property(SharesMainWindowKeys).toBool());
     Undo1->setShortcut(active ? QKeySequence(Qt::CTRL | Qt::Key_Z) : QKeySequence());
     Redo1->setShortcut(active ? QKeySequence(Qt::CTRL | Qt::Key_Y) : QKeySequence());
     SetEditShortcuts(active);

@@ -11,6 +11,7 @@ TToolWindowPlace::TToolWindowPlace(QWidget& window, QWidget& mainWindow)
     : QObject(&window), window_(window), mainWindow_(mainWindow)
 {
     window_.installEventFilter(this);
+    window_.setProperty(SharesMainWindowKeys, true);
     // The main window's keys (Ctrl+Z, Ctrl+S, F12, ...) work while the user is in this window
     // too: a modder who steps back in the history and presses Ctrl+S saves.
     // (Every action: some get their keys only on a page that uses them.)

@@ -94,6 +94,11 @@ TEST_F(UndoHistoryTest, AClickOnAStepGoesThereExactlyAndTheWindowFollowsEdits)
     // The main window's keys work from the list; a letter typed there goes to no step.
     HistoryWindow().activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&HistoryWindow()));
+    // As a window system moves the activation from the map to the tool window.
+    QApplication::setActiveWindow(&Window());
+    QApplication::setActiveWindow(&HistoryWindow());
+    EXPECT_EQ(Action("Undo1")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z))
+        << "the main window kept its keys while its tool window is active";
     QTest::keyClick(&Steps(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(LevelBytes(), states[2]);
     QTest::keyClick(&Steps(), Qt::Key_Y, Qt::ControlModifier);

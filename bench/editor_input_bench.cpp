@@ -290,13 +290,3 @@ void ViewBitmapsAtFitOn4K(benchmark::State& state)
 BENCHMARK(ViewBitmapsAtFitOn4K)->Iterations(1);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
